@@ -1,0 +1,15 @@
+# reeldeck_add_test(NAME SOURCES... LIBS... [QT])
+# One test executable per call, registered with ctest. QT tests run on the
+# offscreen platform and with leak detection off, since the platform plugins
+# keep process-lifetime allocations.
+function(reeldeck_add_test name)
+  cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+  set(env "REELDECK_CORPUS=${PROJECT_SOURCE_DIR}/../shared/corpus")
+  if(ARG_QT)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen" "ASAN_OPTIONS=detect_leaks=0")
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+endfunction()

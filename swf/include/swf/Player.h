@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <swf/Result.h>
+#include <swf/Types.h>
+
+namespace swf {
+
+class Movie;
+class DisplayList;
+
+// The headless player: one loaded movie, its root timeline and display list,
+// and the frame clock's state. Shared by the program's movie widget, the
+// command-line tool and the tests. Frames are numbered from 1 (frame 1 is the
+// first frame shown). Members that need a movie return harmless defaults when
+// none is loaded; hasMovie() tells which.
+class Player {
+public:
+    // Highest SWF version whose movies this engine plays.
+    static constexpr int kHighestSwfVersion = 10;
+
+    Player();
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    // Loads a movie from its file bytes and shows its first frame. On failure
+    // the player holds no movie and the error says why in one line.
+    Result<void> load(std::span<const uint8_t> fileBytes);
+    Result<void> loadFile(const std::string& path);
+    void unload();
+    bool hasMovie() const;
+    const Movie* movie() const;
+
+    // Timeline control of the root movie.
+    void play();
+    void stop();
+    void rewind();                // to frame 1, keeps playing state
+    void gotoFrame(int frame);    // clamped to 1..totalFrames
+    bool playing() const;
+    void setLoop(bool loop);
+    bool loop() const;
+    int currentFrame() const;     // 0 without a movie
+    int totalFrames() const;      // 0 without a movie
+
+    // One tick of the frame clock: when playing, shows the next frame (or
+    // stops or wraps at the end); sprites advance on every tick either way.
+    void tick();
+
+    double frameRate() const;     // frames per second; 0 without a movie
+    Rect stageRect() const;       // in twips
+    Rgba backgroundColor() const;
+    const DisplayList& displayList() const;
+
+    // Grows whenever what tick(), gotoFrame() or load() did changes the picture,
+    // so a view redraws only when this moved.
+    uint64_t changeCount() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+} // namespace swf
