@@ -13,6 +13,7 @@ namespace swf {
 
 class Movie;
 class DisplayList;
+class Dictionary;
 
 // The headless player: one loaded movie, its root timeline and display list,
 // and the frame clock's state. Shared by the program's movie widget, the
@@ -56,6 +57,7 @@ public:
     Rect stageRect() const;       // in twips
     Rgba backgroundColor() const;
     const DisplayList& displayList() const;
+    const Dictionary& dictionary() const;
 
     // Grows whenever what tick(), gotoFrame() or load() did changes the picture,
     // so a view redraws only when this moved.

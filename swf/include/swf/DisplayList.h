@@ -1,0 +1,113 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <swf/Types.h>
+
+namespace swf {
+
+struct CharacterDef;
+
+// Blend modes by their PlaceObject3 numbers (0 and 1 both mean normal).
+enum class BlendMode : uint8_t {
+    Normal = 1,
+    Layer = 2,
+    Multiply = 3,
+    Screen = 4,
+    Lighten = 5,
+    Darken = 6,
+    Difference = 7,
+    Add = 8,
+    Subtract = 9,
+    Invert = 10,
+    Alpha = 11,
+    Erase = 12,
+    Overlay = 13,
+    Hardlight = 14,
+};
+
+// One entry of a PlaceObject3 filter list, all kinds in one record; each kind
+// uses the fields its SWF record has.
+struct Filter {
+    enum class Kind : uint8_t {
+        DropShadow = 0,
+        Blur = 1,
+        Glow = 2,
+        Bevel = 3,
+        GradientGlow = 4,
+        Convolution = 5,
+        ColorMatrix = 6,
+        GradientBevel = 7,
+    };
+    Kind kind = Kind::Blur;
+    Rgba color;          // drop shadow, glow; bevel shadow colour
+    Rgba highlightColor; // bevel highlight
+    double blurX = 0;    // pixels
+    double blurY = 0;
+    double angle = 0;    // radians
+    double distance = 0; // pixels
+    double strength = 1;
+    bool inner = false;
+    bool knockout = false;
+    bool compositeSource = true;
+    bool onTop = false;
+    int passes = 1;
+    std::vector<Rgba> gradientColors; // gradient glow and bevel
+    std::vector<uint8_t> gradientRatios;
+    std::array<float, 20> colorMatrix{}; // 4 x 5, row major
+    int matrixX = 0;                     // convolution
+    int matrixY = 0;
+    float divisor = 1;
+    float bias = 0;
+    std::vector<float> convolution;
+    Rgba defaultColor;
+    bool clamp = true;
+    bool preserveAlpha = false;
+};
+
+class DisplayList;
+
+// One placed character on a timeline's display list.
+struct DisplayObject {
+    uint16_t depth = 0;
+    uint16_t characterId = 0;
+    const CharacterDef* character = nullptr; // never null for a placed object
+    Matrix matrix;
+    ColorTransform colorTransform;
+    uint16_t ratio = 0;     // morph shapes: 0..65535
+    uint16_t clipDepth = 0; // non-zero: a mask for depths up to clipDepth
+    std::string name;
+    BlendMode blendMode = BlendMode::Normal;
+    std::vector<Filter> filters;
+    bool visible = true;
+    bool cacheAsBitmap = false;
+
+    // Sprites (DefineSprite) carry their own timeline: its display list and frame.
+    std::unique_ptr<DisplayList> children;
+    int spriteFrame = 0; // 1-based frame of the sprite's timeline, 0 for non-sprites
+    bool spritePlaying = true;
+};
+
+// The objects of one timeline by depth, drawn from the lowest depth up.
+class DisplayList {
+public:
+    using Map = std::map<uint16_t, DisplayObject>;
+
+    Map& objects() { return m_objects; }
+    const Map& objects() const { return m_objects; }
+    DisplayObject* at(uint16_t depth) {
+        auto it = m_objects.find(depth);
+        return it == m_objects.end() ? nullptr : &it->second;
+    }
+    void clear() { m_objects.clear(); }
+
+private:
+    Map m_objects;
+};
+
+} // namespace swf
