@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+
+#include <QImage>
+#include <QPainter>
+#include <QSizeF>
+#include <QTransform>
+
+#include <swf/Types.h>
+
+namespace swf {
+class Player;
+}
+
+namespace swf::render {
+
+// How the stage fits into a view: the movie player's ScaleMode numbers.
+enum class ScaleMode {
+    ShowAll = 0, // whole movie scaled to the area, proportions kept, centred
+    NoScale = 3, // the movie's own size, centred
+};
+
+// The transform from stage twips to the pixels of an area of the given size.
+QTransform stageTransform(const Rect& stage, const QSizeF& area, ScaleMode mode);
+
+// Draws a player's current frame with QPainter, anti-aliased. Keeps caches of
+// parsed and prepared characters between frames; call clearCaches() whenever
+// the player loads another movie.
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws the display list (not the background) through stageToDevice.
+    void draw(QPainter& painter, const Player& player, const QTransform& stageToDevice);
+    void clearCaches();
+
+private:
+    struct Caches;
+    std::unique_ptr<Caches> m_caches;
+};
+
+// The stage of the current frame as an image of width x height (ShowAll), the
+// background colour filled first. For the command-line tool and tests.
+QImage renderFrame(Renderer& renderer, const Player& player, int width, int height);
+
+} // namespace swf::render
