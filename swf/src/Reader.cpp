@@ -52,7 +52,9 @@ uint32_t Reader::u32() {
     return v;
 }
 
-float Reader::f32() { return std::bit_cast<float>(u32()); }
+float Reader::f32() {
+    return std::bit_cast<float>(u32());
+}
 
 double Reader::f64() {
     uint64_t high = u32();
@@ -60,8 +62,12 @@ double Reader::f64() {
     return std::bit_cast<double>((high << 32) | low);
 }
 
-double Reader::fixed8() { return s16() / 256.0; }
-double Reader::fixed16() { return s32() / 65536.0; }
+double Reader::fixed8() {
+    return s16() / 256.0;
+}
+double Reader::fixed16() {
+    return s32() / 65536.0;
+}
 
 uint32_t Reader::encodedU32() {
     uint32_t value = 0;
@@ -133,7 +139,9 @@ int32_t Reader::sb(unsigned bits) {
     return static_cast<int32_t>(value);
 }
 
-double Reader::fb(unsigned bits) { return sb(bits) / 65536.0; }
+double Reader::fb(unsigned bits) {
+    return sb(bits) / 65536.0;
+}
 
 Rect Reader::rect() {
     m_bitCount = 0;
