@@ -1,0 +1,62 @@
+#include "MovieOpening.h"
+
+#include "../app/Dialogs.h"
+#include "../app/FileExist.h"
+#include "../app/MoviePlayer.h"
+#include "../app/Registry.h"
+#include "../app/frmPlayer.h"
+
+#include <QComboBox>
+
+namespace {
+
+const QString kFirstRunPath = QStringLiteral("HKCU\\Software\\Reel Deck\\FirstRun");
+
+} // namespace
+
+MovieOpening::MovieOpening(frmPlayer& window) : m_window(window) {}
+
+void MovieOpening::mloadmovie_Click() {
+    MoviePlayer& player = *m_window.Player();
+    Dialogs::OpenFileRequest request;
+    request.title = QStringLiteral("Open movie...");
+    request.initialName = QStringLiteral("*.swf");
+    request.filter = QStringLiteral("SWF animations (*.swf)");
+    request.fileMustExist = true;
+
+    player.Stop();
+    const std::optional<QString> chosen = Dialogs::instance().openFile(&m_window, request);
+    if (chosen && *chosen != QLatin1String("*.swf")) {
+        const QString& fileName = *chosen;
+        if (FileExist(fileName.trimmed())) {
+            player.setMovie(fileName);
+            m_window.VisitList()->addItem(fileName);
+            m_window.VisitList()->setEditText(fileName);
+            m_window.SetTitleCaption(QStringLiteral("Reel Deck (") + player.Movie() + QStringLiteral(")"));
+            player.Play();
+        } else {
+            Dialogs::instance().message(&m_window, QStringLiteral("File not found: ") + fileName + QStringLiteral("!"),
+                                        QStringLiteral("Reel Deck"), Dialogs::Icon::Exclamation);
+        }
+        // After a load this plays the new movie; after the message it resumes the old one.
+        player.Play();
+    }
+    m_window.RefreshPosition();
+}
+
+void MovieOpening::firstRunCheck() {
+    m_window.Timer1().stop();
+    if (Registry::RegistryRead(kFirstRunPath) == QLatin1String("no"))
+        return;
+    // Written first, so a missing welcome movie still counts as shown.
+    Registry::RegistryWrite(kFirstRunPath, QStringLiteral("no"), QStringLiteral("REG_SZ"));
+    MoviePlayer& player = *m_window.Player();
+    player.setLoop(false);
+    const QString welcome = m_window.programFolder() + QStringLiteral("/welcome.swf");
+    if (!FileExist(welcome.trimmed()))
+        return;
+    player.setMovie(welcome);
+    m_window.SetTitleCaption(QStringLiteral("Reel Deck ") + player.Movie());
+    player.Play();
+    player.setLoop(false);
+}
