@@ -10,8 +10,10 @@
 #include <swf/Types.h>
 
 namespace swf {
+class Dictionary;
+class DisplayList;
 class Player;
-}
+} // namespace swf
 
 namespace swf::render {
 
@@ -28,7 +30,7 @@ QTransform stageTransform(const Rect& stage, const QSizeF& area, ScaleMode mode)
 // parsed and prepared characters between frames; call clearCaches() whenever
 // the player loads another movie.
 class Renderer {
-public:
+  public:
     Renderer();
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -36,9 +38,12 @@ public:
 
     // Draws the display list (not the background) through stageToDevice.
     void draw(QPainter& painter, const Player& player, const QTransform& stageToDevice);
+    // The same for a display list and dictionary held elsewhere (tests, tools).
+    void draw(QPainter& painter, const DisplayList& list, const Dictionary& dictionary,
+              const QTransform& stageToDevice);
     void clearCaches();
 
-private:
+  private:
     struct Caches;
     std::unique_ptr<Caches> m_caches;
 };

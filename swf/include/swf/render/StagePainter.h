@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QTransform>
+
+#include <swf/Dictionary.h>
+#include <swf/DisplayList.h>
+#include <swf/render/CharacterCache.h>
+
+namespace swf::render {
+
+// Draws one frame's display list: walks it by depth, resolves characters
+// through the cache, and handles masks, colour transforms, blend modes and
+// filters (the last two through offscreen layers). One per draw call.
+class StagePainter {
+  public:
+    StagePainter(CharacterCache& cache, const Dictionary& dictionary, const QTransform& stageToDevice);
+
+    void drawList(QPainter& painter, const DisplayList& list, const QTransform& transform,
+                  const ColorTransform& ct);
+
+  private:
+    using Iterator = DisplayList::Map::const_iterator;
+
+    void drawRange(QPainter& painter, Iterator begin, Iterator end, const QTransform& transform,
+                   const ColorTransform& ct);
+    void drawMasked(QPainter& painter, const DisplayObject& mask, Iterator begin, Iterator end,
+                    const QTransform& transform, const ColorTransform& ct);
+    void drawObject(QPainter& painter, const DisplayObject& object, const QTransform& parent,
+                    const ColorTransform& parentCt);
+    void drawCharacter(QPainter& painter, const DisplayObject& object, const QTransform& transform,
+                       const ColorTransform& ct);
+    void drawShape(QPainter& painter, const PreparedShape& shape, const QTransform& transform,
+                   const ColorTransform& ct);
+    void drawBitmap(QPainter& painter, const QImage& image, const QTransform& transform,
+                    const ColorTransform& ct);
+    void drawStaticText(QPainter& painter, const StaticText& text, const QTransform& transform,
+                        const ColorTransform& ct);
+    void drawEditText(QPainter& painter, const EditText& text, const QTransform& transform,
+                      const ColorTransform& ct);
+    void drawButton(QPainter& painter, const ButtonDef& button, const QTransform& transform,
+                    const ColorTransform& ct);
+    void composite(QPainter& painter, const QImage& layer, BlendMode mode, double opacity);
+
+    QImage newLayer(const QPainter& painter) const;
+    const QImage* bitmapById(uint16_t id);
+
+    CharacterCache& m_cache;
+    const Dictionary& m_dictionary;
+    double m_stageScale; // device pixels per stage twip
+    bool m_maskMode = false;
+    int m_layerDepth = 0; // > 0 while drawing into a blend layer of a parent
+    int m_nesting = 0;
+};
+
+} // namespace swf::render

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include <QRectF>
+#include <QString>
+
+#include <swf/Types.h>
+
+namespace swf::render {
+
+// A run of glyphs of one font, colour and height (DefineText records).
+struct TextRun {
+    uint16_t fontId = 0;
+    Rgba color;
+    double x = 0; // twips, of the first glyph's origin
+    double y = 0;
+    double height = 0; // twips
+    struct Glyph {
+        uint32_t index = 0;
+        double advance = 0; // twips
+    };
+    std::vector<Glyph> glyphs;
+};
+
+// DefineText (11) and DefineText2 (33).
+struct StaticText {
+    QRectF bounds;
+    Matrix matrix;
+    std::vector<TextRun> runs;
+};
+
+StaticText parseStaticText(uint16_t tagCode, std::span<const uint8_t> body);
+
+// DefineEditText (37), the parts that drawing its initial text needs.
+struct EditText {
+    QRectF bounds;
+    bool wordWrap = false;
+    bool multiline = false;
+    bool password = false;
+    bool border = false;
+    bool html = false;
+    bool useOutlines = false;
+    bool hasFont = false;
+    uint16_t fontId = 0;
+    QString fontClass;
+    double height = 240; // twips
+    Rgba color{0, 0, 0, 255};
+    int align = 0; // 0 left, 1 right, 2 centre, 3 justify
+    double leftMargin = 0;
+    double rightMargin = 0;
+    double indent = 0;
+    double leading = 0;
+    QString text; // plain text, HTML markup removed
+};
+
+EditText parseEditText(std::span<const uint8_t> body, int swfVersion = 8);
+
+// The plain text of an HTML fragment as text fields take it: tags dropped,
+// <br> and paragraph ends as line breaks, the common entities decoded.
+QString htmlToPlain(const QString& html);
+
+} // namespace swf::render

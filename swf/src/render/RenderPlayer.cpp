@@ -1,0 +1,26 @@
+#include <swf/render/Renderer.h>
+
+#include <swf/Player.h>
+
+namespace swf::render {
+
+// Kept apart from Renderer.cpp so that code drawing bare display lists does
+// not pull in the player.
+void Renderer::draw(QPainter& painter, const Player& player, const QTransform& stageToDevice) {
+    if (!player.hasMovie())
+        return;
+    draw(painter, player.displayList(), player.dictionary(), stageToDevice);
+}
+
+QImage renderFrame(Renderer& renderer, const Player& player, int width, int height) {
+    QImage image(std::max(1, width), std::max(1, height), QImage::Format_ARGB32_Premultiplied);
+    Rgba bg = player.backgroundColor();
+    image.fill(QColor(bg.r, bg.g, bg.b, bg.a));
+    QPainter painter(&image);
+    renderer.draw(
+        painter, player,
+        stageTransform(player.stageRect(), QSizeF(image.width(), image.height()), ScaleMode::ShowAll));
+    return image;
+}
+
+} // namespace swf::render

@@ -1,0 +1,47 @@
+#include <swf/render/Renderer.h>
+
+#include <algorithm>
+
+#include <swf/render/CharacterCache.h>
+#include <swf/render/StagePainter.h>
+
+namespace swf::render {
+
+struct Renderer::Caches {
+    CharacterCache characters;
+};
+
+QTransform stageTransform(const Rect& stage, const QSizeF& area, ScaleMode mode) {
+    const double w = stage.width() / 20.0;
+    const double h = stage.height() / 20.0;
+    double scale = 1.0;
+    if (mode == ScaleMode::ShowAll && w > 0 && h > 0)
+        scale = std::min(area.width() / w, area.height() / h);
+    const double dx = (area.width() - w * scale) / 2;
+    const double dy = (area.height() - h * scale) / 2;
+    QTransform t;
+    t.translate(dx, dy);
+    t.scale(scale / 20.0, scale / 20.0);
+    t.translate(-stage.xMin, -stage.yMin);
+    return t;
+}
+
+Renderer::Renderer() : m_caches(std::make_unique<Caches>()) {}
+Renderer::~Renderer() = default;
+
+void Renderer::draw(QPainter& painter, const DisplayList& list, const Dictionary& dictionary,
+                    const QTransform& stageToDevice) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    StagePainter stage(m_caches->characters, dictionary, stageToDevice);
+    stage.drawList(painter, list, stageToDevice, ColorTransform{});
+    painter.restore();
+}
+
+void Renderer::clearCaches() {
+    m_caches->characters.clear();
+}
+
+} // namespace swf::render

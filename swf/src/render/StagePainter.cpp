@@ -1,0 +1,429 @@
+#include <swf/render/StagePainter.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPaintDevice>
+
+#include <swf/render/Bitmap.h>
+#include <swf/render/Filters.h>
+#include <swf/render/Paint.h>
+
+namespace swf::render {
+
+namespace {
+
+// Deeper nesting than this (buttons showing themselves, say) is not drawn.
+constexpr int kMaxNesting = 64;
+// Text fields keep a 2-pixel gutter inside their bounds.
+constexpr double kGutter = 40;
+
+bool isShapeTag(uint16_t tag) {
+    return tag == 2 || tag == 22 || tag == 32 || tag == 83;
+}
+
+void premultipliedSubtract(QImage& dst, const QImage& src, double opacity, bool invert) {
+    const int h = std::min(dst.height(), src.height());
+    const int w = std::min(dst.width(), src.width());
+    for (int y = 0; y < h; ++y) {
+        auto* d = reinterpret_cast<QRgb*>(dst.scanLine(y));
+        auto* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            int sa = static_cast<int>(qAlpha(s[x]) * opacity);
+            if (sa == 0)
+                continue;
+            QRgb p = d[x];
+            int da = qAlpha(p);
+            int r, g, b;
+            if (invert) {
+                r = qRed(p) + ((da - qRed(p)) - qRed(p)) * sa / 255;
+                g = qGreen(p) + ((da - qGreen(p)) - qGreen(p)) * sa / 255;
+                b = qBlue(p) + ((da - qBlue(p)) - qBlue(p)) * sa / 255;
+            } else {
+                r = std::max(0, qRed(p) - static_cast<int>(qRed(s[x]) * opacity));
+                g = std::max(0, qGreen(p) - static_cast<int>(qGreen(s[x]) * opacity));
+                b = std::max(0, qBlue(p) - static_cast<int>(qBlue(s[x]) * opacity));
+            }
+            int a = std::min(255, sa + da * (255 - sa) / 255);
+            d[x] = qRgba(std::clamp(r, 0, a), std::clamp(g, 0, a), std::clamp(b, 0, a), a);
+        }
+    }
+}
+
+QString deviceFamily(const QString& name) {
+    if (name == "_sans" || name.isEmpty())
+        return QStringLiteral("Sans Serif");
+    if (name == "_serif")
+        return QStringLiteral("Serif");
+    if (name == "_typewriter")
+        return QStringLiteral("Monospace");
+    return name;
+}
+
+} // namespace
+
+StagePainter::StagePainter(CharacterCache& cache, const Dictionary& dictionary,
+                           const QTransform& stageToDevice)
+    : m_cache(cache), m_dictionary(dictionary),
+      m_stageScale(std::sqrt(std::abs(stageToDevice.determinant()))) {}
+
+QImage StagePainter::newLayer(const QPainter& painter) const {
+    const QPaintDevice* device = painter.device();
+    qreal dpr = device->devicePixelRatioF();
+    QSize size = device->devType() == QInternal::Image ? static_cast<const QImage*>(device)->size()
+                                                       : QSize(device->width(), device->height()) * dpr;
+    QImage layer(size, QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(dpr);
+    layer.fill(Qt::transparent);
+    return layer;
+}
+
+const QImage* StagePainter::bitmapById(uint16_t id) {
+    const CharacterDef* def = m_dictionary.find(id);
+    if (!def || !isBitmapTag(def->tagCode))
+        return nullptr;
+    return m_cache.bitmap(*def, m_dictionary.jpegTables());
+}
+
+void StagePainter::drawList(QPainter& painter, const DisplayList& list, const QTransform& transform,
+                            const ColorTransform& ct) {
+    drawRange(painter, list.objects().begin(), list.objects().end(), transform, ct);
+}
+
+void StagePainter::drawRange(QPainter& painter, Iterator begin, Iterator end, const QTransform& transform,
+                             const ColorTransform& ct) {
+    for (auto it = begin; it != end;) {
+        const DisplayObject& object = it->second;
+        if (object.clipDepth > 0 && !m_maskMode) {
+            auto last = std::next(it);
+            while (last != end && last->first <= object.clipDepth)
+                ++last;
+            drawMasked(painter, object, std::next(it), last, transform, ct);
+            it = last;
+            continue;
+        }
+        if (object.clipDepth == 0)
+            drawObject(painter, object, transform, ct);
+        ++it;
+    }
+}
+
+void StagePainter::drawMasked(QPainter& painter, const DisplayObject& mask, Iterator begin, Iterator end,
+                              const QTransform& transform, const ColorTransform& ct) {
+    if (begin == end)
+        return;
+    // Masks are drawn anti-aliased into their own layer and applied by alpha,
+    // since QPainter's clip paths have hard edges.
+    QImage content = newLayer(painter);
+    {
+        QPainter p(&content);
+        p.setRenderHints(painter.renderHints());
+        ++m_layerDepth;
+        drawRange(p, begin, end, transform, ct);
+        --m_layerDepth;
+    }
+    QImage maskImage = newLayer(painter);
+    {
+        QPainter p(&maskImage);
+        p.setRenderHints(painter.renderHints());
+        m_maskMode = true;
+        DisplayObject const& m = mask;
+        QTransform t = toQTransform(m.matrix) * transform;
+        drawCharacter(p, m, t, ColorTransform{});
+        m_maskMode = false;
+    }
+    {
+        QPainter p(&content);
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.drawImage(0, 0, maskImage);
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(0, 0, content);
+    painter.restore();
+}
+
+void StagePainter::drawObject(QPainter& painter, const DisplayObject& object, const QTransform& parent,
+                              const ColorTransform& parentCt) {
+    if (!object.visible || !object.character || m_nesting >= kMaxNesting)
+        return;
+    ++m_nesting;
+    QTransform t = toQTransform(object.matrix) * parent;
+    ColorTransform ct = parentCt * object.colorTransform;
+    BlendMode mode = object.blendMode;
+    bool normal = mode == BlendMode::Normal || static_cast<uint8_t>(mode) == 0;
+    if (m_maskMode || (normal && object.filters.empty())) {
+        drawCharacter(painter, object, t, ct);
+        --m_nesting;
+        return;
+    }
+    // The object is drawn whole into a layer and its alpha applied to the
+    // layer, so that overlapping parts do not show through each other.
+    double opacity = 1.0;
+    ColorTransform inner = ct;
+    if (ct.aAdd == 0) {
+        opacity = std::clamp(ct.aMult / 256.0, 0.0, 1.0);
+        inner.aMult = 256;
+    }
+    QImage layer = newLayer(painter);
+    {
+        QPainter p(&layer);
+        p.setRenderHints(painter.renderHints());
+        ++m_layerDepth;
+        drawCharacter(p, object, t, inner);
+        --m_layerDepth;
+    }
+    applyFilters(layer, object.filters, m_stageScale * 20);
+    composite(painter, layer, normal ? BlendMode::Normal : mode, opacity);
+    --m_nesting;
+}
+
+void StagePainter::composite(QPainter& painter, const QImage& layer, BlendMode mode, double opacity) {
+    painter.save();
+    painter.resetTransform();
+    painter.setOpacity(painter.opacity() * opacity);
+    auto composition = QPainter::CompositionMode_SourceOver;
+    switch (mode) {
+    case BlendMode::Multiply:
+        composition = QPainter::CompositionMode_Multiply;
+        break;
+    case BlendMode::Screen:
+        composition = QPainter::CompositionMode_Screen;
+        break;
+    case BlendMode::Lighten:
+        composition = QPainter::CompositionMode_Lighten;
+        break;
+    case BlendMode::Darken:
+        composition = QPainter::CompositionMode_Darken;
+        break;
+    case BlendMode::Difference:
+        composition = QPainter::CompositionMode_Difference;
+        break;
+    case BlendMode::Add:
+        composition = QPainter::CompositionMode_Plus;
+        break;
+    case BlendMode::Overlay:
+        composition = QPainter::CompositionMode_Overlay;
+        break;
+    case BlendMode::Hardlight:
+        composition = QPainter::CompositionMode_HardLight;
+        break;
+    case BlendMode::Alpha:
+    case BlendMode::Erase:
+        // These cut into the parent's layer; with no layer below they have
+        // nothing of their own to cut and draw nothing.
+        if (m_layerDepth == 0) {
+            painter.restore();
+            return;
+        }
+        composition = mode == BlendMode::Alpha ? QPainter::CompositionMode_DestinationIn
+                                               : QPainter::CompositionMode_DestinationOut;
+        break;
+    case BlendMode::Subtract:
+    case BlendMode::Invert: {
+        QPaintDevice* device = painter.device();
+        if (device->devType() == QInternal::Image) {
+            auto* target = static_cast<QImage*>(device);
+            if (target->format() == QImage::Format_ARGB32_Premultiplied) {
+                premultipliedSubtract(*target, layer, painter.opacity(), mode == BlendMode::Invert);
+                painter.restore();
+                return;
+            }
+        }
+        // FIXME: subtract and invert need the target's pixels; on other devices they draw as normal.
+        break;
+    }
+    default:
+        break;
+    }
+    painter.setCompositionMode(composition);
+    painter.drawImage(0, 0, layer);
+    painter.restore();
+}
+
+void StagePainter::drawCharacter(QPainter& painter, const DisplayObject& object, const QTransform& t,
+                                 const ColorTransform& ct) {
+    const CharacterDef& def = *object.character;
+    const uint16_t tag = def.tagCode;
+    if (isShapeTag(tag)) {
+        drawShape(painter, m_cache.shape(def), t, ct);
+    } else if (tag == 46 || tag == 84) {
+        drawShape(painter, m_cache.morph(def, object.ratio), t, ct);
+    } else if (isBitmapTag(tag)) {
+        if (const QImage* image = m_cache.bitmap(def, m_dictionary.jpegTables()))
+            drawBitmap(painter, *image, t, ct);
+    } else if (tag == 11 || tag == 33) {
+        drawStaticText(painter, m_cache.staticText(def), t, ct);
+    } else if (tag == 37) {
+        drawEditText(painter, m_cache.editText(def), t, ct);
+    } else if (tag == 39) {
+        if (object.children)
+            drawList(painter, *object.children, t, ct);
+    } else if (tag == 7 || tag == 34) {
+        drawButton(painter, m_cache.button(def), t, ct);
+    }
+}
+
+void StagePainter::drawShape(QPainter& painter, const PreparedShape& shape, const QTransform& t,
+                             const ColorTransform& ct) {
+    painter.setWorldTransform(t);
+    BitmapLookup lookup = [this](uint16_t id) { return bitmapById(id); };
+    const QBrush maskBrush(Qt::black);
+    for (const PreparedLayer& layer : shape.layers) {
+        for (size_t i = 0; i < layer.fillPaths.size() && i < layer.styles.fills.size(); ++i) {
+            const QPainterPath& path = layer.fillPaths[i];
+            if (path.isEmpty())
+                continue;
+            const FillStyle& style = layer.styles.fills[i];
+            if (m_maskMode) {
+                painter.fillPath(path, maskBrush);
+                continue;
+            }
+            bool hard =
+                style.type == FillStyle::RepeatingHardBitmap || style.type == FillStyle::ClippedHardBitmap;
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, !hard);
+            // FIXME: clipped bitmap fills repeat outside the bitmap instead of extending its edge pixels.
+            painter.fillPath(path, makeBrush(style, ct, lookup));
+        }
+        for (size_t i = 0; i < layer.linePaths.size() && i < layer.styles.lines.size(); ++i) {
+            const QPainterPath& path = layer.linePaths[i];
+            if (path.isEmpty())
+                continue;
+            QPen pen = makePen(layer.styles.lines[i], ct, lookup, t, m_stageScale);
+            if (m_maskMode)
+                pen.setBrush(maskBrush);
+            painter.strokePath(path, pen);
+        }
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+}
+
+void StagePainter::drawBitmap(QPainter& painter, const QImage& image, const QTransform& t,
+                              const ColorTransform& ct) {
+    // A bitmap placed on its own is one pixel per 20 twips.
+    painter.setWorldTransform(QTransform::fromScale(20, 20) * t);
+    if (m_maskMode) {
+        painter.fillRect(QRectF(0, 0, image.width(), image.height()), Qt::black);
+        return;
+    }
+    if (ct.isIdentity())
+        painter.drawImage(0, 0, image);
+    else
+        painter.drawImage(0, 0, transformImage(image, ct));
+}
+
+void StagePainter::drawStaticText(QPainter& painter, const StaticText& text, const QTransform& t,
+                                  const ColorTransform& ct) {
+    QTransform base = toQTransform(text.matrix) * t;
+    for (const TextRun& run : text.runs) {
+        const CharacterDef* fontDef = m_dictionary.find(run.fontId);
+        if (!fontDef || !isFontTag(fontDef->tagCode))
+            continue;
+        const Font& font = m_cache.font(*fontDef);
+        QBrush brush = m_maskMode ? QBrush(Qt::black) : QBrush(transformColor(run.color, ct));
+        double scale = run.height / font.emSize;
+        double x = run.x;
+        for (const auto& glyph : run.glyphs) {
+            if (glyph.index < font.glyphs.size() && !font.glyphs[glyph.index].isEmpty()) {
+                painter.setWorldTransform(QTransform(scale, 0, 0, scale, x, run.y) * base);
+                painter.fillPath(font.glyphs[glyph.index], brush);
+            }
+            x += glyph.advance;
+        }
+    }
+}
+
+void StagePainter::drawEditText(QPainter& painter, const EditText& text, const QTransform& t,
+                                const ColorTransform& ct) {
+    painter.setWorldTransform(t);
+    if (text.border) {
+        QPen pen(m_maskMode ? QColor(Qt::black) : transformColor(Rgba{0, 0, 0, 255}, ct));
+        pen.setCosmetic(true);
+        pen.setWidthF(1.0);
+        painter.setPen(pen);
+        painter.setBrush(m_maskMode ? QColor(Qt::black) : transformColor(Rgba{255, 255, 255, 255}, ct));
+        painter.drawRect(text.bounds);
+        painter.setBrush(Qt::NoBrush);
+    }
+    if (text.text.isEmpty())
+        return;
+    QString shown = text.password ? QString(text.text.size(), QChar('*')) : text.text;
+    QColor color = m_maskMode ? QColor(Qt::black) : transformColor(text.color, ct);
+    QRectF area =
+        text.bounds.adjusted(kGutter + text.leftMargin, kGutter, -kGutter - text.rightMargin, -kGutter);
+    painter.save();
+    painter.setClipRect(text.bounds, Qt::IntersectClip);
+
+    const CharacterDef* fontDef = text.hasFont ? m_dictionary.find(text.fontId) : nullptr;
+    const Font* font = fontDef && isFontTag(fontDef->tagCode) ? &m_cache.font(*fontDef) : nullptr;
+    if (text.useOutlines && font && !font->codes.empty()) {
+        // Embedded glyphs: lay the lines out with the font's own advances.
+        double scale = text.height / font->emSize;
+        double ascent = font->ascent > 0 ? font->ascent * scale : text.height * 0.8;
+        double descent = font->descent > 0 ? font->descent * scale : text.height * 0.2;
+        double y = area.top() + ascent;
+        QBrush brush(color);
+        for (const QString& line : shown.split('\n')) {
+            double width = 0;
+            for (QChar c : line) {
+                int g = font->glyphFor(c.unicode());
+                if (g >= 0 && static_cast<size_t>(g) < font->advances.size())
+                    width += font->advances[g] * scale;
+            }
+            double x = area.left() + text.indent;
+            if (text.align == 1)
+                x = area.right() - width;
+            else if (text.align == 2)
+                x = area.left() + (area.width() - width) / 2;
+            for (QChar c : line) {
+                int g = font->glyphFor(c.unicode());
+                if (g < 0 || static_cast<size_t>(g) >= font->glyphs.size())
+                    continue;
+                painter.setWorldTransform(QTransform(scale, 0, 0, scale, x, y) * t);
+                painter.fillPath(font->glyphs[g], brush);
+                x += static_cast<size_t>(g) < font->advances.size()
+                         ? font->advances[g] * scale
+                         : font->glyphs[g].boundingRect().right() * scale;
+            }
+            y += ascent + descent + text.leading;
+        }
+        painter.restore();
+        return;
+    }
+
+    // Device text through the system's fonts.
+    QFont qfont(deviceFamily(font ? font->name : text.fontClass));
+    qfont.setPixelSize(std::max(1, static_cast<int>(std::lround(text.height))));
+    if (font) {
+        qfont.setBold(font->bold);
+        qfont.setItalic(font->italic);
+    }
+    painter.setFont(qfont);
+    painter.setPen(color);
+    int flags = Qt::AlignTop;
+    flags |= text.align == 1   ? Qt::AlignRight
+             : text.align == 2 ? Qt::AlignHCenter
+             : text.align == 3 ? Qt::AlignJustify
+                               : Qt::AlignLeft;
+    if (text.wordWrap)
+        flags |= Qt::TextWordWrap;
+    painter.drawText(area, flags, shown);
+    painter.restore();
+}
+
+void StagePainter::drawButton(QPainter& painter, const ButtonDef& button, const QTransform& t,
+                              const ColorTransform& ct) {
+    for (const ButtonDef::Part& part : button.up) {
+        DisplayObject object;
+        object.character = m_dictionary.find(part.characterId);
+        if (!object.character)
+            continue;
+        object.matrix = part.matrix;
+        object.colorTransform = part.colorTransform;
+        drawObject(painter, object, t, ct);
+    }
+}
+
+} // namespace swf::render
