@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <span>
 #include <unordered_map>
 
@@ -18,7 +19,7 @@ struct CharacterDef {
 // Every character defined so far, by id. A later definition of an id that is
 // already taken is ignored, as players do.
 class Dictionary {
-public:
+  public:
     const CharacterDef* find(uint16_t id) const {
         auto it = m_defs.find(id);
         return it == m_defs.end() ? nullptr : &it->second;
@@ -27,15 +28,30 @@ public:
     size_t size() const { return m_defs.size(); }
     void clear() {
         m_defs.clear();
+        m_attachments.clear();
         m_jpegTables = {};
+    }
+
+    // Tags that add to a character defined before them (DefineFontInfo 1/2,
+    // DefineFontAlignZones, DefineFontName, DefineButtonCxform,
+    // DefineButtonSound, DefineScalingGrid), by character id and tag code. They
+    // share the id space of the character they belong to, so they are kept apart
+    // from the definitions. The first of each kind for an id wins.
+    const CharacterDef* findAttachment(uint16_t id, uint16_t tagCode) const {
+        auto it = m_attachments.find({id, tagCode});
+        return it == m_attachments.end() ? nullptr : &it->second;
+    }
+    bool attach(const CharacterDef& def) {
+        return m_attachments.emplace(std::pair{def.id, def.tagCode}, def).second;
     }
 
     // The shared JPEG tables of DefineBits (tag 8), empty when the movie has none.
     std::span<const uint8_t> jpegTables() const { return m_jpegTables; }
     void setJpegTables(std::span<const uint8_t> tables) { m_jpegTables = tables; }
 
-private:
+  private:
     std::unordered_map<uint16_t, CharacterDef> m_defs;
+    std::map<std::pair<uint16_t, uint16_t>, CharacterDef> m_attachments;
     std::span<const uint8_t> m_jpegTables;
 };
 

@@ -91,11 +91,16 @@ struct DisplayObject {
     std::unique_ptr<DisplayList> children;
     int spriteFrame = 0; // 1-based frame of the sprite's timeline, 0 for non-sprites
     bool spritePlaying = true;
+
+    // The parent timeline's frame that placed this object; a goto back keeps
+    // an object that the target frame places at the same depth, with the same
+    // character and in the same frame, so a sprite's own state survives it.
+    int placedFrame = 0;
 };
 
 // The objects of one timeline by depth, drawn from the lowest depth up.
 class DisplayList {
-public:
+  public:
     using Map = std::map<uint16_t, DisplayObject>;
 
     Map& objects() { return m_objects; }
@@ -106,7 +111,7 @@ public:
     }
     void clear() { m_objects.clear(); }
 
-private:
+  private:
     Map m_objects;
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <swf/FrameLabel.h>
 #include <swf/Result.h>
 #include <swf/Types.h>
 
@@ -21,9 +22,13 @@ class Dictionary;
 // first frame shown). Members that need a movie return harmless defaults when
 // none is loaded; hasMovie() tells which.
 class Player {
-public:
-    // Highest SWF version whose movies this engine plays.
+  public:
+    // Highest SWF version whose movies this engine plays. Movies with a higher
+    // version byte still load: later versions only add tags and actions, which
+    // the engine skips like any tag it does not know.
     static constexpr int kHighestSwfVersion = 10;
+    // Files are refused above this size, compressed or not.
+    static constexpr size_t kMaxFileSize = size_t{256} * 1024 * 1024;
 
     Player();
     ~Player();
@@ -41,20 +46,20 @@ public:
     // Timeline control of the root movie.
     void play();
     void stop();
-    void rewind();                // to frame 1, keeps playing state
-    void gotoFrame(int frame);    // clamped to 1..totalFrames
+    void rewind();             // to frame 1, keeps playing state
+    void gotoFrame(int frame); // clamped to 1..totalFrames
     bool playing() const;
     void setLoop(bool loop);
     bool loop() const;
-    int currentFrame() const;     // 0 without a movie
-    int totalFrames() const;      // 0 without a movie
+    int currentFrame() const; // 0 without a movie
+    int totalFrames() const;  // 0 without a movie
 
     // One tick of the frame clock: when playing, shows the next frame (or
     // stops or wraps at the end); sprites advance on every tick either way.
     void tick();
 
-    double frameRate() const;     // frames per second; 0 without a movie
-    Rect stageRect() const;       // in twips
+    double frameRate() const; // frames per second; 0 without a movie
+    Rect stageRect() const;   // in twips
     Rgba backgroundColor() const;
     const DisplayList& displayList() const;
     const Dictionary& dictionary() const;
@@ -63,7 +68,14 @@ public:
     // so a view redraws only when this moved.
     uint64_t changeCount() const;
 
-private:
+    // The root timeline's frame labels, in frame order; empty without a movie.
+    const std::vector<FrameLabel>& frameLabels() const;
+    // The 1-based frame of a label (exact match), or 0 when there is none.
+    int frameOfLabel(const std::string& name) const;
+    // Display objects on every timeline together.
+    size_t displayObjectCount() const;
+
+  private:
     struct State;
     std::unique_ptr<State> m_state;
 };

@@ -14,7 +14,7 @@ namespace swf {
 // which every later read returns zero, so a parser can read a whole record and
 // check failed() once. Nothing here throws or indexes past the span.
 class Reader {
-public:
+  public:
     Reader() = default;
     explicit Reader(std::span<const uint8_t> bytes) : m_bytes(bytes) {}
 
@@ -37,9 +37,9 @@ public:
     int16_t s16() { return static_cast<int16_t>(u16()); }
     int32_t s32() { return static_cast<int32_t>(u32()); }
     float f32();
-    double f64(); // the SWF double: two little-endian 32-bit halves, high half first
-    double fixed8();  // 8.8 signed fixed point
-    double fixed16(); // 16.16 signed fixed point
+    double f64();          // the SWF double: two little-endian 32-bit halves, high half first
+    double fixed8();       // 8.8 signed fixed point
+    double fixed16();      // 16.16 signed fixed point
     uint32_t encodedU32(); // variable-length, 7 bits a byte
 
     // A slice of the next count bytes, or an empty span (and failed) if fewer are left.
@@ -64,7 +64,7 @@ public:
     Rgba argb();
     ColorTransform colorTransform(bool withAlpha);
 
-private:
+  private:
     bool need(size_t count);
 
     std::span<const uint8_t> m_bytes;

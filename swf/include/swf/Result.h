@@ -13,9 +13,8 @@ struct Error {
 
 // Either a value or an Error. Parsers return this instead of throwing, so a
 // bad file never unwinds through half-built state.
-template <typename T>
-class [[nodiscard]] Result {
-public:
+template <typename T> class [[nodiscard]] Result {
+  public:
     Result(T value) : m_state(std::move(value)) {}
     Result(Error error) : m_state(std::move(error)) {}
 
@@ -32,13 +31,12 @@ public:
 
     const Error& error() const { return std::get<Error>(m_state); }
 
-private:
+  private:
     std::variant<T, Error> m_state;
 };
 
-template <>
-class [[nodiscard]] Result<void> {
-public:
+template <> class [[nodiscard]] Result<void> {
+  public:
     Result() = default;
     Result(Error error) : m_error(std::move(error)), m_failed(true) {}
 
@@ -46,7 +44,7 @@ public:
     explicit operator bool() const { return ok(); }
     const Error& error() const { return m_error; }
 
-private:
+  private:
     Error m_error;
     bool m_failed = false;
 };
@@ -56,7 +54,7 @@ private:
 // Early return on failure, keeping the happy path readable:
 //   auto header = SWF_TRY(parseHeader(reader));
 #define SWF_TRY(expr)                                                                                        \
-    __extension__({                                                                                                       \
+    __extension__({                                                                                          \
         auto _swfTryResult = (expr);                                                                         \
         if (!_swfTryResult.ok())                                                                             \
             return _swfTryResult.error();                                                                    \

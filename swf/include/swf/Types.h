@@ -36,12 +36,9 @@ struct Matrix {
 
     Matrix operator*(const Matrix& inner) const {
         // this applied after inner
-        return Matrix{a * inner.a + c * inner.b,
-                      b * inner.a + d * inner.b,
-                      a * inner.c + c * inner.d,
-                      b * inner.c + d * inner.d,
-                      a * inner.tx + c * inner.ty + tx,
-                      b * inner.tx + d * inner.ty + ty};
+        return Matrix{a * inner.a + c * inner.b,        b * inner.a + d * inner.b,
+                      a * inner.c + c * inner.d,        b * inner.c + d * inner.d,
+                      a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
     }
     friend bool operator==(const Matrix&, const Matrix&) = default;
 };
@@ -55,10 +52,10 @@ struct ColorTransform {
         // this applied after inner
         auto mul = [](int m1, int m2) { return static_cast<int16_t>(m1 * m2 / 256); };
         auto add = [](int m1, int a1, int a2) { return static_cast<int16_t>(a2 * m1 / 256 + a1); };
-        return ColorTransform{mul(rMult, inner.rMult), mul(gMult, inner.gMult), mul(bMult, inner.bMult),
-                              mul(aMult, inner.aMult), add(rMult, rAdd, inner.rAdd),
-                              add(gMult, gAdd, inner.gAdd), add(bMult, bAdd, inner.bAdd),
-                              add(aMult, aAdd, inner.aAdd)};
+        return ColorTransform{mul(rMult, inner.rMult),      mul(gMult, inner.gMult),
+                              mul(bMult, inner.bMult),      mul(aMult, inner.aMult),
+                              add(rMult, rAdd, inner.rAdd), add(gMult, gAdd, inner.gAdd),
+                              add(bMult, bAdd, inner.bAdd), add(aMult, aAdd, inner.aAdd)};
     }
     bool isIdentity() const {
         return rMult == 256 && gMult == 256 && bMult == 256 && aMult == 256 && rAdd == 0 && gAdd == 0 &&

@@ -1,0 +1,189 @@
+#include <swf/Dictionary.h>
+#include <swf/DisplayList.h>
+#include <swf/Movie.h>
+#include <swf/Player.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "Timeline.h"
+#include "TimelineRunner.h"
+
+namespace swf {
+
+// Everything that exists only while a movie is loaded lives in Loaded, so
+// unloading is one reset and a failed load leaves the player empty.
+struct Player::State {
+    struct Loaded {
+        std::shared_ptr<const Movie> movie;
+        detail::Timeline root;
+        DisplayList list;
+        Dictionary dictionary;
+        Rgba background{255, 255, 255, 255};
+        detail::TimelineRunner runner{dictionary, background};
+        int frame = 0;
+    };
+    std::unique_ptr<Loaded> loaded;
+    bool playing = false;
+    bool loop = true;
+    uint64_t changes = 0;
+    uint64_t framesRunBefore = 0; // runner's count already folded into changes
+
+    // Folds the frames run since the last call into the change count.
+    void noteChanges() {
+        uint64_t run = loaded ? loaded->runner.framesRun() : 0;
+        if (run != framesRunBefore)
+            ++changes;
+        framesRunBefore = run;
+    }
+    detail::TimelineRunner::Instance rootInstance() { return {loaded->root, loaded->list, loaded->frame, 0}; }
+};
+
+namespace {
+const DisplayList kEmptyList;
+const Dictionary kEmptyDictionary;
+const std::vector<FrameLabel> kNoLabels;
+} // namespace
+
+Player::Player() : m_state(std::make_unique<State>()) {}
+Player::~Player() = default;
+
+Result<void> Player::load(std::span<const uint8_t> fileBytes) {
+    unload();
+    auto movie = Movie::load(fileBytes);
+    if (!movie.ok())
+        return movie.error();
+    auto loaded = std::make_unique<State::Loaded>();
+    loaded->movie = std::move(movie.value());
+    loaded->root = detail::Timeline::build(loaded->movie->tags(), loaded->movie->frameCount());
+    m_state->loaded = std::move(loaded);
+    m_state->framesRunBefore = 0;
+    m_state->loaded->runner.gotoFrame(m_state->rootInstance(), 1);
+    m_state->framesRunBefore = m_state->loaded->runner.framesRun();
+    m_state->playing = true; // movies start once loaded
+    ++m_state->changes;
+    return {};
+}
+
+Result<void> Player::loadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return Error{"cannot open " + path};
+    in.seekg(0, std::ios::end);
+    auto size = in.tellg();
+    if (size < 0)
+        return Error{"cannot read " + path};
+    if (static_cast<uint64_t>(size) > kMaxFileSize)
+        return Error{path + " is larger than " + std::to_string(kMaxFileSize / (1024 * 1024)) + " MiB"};
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        return Error{"cannot read " + path};
+    return load(bytes);
+}
+
+void Player::unload() {
+    if (m_state->loaded)
+        ++m_state->changes;
+    m_state->loaded.reset();
+    m_state->playing = false;
+    m_state->framesRunBefore = 0;
+}
+
+bool Player::hasMovie() const {
+    return m_state->loaded != nullptr;
+}
+const Movie* Player::movie() const {
+    return m_state->loaded ? m_state->loaded->movie.get() : nullptr;
+}
+
+void Player::play() {
+    if (m_state->loaded)
+        m_state->playing = true;
+}
+
+void Player::stop() {
+    m_state->playing = false;
+}
+
+void Player::rewind() {
+    gotoFrame(1);
+}
+
+void Player::gotoFrame(int frame) {
+    if (!m_state->loaded)
+        return;
+    frame = std::clamp(frame, 1, m_state->loaded->root.totalFrames);
+    m_state->loaded->runner.gotoFrame(m_state->rootInstance(), frame);
+    m_state->noteChanges();
+}
+
+bool Player::playing() const {
+    return m_state->loaded && m_state->playing;
+}
+void Player::setLoop(bool loop) {
+    m_state->loop = loop;
+}
+bool Player::loop() const {
+    return m_state->loop;
+}
+int Player::currentFrame() const {
+    return m_state->loaded ? m_state->loaded->frame : 0;
+}
+int Player::totalFrames() const {
+    return m_state->loaded ? m_state->loaded->root.totalFrames : 0;
+}
+
+void Player::tick() {
+    auto* loaded = m_state->loaded.get();
+    if (!loaded)
+        return;
+    // Sprites already on the stage step first, so that a sprite the root
+    // places on this tick shows its own first frame.
+    loaded->runner.advanceSprites(loaded->list, 0);
+    if (m_state->playing) {
+        if (loaded->frame < loaded->root.totalFrames)
+            loaded->runner.gotoFrame(m_state->rootInstance(), loaded->frame + 1);
+        else if (m_state->loop)
+            loaded->runner.gotoFrame(m_state->rootInstance(), 1);
+        else
+            m_state->playing = false;
+    }
+    m_state->noteChanges();
+}
+
+double Player::frameRate() const {
+    return m_state->loaded ? m_state->loaded->movie->frameRate() : 0.0;
+}
+Rect Player::stageRect() const {
+    return m_state->loaded ? m_state->loaded->movie->frameSize() : Rect{};
+}
+Rgba Player::backgroundColor() const {
+    return m_state->loaded ? m_state->loaded->background : Rgba{255, 255, 255, 255};
+}
+const DisplayList& Player::displayList() const {
+    return m_state->loaded ? m_state->loaded->list : kEmptyList;
+}
+const Dictionary& Player::dictionary() const {
+    return m_state->loaded ? m_state->loaded->dictionary : kEmptyDictionary;
+}
+uint64_t Player::changeCount() const {
+    return m_state->changes;
+}
+
+const std::vector<FrameLabel>& Player::frameLabels() const {
+    return m_state->loaded ? m_state->loaded->root.labels : kNoLabels;
+}
+
+int Player::frameOfLabel(const std::string& name) const {
+    for (const auto& label : frameLabels())
+        if (label.name == name)
+            return label.frame;
+    return 0;
+}
+
+size_t Player::displayObjectCount() const {
+    return m_state->loaded ? m_state->loaded->runner.objectCount() : 0;
+}
+
+} // namespace swf

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include <swf/FrameLabel.h>
+#include <swf/Tag.h>
+
+namespace swf::detail {
+
+// A timeline's tags split into frames at each ShowFrame. The root timeline
+// keeps its definition tags too (they take effect when their frame runs); a
+// sprite's timeline holds only what a sprite may contain.
+struct Timeline {
+    std::vector<Tag> tags;           // ShowFrame tags left out
+    std::vector<size_t> frameStarts; // index of each frame's first tag
+    int totalFrames = 1;
+    std::vector<FrameLabel> labels;
+
+    // The header (or DefineSprite) frame count is the timeline's length; 0 means
+    // "as many as there are". Frames past the tags are empty, tags past the
+    // length are never reached.
+    static Timeline build(std::span<const Tag> tags, int declaredFrames);
+
+    // The tags of a 1-based frame; empty past the tags.
+    std::span<const Tag> frame(int number) const;
+};
+
+} // namespace swf::detail

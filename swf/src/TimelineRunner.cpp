@@ -1,0 +1,223 @@
+#include "TimelineRunner.h"
+
+#include <swf/PlaceObject.h>
+#include <swf/Reader.h>
+#include <swf/TagStream.h>
+
+namespace swf::detail {
+
+TimelineRunner::TimelineRunner(Dictionary& dictionary, Rgba& background)
+    : m_dictionary(dictionary), m_background(background) {}
+
+size_t TimelineRunner::countBelow(const DisplayObject& object) {
+    if (!object.children)
+        return 0;
+    size_t count = 0;
+    for (const auto& [depth, child] : object.children->objects())
+        count += 1 + countBelow(child);
+    return count;
+}
+
+const Timeline* TimelineRunner::spriteTimeline(uint16_t id) const {
+    auto it = m_sprites.find(id);
+    return it == m_sprites.end() ? nullptr : it->second.get();
+}
+
+void TimelineRunner::gotoFrame(const Instance& instance, int target) {
+    if (target == instance.frame)
+        return;
+    if (target > instance.frame) {
+        for (int f = instance.frame + 1; f <= target; ++f)
+            runFrame(instance, f);
+        instance.frame = target;
+        return;
+    }
+    // Backwards: the list is rebuilt from frame 1, then objects that the old and
+    // the new list both got from the same placement keep their own timelines.
+    DisplayList old;
+    std::swap(old.objects(), instance.list.objects());
+    for (const auto& [depth, object] : old.objects())
+        m_objectCount -= 1 + countBelow(object);
+    instance.frame = 0;
+    for (int f = 1; f <= target; ++f)
+        runFrame(instance, f);
+    instance.frame = target;
+    for (auto& [depth, object] : instance.list.objects()) {
+        DisplayObject* before = old.at(depth);
+        if (!before || before->characterId != object.characterId ||
+            before->placedFrame != object.placedFrame || !before->children || !object.children)
+            continue;
+        m_objectCount -= countBelow(object);
+        m_objectCount += countBelow(*before);
+        std::swap(object.children, before->children);
+        object.spriteFrame = before->spriteFrame;
+        object.spritePlaying = before->spritePlaying;
+    }
+}
+
+void TimelineRunner::runFrame(const Instance& instance, int frame) {
+    ++m_framesRun;
+    for (const Tag& tag : instance.timeline.frame(frame)) {
+        switch (tag.code) {
+        case TagCode::PlaceObject:
+        case TagCode::PlaceObject2:
+        case TagCode::PlaceObject3: {
+            auto record = PlaceObjectRecord::parse(tag);
+            if (record.ok())
+                place(instance, *record, frame);
+            break;
+        }
+        case TagCode::RemoveObject:
+        case TagCode::RemoveObject2: {
+            Reader r(tag.body);
+            if (tag.code == TagCode::RemoveObject)
+                r.u16(); // the character id; the depth alone decides
+            uint16_t depth = r.u16();
+            if (!r.failed())
+                remove(instance.list, depth);
+            break;
+        }
+        default:
+            // Definitions and the background belong to the root alone; inside a
+            // sprite they are invalid and ignored.
+            if (instance.nesting == 0)
+                runRootTag(tag);
+            break;
+        }
+    }
+}
+
+void TimelineRunner::runRootTag(const Tag& tag) {
+    if (tag.code == TagCode::SetBackgroundColor) {
+        Reader r(tag.body);
+        Rgba color = r.rgb();
+        if (!r.failed())
+            m_background = color;
+        return;
+    }
+    if (tag.code == TagCode::JpegTables) {
+        if (m_dictionary.jpegTables().empty())
+            m_dictionary.setJpegTables(tag.body);
+        return;
+    }
+    bool defines = definesCharacter(tag.code);
+    if (!defines && !attachesToCharacter(tag.code))
+        return;
+    Reader r(tag.body);
+    uint16_t id = r.u16();
+    if (r.failed())
+        return;
+    CharacterDef def{id, tag.code, tag.body};
+    if (!defines) {
+        m_dictionary.attach(def);
+        return;
+    }
+    if (!m_dictionary.define(def))
+        return; // the id is taken: the first definition stays
+    if (tag.code == TagCode::DefineSprite) {
+        uint16_t frameCount = r.u16();
+        auto body = tag.body.subspan(std::min<size_t>(4, tag.body.size()));
+        auto stream = TagStream::parse(body, tag.offset);
+        m_sprites.emplace(id, std::make_unique<const Timeline>(Timeline::build(stream.tags, frameCount)));
+    }
+}
+
+void TimelineRunner::startSprite(DisplayObject& object, int nesting) {
+    object.children = std::make_unique<DisplayList>();
+    object.spriteFrame = 0;
+    object.spritePlaying = true;
+    const Timeline* timeline = spriteTimeline(object.characterId);
+    // Past the nesting cap the sprite stays empty: a sprite that places itself
+    // must end somewhere.
+    if (!timeline || nesting >= kMaxNesting)
+        return;
+    gotoFrame(Instance{*timeline, *object.children, object.spriteFrame, nesting + 1}, 1);
+}
+
+void TimelineRunner::place(const Instance& instance, const PlaceObjectRecord& record, int frame) {
+    DisplayObject* existing = instance.list.at(record.depth);
+    const CharacterDef* character = nullptr;
+    if (record.characterId) {
+        character = m_dictionary.find(*record.characterId);
+        if (!character)
+            return; // placed before (or without) its definition
+    }
+    DisplayObject* target = nullptr;
+    if (record.move) {
+        if (!existing && !character)
+            return; // nothing to modify
+        if (!existing) {
+            if (m_objectCount >= kMaxDisplayObjects)
+                return;
+            existing = &instance.list.objects()[record.depth];
+            existing->depth = record.depth;
+            existing->placedFrame = frame;
+            ++m_objectCount;
+        }
+        target = existing;
+        if (character && (target->character != character)) {
+            // Replacing the character resets what belonged to the old one.
+            if (target->children)
+                m_objectCount -= countBelow(*target);
+            target->children.reset();
+            target->spriteFrame = 0;
+            target->characterId = character->id;
+            target->character = character;
+            if (character->tagCode == TagCode::DefineSprite)
+                startSprite(*target, instance.nesting);
+        }
+    } else {
+        if (!character || existing || m_objectCount >= kMaxDisplayObjects)
+            return; // a new placement needs a character and a free depth
+        DisplayObject& object = instance.list.objects()[record.depth];
+        object.depth = record.depth;
+        object.characterId = character->id;
+        object.character = character;
+        object.placedFrame = frame;
+        ++m_objectCount;
+        target = &object;
+        if (character->tagCode == TagCode::DefineSprite)
+            startSprite(object, instance.nesting);
+    }
+    if (record.matrix)
+        target->matrix = *record.matrix;
+    if (record.colorTransform)
+        target->colorTransform = *record.colorTransform;
+    if (record.ratio)
+        target->ratio = *record.ratio;
+    if (record.name)
+        target->name = *record.name;
+    if (record.clipDepth)
+        target->clipDepth = *record.clipDepth;
+    if (record.filters)
+        target->filters = *record.filters;
+    if (record.blendMode)
+        target->blendMode = *record.blendMode;
+    if (record.cacheAsBitmap)
+        target->cacheAsBitmap = *record.cacheAsBitmap;
+    if (record.visible)
+        target->visible = *record.visible;
+}
+
+void TimelineRunner::remove(DisplayList& list, uint16_t depth) {
+    auto it = list.objects().find(depth);
+    if (it == list.objects().end())
+        return;
+    m_objectCount -= 1 + countBelow(it->second);
+    list.objects().erase(it);
+}
+
+void TimelineRunner::advanceSprites(DisplayList& list, int nesting) {
+    for (auto& [depth, object] : list.objects()) {
+        if (!object.children || object.spriteFrame == 0)
+            continue;
+        advanceSprites(*object.children, nesting + 1);
+        const Timeline* timeline = spriteTimeline(object.characterId);
+        if (!timeline || !object.spritePlaying || timeline->totalFrames <= 1)
+            continue;
+        int next = object.spriteFrame >= timeline->totalFrames ? 1 : object.spriteFrame + 1;
+        gotoFrame(Instance{*timeline, *object.children, object.spriteFrame, nesting + 1}, next);
+    }
+}
+
+} // namespace swf::detail
