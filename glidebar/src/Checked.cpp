@@ -6,15 +6,17 @@
 namespace glidebar::detail {
 
 Result<std::int32_t> roundToInt32(double value) {
-    if (!std::isfinite(value))
+    // Anything outside this band cannot round into 32 bits (and NaN fails
+    // both comparisons), so the conversions below are defined.
+    if (!(value > -2147483649.0 && value < 2147483648.0))
         return platformError(kErrOverflow);
-    double floor = std::floor(value);
-    double fraction = value - floor;
-    double rounded = floor;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(floor, 2.0) != 0.0))
-        rounded = floor + 1.0;
-    if (rounded < static_cast<double>(std::numeric_limits<std::int32_t>::min()) ||
-        rounded > static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+    const double floor = std::floor(value);
+    const double fraction = value - floor;
+    auto rounded = static_cast<std::int64_t>(floor);
+    if (fraction > 0.5 || (fraction == 0.5 && (rounded & 1) != 0))
+        ++rounded;
+    if (rounded < std::numeric_limits<std::int32_t>::min() ||
+        rounded > std::numeric_limits<std::int32_t>::max())
         return platformError(kErrOverflow);
     return static_cast<std::int32_t>(rounded);
 }

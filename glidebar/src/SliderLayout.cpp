@@ -1,7 +1,6 @@
 #include "SliderPicControl.h"
 
 #include "Checked.h"
-#include "DisabledLook.h"
 #include "MaskedBlt.h"
 
 namespace glidebar::detail {
@@ -66,18 +65,31 @@ void SliderPicControl::PublishImage() {
 Status SliderPicControl::DrawSlider() {
     const SliderState& s = m_state;
     GLIDEBAR_TRY_VOID(m_picMain.resize(s.controlWidth, s.controlHeight));
+    // A disabled control composes copies of its pictures that already carry
+    // the disabled look, which gives the same face as applying the look to
+    // every pixel of the composed one.
+    const Surface* slider = &m_Picture1;
+    const Surface* left = &m_imLeft;
+    const Surface* pointer = &m_imPos;
+    if (!m_enabled) {
+        m_disabledPictures.update(m_Picture1, m_imLeft, m_imPos, m_maskColor, m_disabledStyle,
+                                  m_disabledIntense);
+        slider = &m_disabledPictures.slider();
+        left = &m_disabledPictures.left();
+        pointer = &m_disabledPictures.pointer();
+    }
+    // Every pixel is the mask colour except where the slider is copied
+    // opaquely; filling only around it saves clearing what is overwritten.
     m_picMain.setBackground(m_maskColor);
-    m_picMain.clear();
-    copyRect(m_picMain, s.sliderX, s.sliderY, s.sliderWidth, s.sliderHeight, m_Picture1, 0, 0);
+    ClipRect copied = copyRect(m_picMain, s.sliderX, s.sliderY, s.sliderWidth, s.sliderHeight, *slider, 0, 0);
+    m_picMain.clearOutside(copied.left, copied.top, copied.right, copied.bottom);
     if (m_style == gbStyleDiscrete)
         GLIDEBAR_TRY_VOID(snapDiscretePointer());
     if (s.isSliderLeftPicSet)
-        GLIDEBAR_TRY_VOID(drawLeftPicture());
+        GLIDEBAR_TRY_VOID(drawLeftPicture(*left));
     if (s.isPointerPicSet)
-        MaskedBlt(m_picMain, s.pointerX, s.pointerY, s.pointerWidth, s.pointerHeight, m_imPos, 0, 0,
+        MaskedBlt(m_picMain, s.pointerX, s.pointerY, s.pointerWidth, s.pointerHeight, *pointer, 0, 0,
                   m_maskColor);
-    if (!m_enabled)
-        applyDisabledLook(m_picMain, m_maskColor, m_disabledStyle, m_disabledIntense);
     return {};
 }
 
@@ -108,28 +120,28 @@ Status SliderPicControl::snapDiscretePointer() {
     return {};
 }
 
-Status SliderPicControl::drawLeftPicture() {
+Status SliderPicControl::drawLeftPicture(const Surface& left) {
     const SliderState& s = m_state;
     // The left picture is read at the same place as the slider beneath it.
     switch (m_orientation) {
     case gbLeftRight:
-        MaskedBlt(m_picMain, s.sliderX, s.sliderY, s.pointerX, s.sliderHeight, m_imLeft, 0, 0, m_maskColor);
+        MaskedBlt(m_picMain, s.sliderX, s.sliderY, s.pointerX, s.sliderHeight, left, 0, 0, m_maskColor);
         break;
     case gbRightLeft: {
         std::int32_t x = GLIDEBAR_TRY(checkedAdd(s.sliderX, s.pointerX));
         std::int32_t width = GLIDEBAR_TRY(checkedSub(s.sliderWidth, s.pointerX));
         std::int32_t sourceX = GLIDEBAR_TRY(roundToInt32(x - s.pointerWidth / 2.0));
-        MaskedBlt(m_picMain, x, s.sliderY, width, s.sliderHeight, m_imLeft, sourceX, 0, m_maskColor);
+        MaskedBlt(m_picMain, x, s.sliderY, width, s.sliderHeight, left, sourceX, 0, m_maskColor);
         break;
     }
     case gbTopBottom:
-        MaskedBlt(m_picMain, s.sliderX, s.sliderY, s.sliderWidth, s.pointerY, m_imLeft, 0, 0, m_maskColor);
+        MaskedBlt(m_picMain, s.sliderX, s.sliderY, s.sliderWidth, s.pointerY, left, 0, 0, m_maskColor);
         break;
     case gbBottomTop: {
         std::int32_t y = GLIDEBAR_TRY(checkedAdd(s.sliderY, s.pointerY));
         std::int32_t height = GLIDEBAR_TRY(checkedSub(s.sliderHeight, s.pointerY));
         std::int32_t sourceY = GLIDEBAR_TRY(roundToInt32(y - s.pointerHeight / 2.0));
-        MaskedBlt(m_picMain, s.sliderX, y, s.sliderWidth, height, m_imLeft, 0, sourceY, m_maskColor);
+        MaskedBlt(m_picMain, s.sliderX, y, s.sliderWidth, height, left, 0, sourceY, m_maskColor);
         break;
     }
     default:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DisabledPictures.h"
 #include "Surface.h"
 
 #include <glidebar/SliderPic.h>
@@ -68,7 +69,7 @@ class SliderPicControl final : public SliderPic {
     Status updatePointerOffset();
     Status redraw();
     void PublishImage();
-    Status drawLeftPicture();
+    Status drawLeftPicture(const Surface& left);
     Status snapDiscretePointer();
     // The position step shared by a jump and a drag move.
     Status positionStep(double coordinate);
@@ -98,6 +99,7 @@ class SliderPicControl final : public SliderPic {
     Surface m_Picture1; // holds the slider picture
     Surface m_imLeft;   // holds the left picture
     Surface m_imPos;    // holds the pointer picture
+    DisabledPictures m_disabledPictures;
 };
 
 } // namespace glidebar::detail

@@ -36,10 +36,31 @@ Status Surface::resize(std::int32_t width, std::int32_t height) {
 }
 
 void Surface::clear() {
-    std::fill(m_picture.pixels.begin(), m_picture.pixels.end(), m_background);
+    // A local copy: the pixels are of the colour's type, so the compiler
+    // would otherwise reload the member after every store.
+    const Colour background = m_background;
+    std::fill(m_picture.pixels.begin(), m_picture.pixels.end(), background);
+}
+
+void Surface::clearOutside(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+    if (left >= right || top >= bottom) {
+        clear();
+        return;
+    }
+    const Colour background = m_background;
+    for (std::int32_t y = 0; y < height(); ++y) {
+        Colour* line = row(y);
+        if (y < top || y >= bottom) {
+            std::fill(line, line + width(), background);
+        } else {
+            std::fill(line, line + left, background);
+            std::fill(line + right, line + width(), background);
+        }
+    }
 }
 
 void Surface::hold(PictureRef picture) {
+    ++m_version;
     m_held = std::move(picture);
     if (!m_held) {
         clear();
@@ -52,17 +73,18 @@ void Surface::hold(PictureRef picture) {
                    [](Colour c) { return c & kRgbMask; });
 }
 
-void copyRect(Surface& destination, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-              const Surface& source, std::int32_t sourceX, std::int32_t sourceY) {
+ClipRect copyRect(Surface& destination, std::int32_t x, std::int32_t y, std::int32_t width,
+                  std::int32_t height, const Surface& source, std::int32_t sourceX, std::int32_t sourceY) {
     ClipRect clip = clipRect(destination.width(), destination.height(), x, y, width, height, source.width(),
                              source.height(), sourceX, sourceY);
     if (clip.empty())
-        return;
+        return clip;
     for (std::int32_t j = clip.top; j < clip.bottom; ++j) {
         const Colour* from = source.row(sourceY + j) + sourceX + clip.left;
         Colour* to = destination.row(y + j) + x + clip.left;
         std::memcpy(to, from, static_cast<std::size_t>(clip.right - clip.left) * sizeof(Colour));
     }
+    return ClipRect{x + clip.left, y + clip.top, x + clip.right, y + clip.bottom};
 }
 
 } // namespace glidebar::detail

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClipRect.h"
 #include "PlatformError.h"
 
 #include <glidebar/Picture.h>
@@ -41,20 +42,28 @@ class Surface {
     Status resize(std::int32_t width, std::int32_t height);
     // Every pixel becomes the background colour.
     void clear();
+    // Every pixel outside the given rectangle (already clipped to the
+    // surface) becomes the background colour.
+    void clearOutside(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
 
     // A holder takes the size and pixels of the picture put into it. Without
     // a picture it keeps its size and shows its background.
     void hold(PictureRef picture);
     const PictureRef& held() const { return m_held; }
+    // Changes whenever hold() puts a picture in, so copies derived from a
+    // holder know when they are stale.
+    std::uint64_t version() const { return m_version; }
 
   private:
     Picture m_picture;
     Colour m_background = 0x00FFFFFF;
     PictureRef m_held;
+    std::uint64_t m_version = 0;
 };
 
-// Opaque copy of a rectangle, clipped to both surfaces.
-void copyRect(Surface& destination, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-              const Surface& source, std::int32_t sourceX, std::int32_t sourceY);
+// Opaque copy of a rectangle, clipped to both surfaces. Returns the part of
+// the destination written, as offsets into it.
+ClipRect copyRect(Surface& destination, std::int32_t x, std::int32_t y, std::int32_t width,
+                  std::int32_t height, const Surface& source, std::int32_t sourceX, std::int32_t sourceY);
 
 } // namespace glidebar::detail

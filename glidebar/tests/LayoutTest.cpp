@@ -1,3 +1,4 @@
+#include "DisabledLook.h"
 #include "SliderFixture.h"
 
 namespace glidebar::testing {
@@ -199,6 +200,70 @@ TEST_F(Composition, DisabledLookSparesTheMaskColour) {
     ASSERT_TRUE(control.setDisabledStyle(gbShowDarker).ok());
     EXPECT_EQ(at(0, 0), kM);
     EXPECT_EQ(at(16, 2), 0u); // darker: 17 - 50 clamps to 0
+}
+
+// The disabled face must be exactly the disabled look applied to every pixel
+// of the enabled face, whatever the pictures, mask colour and strength, and
+// must follow every change of them.
+TEST_F(Layout, DisabledFaceIsTheLookOfTheEnabledFace) {
+    struct Case {
+        SLIDER_ORIENTATION orientation;
+        Colour mask;
+        DISABLED_STYLE style;
+        std::int32_t intense;
+    };
+    const Case cases[] = {
+        {gbLeftRight, 0x00C00000, gbShowLighter, 20}, {gbRightLeft, 0x00C00000, gbShowDarker, 20},
+        {gbTopBottom, 0x00323232, gbShowLighter, 20}, {gbBottomTop, 0x00FFFFFF, gbShowLighter, 85},
+        {gbLeftRight, 0x00000000, gbShowDarker, 1},   {gbRightLeft, 0x00FFFFFE, gbShowLighter, 0},
+    };
+    // Pictures mixing black, white, greys and see-through pixels of each mask.
+    auto colourful = [](std::int32_t w, std::int32_t h, Colour seed, Colour see) {
+        return patternPicture(w, h, [=](std::int32_t x, std::int32_t y) {
+            const Colour palette[] = {0x00000000, 0x00FFFFFF, 0x00808080, 0x007F7F7F, see, seed, 0x00F0F0F0};
+            return palette[(x * 3 + y + seed) % 7];
+        });
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(control.setEnabled(true).ok());
+        ASSERT_TRUE(control.setMaskColor(c.mask).ok());
+        ASSERT_TRUE(control.setImageSlider(colourful(40, 12, 0x00102030, c.mask)).ok());
+        ASSERT_TRUE(control.setImageLeft(colourful(40, 12, 0x00405060, c.mask)).ok());
+        ASSERT_TRUE(control.setImagePointer(colourful(8, 16, 0x00708090, c.mask)).ok());
+        ASSERT_TRUE(control.setOrientation(c.orientation).ok());
+        ASSERT_TRUE(control.setDisabledStyle(c.style).ok());
+        ASSERT_TRUE(control.setDisabledIntense(c.intense).ok());
+        for (std::int32_t position : {0, 3, 10}) {
+            ASSERT_TRUE(control.setEnabled(true).ok());
+            ASSERT_TRUE(control.setCurPosition(position).ok());
+            detail::Surface expected(control.image().width, control.image().height, 0);
+            expected.pixels() = control.image().pixels;
+            detail::applyDisabledLook(expected, c.mask, c.style, c.intense);
+            ASSERT_TRUE(control.setEnabled(false).ok());
+            EXPECT_EQ(control.image().pixels, expected.picture().pixels)
+                << "orientation " << c.orientation << " mask " << std::hex << c.mask << " position "
+                << position;
+            EXPECT_EQ(host.shown.pixels, expected.picture().pixels);
+        }
+    }
+}
+
+TEST_F(Layout, DisabledFaceFollowsChangesWhileDisabled) {
+    ASSERT_TRUE(control.setImageSlider(solidPicture(20, 4, 0x00000000)).ok());
+    ASSERT_TRUE(control.setImagePointer(nullptr).ok());
+    ASSERT_TRUE(control.setImageLeft(nullptr).ok());
+    ASSERT_TRUE(control.setEnabled(false).ok());
+    EXPECT_EQ(control.image().at(0, 0), 0x00323232u);
+    ASSERT_TRUE(control.setDisabledIntense(1).ok());
+    EXPECT_EQ(control.image().at(0, 0), 0x00020202u);
+    ASSERT_TRUE(control.setDisabledStyle(gbShowDarker).ok());
+    EXPECT_EQ(control.image().at(0, 0), 0x00000000u);
+    ASSERT_TRUE(control.setImageSlider(solidPicture(20, 4, 0x00808080)).ok());
+    EXPECT_EQ(control.image().at(0, 0), 0x007F7F7Fu);
+    ASSERT_TRUE(control.setMaskColor(0x007F7F7F).ok());
+    EXPECT_EQ(control.image().at(0, 0), 0x007F7F80u);
+    ASSERT_TRUE(control.setEnabled(true).ok());
+    EXPECT_EQ(control.image().at(0, 0), 0x00808080u);
 }
 
 struct DiscreteCase {
