@@ -1,11 +1,15 @@
-# reeldeck_add_test(NAME SOURCES... LIBS... [QT])
+# reeldeck_add_test(NAME SOURCES... LIBS... [QT] [OWN_MAIN])
 # One test executable per call, registered with ctest. QT tests run on the
 # offscreen platform and with leak detection off, since the platform plugins
-# keep process-lifetime allocations.
+# keep process-lifetime allocations. OWN_MAIN: the sources or libraries bring
+# main() (Qt tests that must create their application object first).
 function(reeldeck_add_test name)
-  cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;OWN_MAIN" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest)
+  if(NOT ARG_OWN_MAIN)
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   set(env "REELDECK_CORPUS=${PROJECT_SOURCE_DIR}/../shared/corpus")
   if(ARG_QT)

@@ -2,14 +2,12 @@
 
 #include <QApplication>
 
+#include <gtest/gtest.h>
+
 #include <memory>
+#include <vector>
 
 namespace {
-
-std::unique_ptr<QTemporaryDir>& configDir() {
-    static std::unique_ptr<QTemporaryDir> dir;
-    return dir;
-}
 
 std::vector<std::unique_ptr<QTemporaryDir>>& tempDirs() {
     static std::vector<std::unique_ptr<QTemporaryDir>> dirs;
@@ -18,19 +16,22 @@ std::vector<std::unique_ptr<QTemporaryDir>>& tempDirs() {
 
 } // namespace
 
-void ensureTestApp() {
-    if (QApplication::instance())
-        return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    configDir() = std::make_unique<QTemporaryDir>();
-    qputenv("XDG_CONFIG_HOME", configDir()->path().toUtf8());
-    static int argc = 1;
-    static char name[] = "reeldeck-test";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
+void ensureTestApp() { ASSERT_NE(QApplication::instance(), nullptr) << "link the test with the support main()"; }
 
 QString makeTempFolder() {
     tempDirs().push_back(std::make_unique<QTemporaryDir>());
     return tempDirs().back()->path();
+}
+
+// The application object lives in main() so that it goes before any static
+// object of the tests, as in the program itself.
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    tempDirs().clear();
+    return result;
 }
