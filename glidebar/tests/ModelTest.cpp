@@ -312,6 +312,27 @@ TEST_F(Model, OnlyPositionChangedIsEverRaised) {
     EXPECT_EQ(counting.others, 0);
 }
 
+TEST(Enumerations, HaveTheirFixedValues) {
+    EXPECT_EQ((std::vector<int>{gbLeftRight, gbRightLeft, gbTopBottom, gbBottomTop}),
+              (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ((std::vector<int>{gbStyleAnalog, gbStyleDiscrete}), (std::vector<int>{0, 1}));
+    EXPECT_EQ((std::vector<int>{gbTransparent, gbOpaque}), (std::vector<int>{0, 1}));
+    EXPECT_EQ((std::vector<int>{gbShowLighter, gbShowDarker}), (std::vector<int>{0, 1}));
+}
+
+TEST_F(Model, EnumerationSettersStoreAnyValue) {
+    ASSERT_TRUE(control.setOrientation(static_cast<SLIDER_ORIENTATION>(-7)).ok());
+    ASSERT_TRUE(control.setStyle(static_cast<WHAT_STYLE>(99)).ok());
+    ASSERT_TRUE(control.setDisabledStyle(static_cast<DISABLED_STYLE>(5)).ok());
+    EXPECT_EQ(control.Orientation(), -7);
+    EXPECT_EQ(control.Style(), 99);
+    EXPECT_EQ(control.DisabledStyle(), 5);
+    // Laid out vertically, position and pixel both map to 0.
+    EXPECT_EQ(state().controlHeight, 22);
+    EXPECT_EQ(control.PositionToPixel(7).value(), 0);
+    EXPECT_EQ(control.PixelToPosition(20).value(), 0);
+}
+
 TEST(TypeLibrary, PublishedNamesAndDescriptions) {
     EXPECT_EQ(kPropertyDescriptions.size(), 13u);
     EXPECT_EQ(kPropertyDescriptions[2].name, "CurPosition");

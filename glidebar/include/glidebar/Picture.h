@@ -7,6 +7,8 @@
 namespace glidebar {
 
 // A colour 0x00BBGGRR, red in the low byte. Pixels compare on their low 24 bits.
+// FIXME: a mask colour naming a system colour (top bit set) is taken by its
+// low 24 bits instead of being resolved to the system's colour.
 using Colour = std::uint32_t;
 inline constexpr Colour kRgbMask = 0x00FFFFFF;
 
