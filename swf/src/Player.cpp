@@ -1,10 +1,10 @@
 #include <swf/Dictionary.h>
 #include <swf/DisplayList.h>
+#include <swf/FileBytes.h>
 #include <swf/Movie.h>
 #include <swf/Player.h>
 
 #include <algorithm>
-#include <fstream>
 
 #include "Timeline.h"
 #include "TimelineRunner.h"
@@ -66,19 +66,7 @@ Result<void> Player::load(std::span<const uint8_t> fileBytes) {
 }
 
 Result<void> Player::loadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return Error{"cannot open " + path};
-    in.seekg(0, std::ios::end);
-    auto size = in.tellg();
-    if (size < 0)
-        return Error{"cannot read " + path};
-    if (static_cast<uint64_t>(size) > kMaxFileSize)
-        return Error{path + " is larger than " + std::to_string(kMaxFileSize / (1024 * 1024)) + " MiB"};
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-        return Error{"cannot read " + path};
+    auto bytes = SWF_TRY(readFileBytes(path, kMaxFileSize));
     return load(bytes);
 }
 

@@ -1,0 +1,129 @@
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "Args.h"
+#include "Commands.h"
+#include "ConformanceTest.h"
+#include "Headless.h"
+
+namespace cli {
+namespace {
+
+const char* const kHelp = R"(Usage: reeldeck-cli conformance DIR [--filter SUBSTR] [--jobs N]
+
+Runs every test listed in DIR/manifest.tsv: the movie runs for the frames its
+test.toml asks, its trace output and images are compared with the expected
+ones. Prints "PASS path", "FAIL path: reason" or "SKIP path: reason" per test
+(known failures and ignored tests are skipped), then "N passed, N failed,
+N skipped". Exits 0 whatever the counts.
+  --filter SUBSTR   only tests whose path contains SUBSTR
+  --jobs N          run N tests at a time (default 1)
+)";
+
+// The test paths of a manifest: the first column of every line after the header.
+std::optional<std::vector<std::string>> manifestPaths(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in)
+        return std::nullopt;
+    std::string line;
+    if (!std::getline(in, line) || line.rfind("path\t", 0) != 0)
+        return std::nullopt;
+    std::vector<std::string> paths;
+    while (std::getline(in, line)) {
+        auto tab = line.find('\t');
+        std::string path = line.substr(0, tab);
+        if (!path.empty())
+            paths.push_back(path);
+    }
+    return paths;
+}
+
+ConformanceResult runOne(const std::string& corpus, const std::string& path) {
+    std::string error;
+    auto test = ConformanceTest::read(corpus, path, error);
+    if (!error.empty())
+        return {Verdict::Fail, error};
+    if (!test.skipReason.empty())
+        return {Verdict::Skip, test.skipReason};
+    return runConformanceTest(test);
+}
+
+} // namespace
+
+int conformanceCommand(const std::vector<std::string>& words) {
+    Args args({"filter", "jobs"}, {"help"});
+    if (!args.parse(words))
+        return usageError("conformance", args.error());
+    if (args.flag("help")) {
+        std::cout << kHelp;
+        return kExitOk;
+    }
+    if (args.positionals().size() != 1)
+        return usageError("conformance", "expects exactly one DIR");
+    auto jobs = args.number("jobs", 1, 1, 64);
+    if (!jobs)
+        return usageError("conformance", args.error());
+    const std::string corpus = args.positionals()[0];
+    auto paths = manifestPaths(std::filesystem::path(corpus) / "manifest.tsv");
+    if (!paths) {
+        std::cerr << "reeldeck-cli conformance: " << corpus << " has no readable manifest.tsv\n";
+        return kExitRejected;
+    }
+    if (auto filter = args.value("filter"))
+        std::erase_if(*paths, [&](const std::string& p) { return p.find(*filter) == std::string::npos; });
+
+    GuiApplication gui;
+    // Workers take tests in order; the results print in manifest order as soon
+    // as each one and all before it are done.
+    std::vector<std::optional<ConformanceResult>> results(paths->size());
+    std::atomic<size_t> next{0};
+    std::mutex mutex;
+    std::condition_variable done;
+    auto worker = [&] {
+        for (size_t i = next++; i < paths->size(); i = next++) {
+            auto result = runOne(corpus, (*paths)[i]);
+            std::lock_guard lock(mutex);
+            results[i] = std::move(result);
+            done.notify_all();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (long j = 0; j < std::min<long>(*jobs, static_cast<long>(paths->size())); ++j)
+        threads.emplace_back(worker);
+
+    size_t passed = 0, failed = 0, skipped = 0;
+    for (size_t i = 0; i < paths->size(); ++i) {
+        std::unique_lock lock(mutex);
+        done.wait(lock, [&] { return results[i].has_value(); });
+        const auto& r = *results[i];
+        const std::string& path = (*paths)[i];
+        switch (r.verdict) {
+        case Verdict::Pass:
+            ++passed;
+            std::cout << "PASS " << path << "\n";
+            break;
+        case Verdict::Fail:
+            ++failed;
+            std::cout << "FAIL " << path << ": " << r.reason << "\n";
+            break;
+        case Verdict::Skip:
+            ++skipped;
+            std::cout << "SKIP " << path << ": " << r.reason << "\n";
+            break;
+        }
+        std::cout.flush();
+    }
+    for (auto& t : threads)
+        t.join();
+    std::cout << passed << " passed, " << failed << " failed, " << skipped << " skipped\n";
+    return kExitOk;
+}
+
+} // namespace cli

@@ -1,0 +1,156 @@
+#include "ConformanceTest.h"
+
+#include <swf/Player.h>
+#include <swf/render/Renderer.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "Headless.h"
+#include "ImageCompare.h"
+#include "Toml.h"
+
+namespace cli {
+namespace {
+
+// Far beyond the corpus (its longest test runs a few thousand frames).
+constexpr long kMaxFrames = 100000;
+
+std::string readText(const std::filesystem::path& path, bool& found) {
+    std::ifstream in(path, std::ios::binary);
+    found = static_cast<bool>(in);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+ConformanceTest::Check checkAt(const Toml& toml, const Toml::Path& path) {
+    ConformanceTest::Check check;
+    auto with = [&](const char* key) {
+        Toml::Path p = path;
+        p.push_back(key);
+        return p;
+    };
+    check.tolerance = static_cast<int>(toml.integer(with("tolerance")).value_or(0));
+    check.maxOutliers = toml.integer(with("max_outliers")).value_or(0);
+    return check;
+}
+
+} // namespace
+
+ConformanceTest ConformanceTest::read(const std::string& corpus, const std::string& path,
+                                      std::string& error) {
+    ConformanceTest test;
+    test.path = path;
+    test.folder = (std::filesystem::path(corpus) / path).string();
+    bool found = false;
+    std::string text = readText(std::filesystem::path(test.folder) / "test.toml", found);
+    if (!found) {
+        error = "no test.toml";
+        return test;
+    }
+    Toml toml;
+    if (!toml.parse(text)) {
+        error = "test.toml: " + toml.error();
+        return test;
+    }
+    if (toml.has({"known_failure"}) && toml.value({"known_failure"}) != "false")
+        test.skipReason = "known failure";
+    if (toml.boolean({"ignore"}))
+        test.skipReason = "ignored";
+    long frames = toml.integer({"num_frames"}).value_or(toml.integer({"num_ticks"}).value_or(1));
+    test.frames = static_cast<int>(std::clamp(frames, 1L, kMaxFrames));
+    test.viewportWidth =
+        static_cast<int>(toml.integer({"player_options", "viewport_dimensions", "width"}).value_or(0));
+    test.viewportHeight =
+        static_cast<int>(toml.integer({"player_options", "viewport_dimensions", "height"}).value_or(0));
+
+    for (const auto& name : toml.children({"image_comparisons"})) {
+        Image image;
+        image.name = name;
+        Toml::Path base{"image_comparisons", name};
+        auto trigger = toml.value({"image_comparisons", name, "trigger"});
+        if (trigger && *trigger != "last_frame")
+            image.trigger = static_cast<int>(
+                std::clamp(toml.integer({"image_comparisons", name, "trigger"}).value_or(0), 0L, kMaxFrames));
+        image.knownFailure = toml.has({"image_comparisons", name, "known_failure"}) &&
+                             toml.value({"image_comparisons", name, "known_failure"}) != "false";
+        auto checks = toml.children({"image_comparisons", name, "checks"});
+        for (const auto& index : checks)
+            image.checks.push_back(checkAt(toml, {"image_comparisons", name, "checks", index}));
+        if (image.checks.empty())
+            image.checks.push_back(checkAt(toml, base));
+        test.images.push_back(std::move(image));
+    }
+
+    if (std::filesystem::exists(std::filesystem::path(test.folder) / "output.txt"))
+        test.expectedOutputs.push_back("output.txt");
+    for (const auto& id : toml.children({"subtests"})) {
+        auto output = toml.value({"subtests", id, "output_path"});
+        if (output)
+            test.expectedOutputs.push_back(*output);
+    }
+    return test;
+}
+
+ConformanceResult runConformanceTest(const ConformanceTest& test) {
+    namespace fs = std::filesystem;
+    // No script machine yet: every movie traces nothing, so any expected
+    // trace line is a difference.
+    for (const auto& file : test.expectedOutputs) {
+        bool found = false;
+        std::string expected = readText(fs::path(test.folder) / file, found);
+        if (found && !expected.empty())
+            return {Verdict::Fail, "trace output differs"};
+    }
+
+    swf::Player player;
+    auto loaded = player.loadFile((fs::path(test.folder) / "test.swf").string());
+    if (!loaded.ok())
+        return {Verdict::Fail, "movie rejected: " + loaded.error().message};
+
+    swf::render::Renderer renderer;
+    int width = test.viewportWidth > 0 ? test.viewportWidth : stageWidth(player);
+    int height = test.viewportHeight > 0 ? test.viewportHeight : stageHeight(player);
+    std::map<std::string, QImage> captured;
+    auto capture = [&](int frame) {
+        for (const auto& image : test.images)
+            if (image.trigger == frame && !captured.count(image.name))
+                captured[image.name] = swf::render::renderFrame(renderer, player, width, height);
+    };
+    for (int frame = 1; frame <= test.frames; ++frame) {
+        if (frame > 1)
+            player.tick();
+        capture(frame);
+    }
+    capture(0);
+
+    for (const auto& image : test.images) {
+        if (image.knownFailure)
+            continue;
+        QImage expected;
+        auto file = fs::path(test.folder) / (image.name + ".expected.png");
+        if (!expected.load(QString::fromStdString(file.string())))
+            return {Verdict::Fail, "image " + image.name + ": no expected image"};
+        auto it = captured.find(image.name);
+        if (it == captured.end())
+            return {Verdict::Fail, "image " + image.name + ": its frame was never reached"};
+        for (const auto& check : image.checks) {
+            long outliers = countOutliers(it->second, expected, check.tolerance);
+            if (outliers < 0)
+                return {Verdict::Fail,
+                        "image " + image.name + ": size " + std::to_string(it->second.width()) + "x" +
+                            std::to_string(it->second.height()) + ", expected " +
+                            std::to_string(expected.width()) + "x" + std::to_string(expected.height())};
+            if (outliers > check.maxOutliers)
+                return {Verdict::Fail, "image " + image.name + ": " + std::to_string(outliers) +
+                                           " pixels differ by more than " + std::to_string(check.tolerance) +
+                                           " (at most " + std::to_string(check.maxOutliers) + " allowed)"};
+        }
+    }
+    return {Verdict::Pass, {}};
+}
+
+} // namespace cli

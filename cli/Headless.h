@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <QImage>
+
+#include <swf/Player.h>
+
+class QGuiApplication;
+
+namespace cli {
+
+// The GUI application the renderer's fonts and images need, on the offscreen
+// platform unless the caller chose one. A command that renders holds one for
+// as long as it runs, so that Qt is torn down before the process exits.
+class GuiApplication {
+  public:
+    GuiApplication();
+    ~GuiApplication();
+    GuiApplication(const GuiApplication&) = delete;
+    GuiApplication& operator=(const GuiApplication&) = delete;
+
+  private:
+    std::unique_ptr<QGuiApplication> m_app;
+};
+
+// Loads a movie file for rendering, writing the one-line reason to stderr
+// (prefixed by the command) when the engine rejects it.
+bool loadMovie(swf::Player& player, const std::string& path, const std::string& command);
+
+// The stage size in whole pixels, the header size truncated (at least 1 x 1).
+int stageWidth(const swf::Player& player);
+int stageHeight(const swf::Player& player);
+
+} // namespace cli

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+#include <swf/Movie.h>
+#include <swf/MovieSummary.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> split(const std::string& line, char separator) {
+    std::vector<std::string> parts;
+    std::stringstream in(line);
+    std::string part;
+    while (std::getline(in, part, separator))
+        parts.push_back(part);
+    if (!line.empty() && line.back() == separator)
+        parts.emplace_back();
+    return parts;
+}
+
+std::vector<uint8_t> readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every movie of the corpus loads, and its header reads as the manifest says.
+TEST(Corpus, EveryMovieHeaderMatchesTheManifest) {
+    const char* root = std::getenv("REELDECK_CORPUS");
+    if (!root || !std::filesystem::exists(std::filesystem::path(root) / "manifest.tsv"))
+        GTEST_SKIP() << "corpus not found (REELDECK_CORPUS)";
+    std::ifstream manifest(std::filesystem::path(root) / "manifest.tsv");
+    std::string line;
+    std::getline(manifest, line);
+    auto header = split(line, '\t');
+    auto column = [&](const std::string& name) {
+        auto it = std::find(header.begin(), header.end(), name);
+        EXPECT_NE(it, header.end()) << name;
+        return static_cast<size_t>(it - header.begin());
+    };
+    const size_t path = column("path"), version = column("swf_version"), rate = column("frame_rate"),
+                 count = column("frame_count"), width = column("width_px"), height = column("height_px"),
+                 compressed = column("compressed"), tags = column("tags"), flags = column("flags");
+    int movies = 0;
+    while (std::getline(manifest, line)) {
+        auto row = split(line, '\t');
+        ASSERT_EQ(row.size(), header.size()) << line;
+        SCOPED_TRACE(row[path]);
+        auto bytes = readFile(std::filesystem::path(root) / row[path] / "test.swf");
+        auto movie = swf::Movie::load(bytes);
+        ASSERT_TRUE(movie.ok()) << movie.error().message;
+        const auto& m = **movie;
+        auto summary = swf::MovieSummary::of(m);
+        EXPECT_EQ(m.signature(), row[compressed]);
+        EXPECT_EQ(m.version(), std::stoi(row[version]));
+        EXPECT_NEAR(m.frameRate(), std::stod(row[rate]), 1e-6);
+        EXPECT_EQ(m.frameCount(), std::stoi(row[count]));
+        EXPECT_NEAR(summary.widthPx, std::stod(row[width]), 1e-6);
+        EXPECT_NEAR(summary.heightPx, std::stod(row[height]), 1e-6);
+        if (row[flags].find("malformed_swf") == std::string::npos) {
+            std::string codes;
+            for (const auto& [code, n] : summary.tagCounts)
+                codes += (codes.empty() ? "" : ",") + std::to_string(code);
+            EXPECT_EQ(codes, row[tags]);
+            EXPECT_TRUE(summary.problems.empty());
+        }
+        ++movies;
+    }
+    EXPECT_GT(movies, 0);
+}
+
+} // namespace
