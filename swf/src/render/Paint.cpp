@@ -31,6 +31,7 @@ double fromLinear(double c) {
 
 QGradientStops makeStops(const Gradient& g, const ColorTransform& ct) {
     std::vector<GradientStop> stops = g.stops;
+    // FIXME: stops whose ratios go backwards are sorted here; the reference images show another reading.
     std::stable_sort(stops.begin(), stops.end(),
                      [](const GradientStop& a, const GradientStop& b) { return a.ratio < b.ratio; });
     QGradientStops out;
