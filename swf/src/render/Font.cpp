@@ -44,6 +44,8 @@ Font parseFont(uint16_t tagCode, std::span<const uint8_t> body) {
     reader.u16(); // character id
     const size_t base = reader.position();
     if (tagCode == 10) {
+        // FIXME: DefineFontInfo codes are not joined to DefineFont glyphs (the dictionary does not keep
+        // that tag), so edit text in such fonts falls back to device fonts.
         size_t first = reader.u16();
         size_t count = first / 2;
         if (reader.failed() || count == 0 || first > reader.size() - base)

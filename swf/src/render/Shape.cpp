@@ -214,7 +214,8 @@ PreparedShape parseDefineShape(std::span<const uint8_t> body, uint16_t tagCode) 
     Rect bounds = reader.rect();
     if (version == 4) {
         reader.rect(); // edge bounds
-        reader.u8();   // flags: scaling strokes and winding hints
+        // FIXME: the non-zero winding flag is not honoured; every fill uses even-odd.
+        reader.u8(); // flags: scaling strokes and winding hints
     }
     ShapeRecords parsed;
     parsed.styleSets.emplace_back();
