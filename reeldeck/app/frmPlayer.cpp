@@ -1,6 +1,13 @@
 #include "frmPlayer.h"
 
+#include "../chrome/Chrome.h"
+#include "../chrome/OutsidePages.h"
+#include "../playback/MovieOpening.h"
+#include "../playback/PlayerShortcuts.h"
+#include "../playback/StatusTexts.h"
+#include "../playback/Transport.h"
 #include "Addresses.h"
+#include "ControlSite.h"
 #include "FileExist.h"
 #include "MoviePlayer.h"
 #include "Twips.h"
@@ -8,11 +15,14 @@
 #include "WindowFrame.h"
 #include "widgets/ClickLabel.h"
 #include "widgets/PictureBox.h"
-#include "../playback/MovieOpening.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QScreen>
 #include <QWindow>
 
@@ -21,16 +31,19 @@
 
 namespace {
 
-
-const char* const kHoverPictures[] = {"symMin",  "symMax",        "symQuit", "symNav",  "symBack",
-                                      "symForward", "symOpen",    "symFullscreen", "symWeb", "symHelp",
-                                      "symPlay", "symPause",      "symStop"};
+std::optional<QStringList>& sliderLibraryFolders() {
+    static std::optional<QStringList> folders;
+    return folders;
+}
 
 } // namespace
 
+void frmPlayer::setSliderLibraryFolders(std::optional<QStringList> folders) {
+    sliderLibraryFolders() = std::move(folders);
+}
+
 frmPlayer::frmPlayer(const QString& programFolder, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_programFolder(programFolder),
-      m_processEnd([] {
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_programFolder(programFolder), m_processEnd([] {
           std::fflush(nullptr);
           ::_exit(0);
       }),
@@ -45,7 +58,27 @@ frmPlayer::frmPlayer(const QString& programFolder, QWidget* parent)
     setPalette(palette);
     resize(twipsToPixels(8400), twipsToPixels(7410));
     createControls();
+    m_transport = std::make_unique<Transport>(*m_player, *m_slider, *m_label3);
+    m_shortcuts = std::make_unique<PlayerShortcuts>(*this, *m_transport);
+    m_chrome = std::make_unique<Chrome>(*this);
     createConnections();
+    setAcceptDrops(true);
+    if (!m_seekBarError.isEmpty()) {
+        // Said once; the program runs on without a seek bar.
+        qWarning("Reel Deck: %s", qPrintable(m_seekBarError));
+        m_label3->setText(StatusTexts::seekBarUnavailable());
+    }
+}
+
+void frmPlayer::createSeekBar() {
+    m_slider = new ControlSite(m_infoBar);
+    m_slider->setObjectName(QStringLiteral("Slider"));
+    m_slider->setGeometry(twipsRect(120, 120, 5250, 270));
+    const QStringList folders = sliderLibraryFolders().value_or(QStringList{
+        m_programFolder, QCoreApplication::applicationDirPath(), QStringLiteral(REELDECK_BUILD_BIN_DIR)});
+    if (!m_slider->create(folders, "Glidebar.SliderPic") ||
+        !m_slider->restoreState(QStringLiteral(":/state/seekbar.bag")))
+        m_seekBarError = QStringLiteral("the seek bar is unavailable: ") + m_slider->errorString();
 }
 
 frmPlayer::~frmPlayer() = default;
@@ -56,15 +89,11 @@ void frmPlayer::createConnections() {
     connect(&m_timer1, &QTimer::timeout, this, &frmPlayer::Timer1_Timer);
     m_timer1.setInterval(2000);
 
-    connect(m_txtCaption, &ClickLabel::doubleClicked, this, &frmPlayer::symMax_Click);
-    connect(m_txtCaption, &ClickLabel::mousePressed, this, [this](Qt::MouseButton button) {
-        if (button == Qt::LeftButton && windowHandle())
-            windowHandle()->startSystemMove();
+    connect(m_player, &MoviePlayer::OnReadyStateChange, this, &frmPlayer::Player_OnReadyStateChange);
+    connect(m_image12, &PictureBox::clicked, this, &frmPlayer::Image12_Click);
+    m_slider->setPositionChangedHandler([this](std::int32_t& oldPosition, std::int32_t& newPosition) {
+        Slider_PositionChanged(oldPosition, newPosition);
     });
-    connect(findChild<PictureBox*>(QStringLiteral("symMin")), &PictureBox::clicked, this, &frmPlayer::symMin_Click);
-    connect(findChild<PictureBox*>(QStringLiteral("symMax")), &PictureBox::clicked, this, &frmPlayer::symMax_Click);
-    connect(findChild<PictureBox*>(QStringLiteral("symQuit")), &PictureBox::clicked, this,
-            &frmPlayer::UnloadReelDeck);
     connect(m_player, &MoviePlayer::loadFailed, this, [this](const QString& reason) {
         m_label3->setText(QStringLiteral("The movie could not be played: ") + reason);
     });
@@ -82,6 +111,7 @@ void frmPlayer::Load(const QString& commandLine) {
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     show();
+    m_player->setFocus();
     m_stbTimer.start();
     m_timer1.start();
 
@@ -113,32 +143,108 @@ void frmPlayer::handleCommandLine(const QString& commandLine) {
     m_portalElement->Navigate2(text);
 }
 
-void frmPlayer::SetTitleCaption(const QString& text) { m_txtCaption->setText(captionRule(text)); }
+void frmPlayer::SetTitleCaption(const QString& text) {
+    m_txtCaption->setText(captionRule(text));
+}
 
-void frmPlayer::Timer1_Timer() { m_movieOpening->firstRunCheck(); }
+void frmPlayer::Timer1_Timer() {
+    m_movieOpening->firstRunCheck();
+}
 
-void frmPlayer::mloadmovie_Click() { m_movieOpening->mloadmovie_Click(); }
+void frmPlayer::mloadmovie_Click() {
+    m_movieOpening->mloadmovie_Click();
+}
+
+void frmPlayer::openMovieFile(const QString& fileName) {
+    m_movieOpening->openFile(fileName);
+}
+
+void frmPlayer::minternet_Click() {
+    // FIXME: the open-from-internet dialog arrives with its own issue.
+}
+
+void frmPlayer::mfullscreen_Click() {
+    // FIXME: full-screen mode arrives with its own issue.
+}
 
 void frmPlayer::mvisit_Click() {
     // FIXME: the web panel arrives with the portal; until then the address only stands in VisitList.
 }
 
-void frmPlayer::mnormal_Click() { m_player->setScaleMode(3); }
+void frmPlayer::VisitRun() {
+    // FIXME: going to the typed address arrives with the portal.
+}
 
-void frmPlayer::mstretch_Click() { m_player->setScaleMode(0); }
+void frmPlayer::symBack_Click() {
+    // FIXME: the portal's back step arrives with the portal.
+}
+
+void frmPlayer::symForward_Click() {
+    // FIXME: the portal's forward step arrives with the portal.
+}
+
+void frmPlayer::mclearhistory_Click() {
+    // FIXME: clearing the address history arrives with the history.
+}
+
+void frmPlayer::mexeex_Click() {
+    // FIXME: the EXE extractor arrives with its own issue.
+}
+
+void frmPlayer::mcopyrights_Click() {
+    // FIXME: the about and copyright dialog arrives with its own issue.
+}
+
+void frmPlayer::mupdate_Click() {
+    OutsidePages::mupdate_Click();
+}
+
+void frmPlayer::mhtmlhelp_Click() {
+    OutsidePages::mhtmlhelp_Click();
+}
+
+void frmPlayer::mplayerlink_Click() {
+    OutsidePages::mplayerlink_Click();
+}
+
+void frmPlayer::mnormal_Click() {
+    m_player->setScaleMode(3);
+}
+
+void frmPlayer::mstretch_Click() {
+    m_player->setScaleMode(0);
+}
+
+void frmPlayer::symPlay_Click() {
+    m_transport->symPlay_Click();
+}
+
+void frmPlayer::symPause_Click() {
+    m_transport->symPause_Click();
+}
+
+void frmPlayer::symStop_Click() {
+    m_transport->symStop_Click();
+}
+
+void frmPlayer::Image12_Click() {
+    m_transport->Image12_Click();
+}
 
 void frmPlayer::RefreshPosition() {
-    // FIXME: the seek bar arrives with the chrome; the player is asked already so a
-    // missing movie ends the refresh as it will then.
-    if (!m_player->TotalFrames() || !m_player->CurrentFrame())
-        return;
+    m_transport->RefreshPosition();
+}
+
+void frmPlayer::Player_OnReadyStateChange(int newState) {
+    m_transport->Player_OnReadyStateChange(newState);
+}
+
+void frmPlayer::Slider_PositionChanged(std::int32_t& oldPosition, std::int32_t& newPosition) {
+    m_transport->Slider_PositionChanged(oldPosition, newPosition);
 }
 
 void frmPlayer::DisableSysMenu() {
-    for (const char* name : kHoverPictures) {
-        if (auto* hover = findChild<QWidget*>(QLatin1String(name)))
-            hover->hide();
-    }
+    m_chrome->DisableSysMenu();
 }
 
 void frmPlayer::symMin_Click() {
@@ -182,7 +288,9 @@ void frmPlayer::DoResize(QWidget*, QWidget* hWndObject, bool bStatus) {
         m_frame->setEnabled(bStatus);
 }
 
-void frmPlayer::setTwipsSize(int width, int height) { resize(twipsToPixels(width), twipsToPixels(height)); }
+void frmPlayer::setTwipsSize(int width, int height) {
+    resize(twipsToPixels(width), twipsToPixels(height));
+}
 
 void frmPlayer::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
@@ -193,4 +301,23 @@ void frmPlayer::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && !isMinimized())
         Resize();
+}
+
+void frmPlayer::keyPressEvent(QKeyEvent* event) {
+    if (m_shortcuts->keyPressed(*event))
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void frmPlayer::dragEnterEvent(QDragEnterEvent* event) {
+    if (!m_shortcuts->droppedMovie(*event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void frmPlayer::dropEvent(QDropEvent* event) {
+    if (m_shortcuts->droppedMovie(*event->mimeData()).isEmpty())
+        return;
+    event->acceptProposedAction();
+    m_shortcuts->drop(*event->mimeData());
 }

@@ -3,17 +3,23 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QPushButton;
+class Chrome;
 class ClickLabel;
+class ControlSite;
 class LineItem;
 class MoviePlayer;
 class MovieOpening;
 class PictureBox;
+class PlayerShortcuts;
 class ShapeRect;
+class Transport;
 class WebView;
 class WindowFrame;
 
@@ -23,7 +29,7 @@ class WindowFrame;
 class frmPlayer : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit frmPlayer(const QString& programFolder, QWidget* parent = nullptr);
     ~frmPlayer() override;
 
@@ -31,17 +37,36 @@ public:
     // and the hooks of the other subsystems.
     void Load(const QString& commandLine);
 
-    // Commands.
+    // Commands, reached from the menus and buttons (the chrome routes them).
     void mloadmovie_Click();
-    void mvisit_Click();
+    void minternet_Click();
+    void mfullscreen_Click();
     void mnormal_Click();
     void mstretch_Click();
+    void mexeex_Click();
+    void mvisit_Click();
+    void mclearhistory_Click();
+    void mcopyrights_Click();
+    void mupdate_Click();
+    void mhtmlhelp_Click();
+    void mplayerlink_Click();
+    void VisitRun();
     void UnloadReelDeck();
     void symMin_Click();
     void symMax_Click();
+    void symBack_Click();
+    void symForward_Click();
+    void symPlay_Click();
+    void symPause_Click();
+    void symStop_Click();
+    void Image12_Click();
     void DisableSysMenu();
     void RefreshPosition();
+    void Player_OnReadyStateChange(int newState);
+    void Slider_PositionChanged(std::int32_t& oldPosition, std::int32_t& newPosition);
     void Timer1_Timer(); // the first-run check
+    // Opens a movie file as "Open swf" does once a file is chosen (a dropped file).
+    void openMovieFile(const QString& fileName);
 
     // The layout rule, run on every resize and by the web panel after it shows or hides.
     void Resize();
@@ -51,6 +76,8 @@ public:
     void SetTitleCaption(const QString& text);
     QString programFolder() const { return m_programFolder; }
     QString onFullScreen = QStringLiteral("False");
+    // True while the portal panel is shown; the portal writes it, the menus read it.
+    bool onWeb = false;
 
     // The controls other subsystems drive.
     MoviePlayer* Player() const { return m_player; }
@@ -60,6 +87,9 @@ public:
     ClickLabel* txtCaption() const { return m_txtCaption; }
     ClickLabel* Label3() const { return m_label3; }
     QWidget* InfoBar() const { return m_infoBar; }
+    ControlSite* Slider() const { return m_slider; }
+    Chrome& chrome() { return *m_chrome; }
+    Transport& transport() { return *m_transport; }
     QTimer& STB_Timer() { return m_stbTimer; }
     QTimer& Timer1() { return m_timer1; }
 
@@ -67,18 +97,26 @@ public:
     void setProcessEnd(std::function<void()> end) { m_processEnd = std::move(end); }
     bool unloading() const { return m_unloading; }
 
-protected:
+    // Where the seek bar's library is looked for, in order; tests replace it
+    // (nothing: the program folder, then the build's output folder).
+    static void setSliderLibraryFolders(std::optional<QStringList> folders);
+
+  protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
-private:
+  private:
     void createControls();
     void createTitleBar();
     void createMenuBand();
     void createAddressRow();
     void createMovieArea();
     void createInfoBar();
+    void createSeekBar();
     void createConnections();
     void handleCommandLine(const QString& commandLine);
     void setTwipsSize(int width, int height);
@@ -90,6 +128,9 @@ private:
 
     std::unique_ptr<WindowFrame> m_frame;
     std::unique_ptr<MovieOpening> m_movieOpening;
+    std::unique_ptr<Chrome> m_chrome;
+    std::unique_ptr<Transport> m_transport;
+    std::unique_ptr<PlayerShortcuts> m_shortcuts;
 
     QTimer m_stbTimer;
     QTimer m_timer1;
@@ -121,5 +162,7 @@ private:
     ShapeRect* m_shape4 = nullptr;
     ShapeRect* m_shape3 = nullptr;
     ClickLabel* m_label3 = nullptr;
+    ControlSite* m_slider = nullptr;
+    QString m_seekBarError;
     PictureBox* m_picture9 = nullptr;
 };

@@ -103,14 +103,7 @@ void frmPlayer::createMenuBand() {
     picture(QStringLiteral("disOpen"), m_picture3, 1920, 0, 570, 570)->hide();
     picture(QStringLiteral("disFullscreen"), m_picture3, 2760, 0, 570, 570)->hide();
 
-    // The four menu controls; the chrome gives them their titles and panels.
-    const std::pair<const char*, int> menus[] = {
-        {"MenuItemFile1", 120}, {"MenuItemView1", 960}, {"MenuItemExtras1", 1800}, {"MenuItemHelp1", 2640}};
-    for (const auto& [name, left] : menus) {
-        auto* menu = new QWidget(this);
-        menu->setObjectName(QLatin1String(name));
-        menu->setGeometry(twipsRect(left, 600, 735, 255));
-    }
+    // The four menu controls are the chrome's: it places them above everything else.
 }
 
 void frmPlayer::createAddressRow() {
@@ -137,6 +130,9 @@ void frmPlayer::createMovieArea() {
     m_player = new MoviePlayer(this);
     m_player->setObjectName(QStringLiteral("Player"));
     m_player->setGeometry(twipsRect(10, 2050, 2415, 2055));
+    // Clicking the movie takes the focus from the address box, so the
+    // player's keys work there.
+    m_player->setFocusPolicy(Qt::ClickFocus);
 
     m_portalBrowser = whitePanel(QStringLiteral("PortalBrowser"), this, QRect(10, 2050, 3240, 3480));
     m_portalBrowser->hide();
@@ -156,16 +152,15 @@ void frmPlayer::createInfoBar() {
     m_shape3 = new ShapeRect(QStringLiteral("Shape3"), m_infoBar, kWhite, kFrameLine);
     m_shape3->setGeometry(twipsRect(0, 960, 8415, 375));
     picture(QStringLiteral("Image29"), m_infoBar, 240, 1035, 240, 195);
-    m_label3 = new ClickLabel(QStringLiteral("Label3"), m_infoBar, QStringLiteral("ReelDeck is ready."), verdana(8.25));
+    m_label3 = new ClickLabel(QStringLiteral("Label3"), m_infoBar, QStringLiteral("ReelDeck is ready."),
+                              verdana(8.25));
     m_label3->setGeometry(twipsRect(600, 1035, 7095, 255));
     hoverPair(m_infoBar, QStringLiteral("Image13"), QStringLiteral("symPlay"), 120, 405, 540, 510);
     hoverPair(m_infoBar, QStringLiteral("Image14"), QStringLiteral("symPause"), 840, 405, 540, 510);
     hoverPair(m_infoBar, QStringLiteral("Image15"), QStringLiteral("symStop"), 1560, 405, 540, 510);
 
-    // The seek bar's place; the chrome hosts the slider control here.
-    auto* slider = new QWidget(m_infoBar);
-    slider->setObjectName(QStringLiteral("Slider"));
-    slider->setGeometry(twipsRect(120, 120, 5250, 270));
+    // The seek bar: the slider library's control, hosted in place.
+    createSeekBar();
 
     m_picture9 = picture(QStringLiteral("Picture9"), m_infoBar, 8040, 1050, 225, 240);
     auto* cover = whitePanel(QStringLiteral("Picture4"), m_infoBar, QRect(120, 420, 2175, 495));

@@ -26,22 +26,32 @@ void MovieOpening::mloadmovie_Click() {
 
     player.Stop();
     const std::optional<QString> chosen = Dialogs::instance().openFile(&m_window, request);
-    if (chosen && *chosen != QLatin1String("*.swf")) {
-        const QString& fileName = *chosen;
-        if (FileExist(fileName.trimmed())) {
-            player.setMovie(fileName);
-            m_window.VisitList()->addItem(fileName);
-            m_window.VisitList()->setEditText(fileName);
-            m_window.SetTitleCaption(QStringLiteral("Reel Deck (") + player.Movie() + QStringLiteral(")"));
-            player.Play();
-        } else {
-            Dialogs::instance().message(&m_window, QStringLiteral("File not found: ") + fileName + QStringLiteral("!"),
-                                        QStringLiteral("Reel Deck"), Dialogs::Icon::Exclamation);
-        }
-        // After a load this plays the new movie; after the message it resumes the old one.
-        player.Play();
-    }
+    if (chosen && *chosen != QLatin1String("*.swf"))
+        openChosen(*chosen);
     m_window.RefreshPosition();
+}
+
+void MovieOpening::openFile(const QString& fileName) {
+    m_window.Player()->Stop();
+    openChosen(fileName);
+    m_window.RefreshPosition();
+}
+
+void MovieOpening::openChosen(const QString& fileName) {
+    MoviePlayer& player = *m_window.Player();
+    if (FileExist(fileName.trimmed())) {
+        player.setMovie(fileName);
+        m_window.VisitList()->addItem(fileName);
+        m_window.VisitList()->setEditText(fileName);
+        m_window.SetTitleCaption(QStringLiteral("Reel Deck (") + player.Movie() + QStringLiteral(")"));
+        player.Play();
+    } else {
+        Dialogs::instance().message(&m_window,
+                                    QStringLiteral("File not found: ") + fileName + QStringLiteral("!"),
+                                    QStringLiteral("Reel Deck"), Dialogs::Icon::Exclamation);
+    }
+    // After a load this plays the new movie; after the message it resumes the old one.
+    player.Play();
 }
 
 void MovieOpening::firstRunCheck() {

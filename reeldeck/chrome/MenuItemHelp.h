@@ -1,0 +1,12 @@
+#pragma once
+
+#include "MenuControl.h"
+
+// The "?" menu: "Copyrights and license", "Update", "About the movie player",
+// a separator, "Help".
+class MenuItemHelp : public MenuControl {
+    Q_OBJECT
+
+  public:
+    MenuItemHelp(frmPlayer& window, QWidget* parent);
+};

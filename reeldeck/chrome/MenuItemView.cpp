@@ -1,0 +1,57 @@
+#include "MenuItemView.h"
+
+#include "MenuLabel.h"
+
+#include "../app/frmPlayer.h"
+
+#include <QMouseEvent>
+
+MenuItemView::MenuItemView(frmPlayer& window, QWidget* parent)
+    : MenuControl(window, QStringLiteral("ReelDeck.MenuItemView"), QStringLiteral("View"), parent) {
+    setMouseTracking(true);
+    createPanel(2895, 975);
+    addItem(panel(), QStringLiteral("menu1"), QStringLiteral("Fullscreen"), 480, 120, 2295,
+            [this] { m_window.mfullscreen_Click(); });
+    addItem(
+        panel(), QStringLiteral("menu2"), QStringLiteral("Zoom ->"), 480, 600, 2295,
+        [this] { setPanelVisible(m_subPanel, true); }, false);
+    addIcon(panel(), QStringLiteral("Image1"), 120, QStringLiteral("menu-fullscreen"));
+
+    // Level with "Zoom ->", over the right part of the main panel.
+    m_subPanel = createSubPanel(QStringLiteral("Picture2"), 1440, 840, 2895, 975);
+    addItem(m_subPanel, QStringLiteral("Label4"), QStringLiteral("Normal"), 480, 120, 2295,
+            [this] { m_window.mnormal_Click(); });
+    addItem(m_subPanel, QStringLiteral("Label3"), QStringLiteral("Stretch"), 480, 600, 2295,
+            [this] { m_window.mstretch_Click(); });
+}
+
+void MenuItemView::CloseMenu() {
+    setPanelVisible(m_subPanel, false);
+    MenuControl::CloseMenu();
+}
+
+void MenuItemView::LabelDisable() {
+    titleLabel()->setEnabled(false);
+}
+
+void MenuItemView::LabelEnable() {
+    titleLabel()->setEnabled(true);
+}
+
+void MenuItemView::titleClicked() {
+    if (isOpen()) {
+        CloseMenu();
+        return;
+    }
+    // Every way of closing the panel closed the sub-menu too.
+    setPanelVisible(panel(), true);
+}
+
+void MenuItemView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    const bool overPanel = (!panel()->isHidden() && panel()->geometry().contains(pos)) ||
+                           (!m_subPanel->isHidden() && m_subPanel->geometry().contains(pos));
+    if (!overPanel)
+        setPanelVisible(m_subPanel, false);
+    QWidget::mouseMoveEvent(event);
+}
