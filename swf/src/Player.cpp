@@ -49,8 +49,12 @@ Player::Player() : m_state(std::make_unique<State>()) {}
 Player::~Player() = default;
 
 Result<void> Player::load(std::span<const uint8_t> fileBytes) {
+    return load(fileBytes, Movie::kMaxUncompressedSize);
+}
+
+Result<void> Player::load(std::span<const uint8_t> fileBytes, size_t maxUncompressed) {
     unload();
-    auto movie = Movie::load(fileBytes);
+    auto movie = Movie::load(fileBytes, maxUncompressed);
     if (!movie.ok())
         return movie.error();
     auto loaded = std::make_unique<State::Loaded>();

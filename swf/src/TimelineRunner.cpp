@@ -32,27 +32,37 @@ void TimelineRunner::gotoFrame(const Instance& instance, int target) {
         instance.frame = target;
         return;
     }
-    // Backwards: the list is rebuilt from frame 1, then objects that the old and
-    // the new list both got from the same placement keep their own timelines.
+    // Backwards: the list is rebuilt from frame 1. A sprite that the old and
+    // the new list both got from the same placement (same depth, character and
+    // frame) is taken over with its own timeline's state rather than started
+    // anew, which also keeps a rebuild from re-creating whole subtrees.
+    // The count drops the old objects themselves now and their children only
+    // if nobody took them over, so a rebuild costs what it places, not what
+    // lies below.
     DisplayList old;
     std::swap(old.objects(), instance.list.objects());
-    for (const auto& [depth, object] : old.objects())
-        m_objectCount -= 1 + countBelow(object);
+    m_objectCount -= old.objects().size();
+    Instance rebuild = instance;
+    rebuild.previous = &old;
     instance.frame = 0;
     for (int f = 1; f <= target; ++f)
-        runFrame(instance, f);
+        runFrame(rebuild, f);
     instance.frame = target;
-    for (auto& [depth, object] : instance.list.objects()) {
-        DisplayObject* before = old.at(depth);
-        if (!before || before->characterId != object.characterId ||
-            before->placedFrame != object.placedFrame || !before->children || !object.children)
-            continue;
+    for (const auto& [depth, object] : old.objects())
         m_objectCount -= countBelow(object);
-        m_objectCount += countBelow(*before);
-        std::swap(object.children, before->children);
-        object.spriteFrame = before->spriteFrame;
-        object.spritePlaying = before->spritePlaying;
-    }
+}
+
+bool TimelineRunner::adoptSprite(DisplayObject& object, DisplayList* previous) {
+    if (!previous)
+        return false;
+    DisplayObject* before = previous->at(object.depth);
+    if (!before || !before->children || before->characterId != object.characterId ||
+        before->placedFrame != object.placedFrame)
+        return false;
+    object.children = std::move(before->children);
+    object.spriteFrame = before->spriteFrame;
+    object.spritePlaying = before->spritePlaying;
+    return true;
 }
 
 void TimelineRunner::runFrame(const Instance& instance, int frame) {
@@ -176,7 +186,7 @@ void TimelineRunner::place(const Instance& instance, const PlaceObjectRecord& re
         object.placedFrame = frame;
         ++m_objectCount;
         target = &object;
-        if (character->tagCode == TagCode::DefineSprite)
+        if (character->tagCode == TagCode::DefineSprite && !adoptSprite(object, instance.previous))
             startSprite(object, instance.nesting);
     }
     if (record.matrix)

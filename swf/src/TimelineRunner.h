@@ -34,6 +34,9 @@ class TimelineRunner {
         DisplayList& list;
         int& frame;
         int nesting; // 0 for the root
+        // While a goto back rebuilds the list: the list as it was, whose sprites
+        // the same placements take over instead of starting anew.
+        DisplayList* previous = nullptr;
     };
 
     // Shows a 1-based frame of an instance (already clamped by the caller).
@@ -53,6 +56,7 @@ class TimelineRunner {
     void place(const Instance& instance, const PlaceObjectRecord& record, int frame);
     void remove(DisplayList& list, uint16_t depth);
     void startSprite(DisplayObject& object, int nesting);
+    bool adoptSprite(DisplayObject& object, DisplayList* previous);
     const Timeline* spriteTimeline(uint16_t id) const;
     static size_t countBelow(const DisplayObject& object);
 

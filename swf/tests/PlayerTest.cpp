@@ -17,6 +17,13 @@ using swf::testing::SpriteWriter;
 using swf::testing::SwfWriter;
 using swf::tests::dump;
 
+size_t countAll(const swf::DisplayList& list) {
+    size_t n = 0;
+    for (const auto& [depth, o] : list.objects())
+        n += 1 + (o.children ? countAll(*o.children) : 0);
+    return n;
+}
+
 swf::Matrix at(double x, double y) {
     return swf::Matrix{1, 0, 0, 1, x, y};
 }
@@ -200,6 +207,7 @@ TEST(Player, ASpriteKeepsItsStateWhenMovedOrWhenTheRootGoesBack) {
     player.gotoFrame(1);
     EXPECT_EQ(player.displayList().objects().at(1).spriteFrame, 2);
     EXPECT_EQ(player.displayList().objects().at(1).matrix.tx, 0); // but the root's placement is redone
+    EXPECT_EQ(player.displayObjectCount(), countAll(player.displayList()));
 }
 
 TEST(Player, ASpriteThatContainsItselfEnds) {
@@ -216,8 +224,12 @@ TEST(Player, ASpriteThatContainsItselfEnds) {
     load(player, w.build());
     EXPECT_GT(player.displayObjectCount(), 1000u);
     EXPECT_LE(player.displayObjectCount(), 50000u);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         player.tick();
+        EXPECT_EQ(player.displayObjectCount(), countAll(player.displayList()));
+    }
+    player.gotoFrame(1);
+    EXPECT_EQ(player.displayObjectCount(), countAll(player.displayList()));
     EXPECT_LE(player.displayObjectCount(), 50000u);
 
     // One placement per level: the chain stops at the nesting cap.

@@ -38,6 +38,8 @@ class Player {
     // Loads a movie from its file bytes and shows its first frame. On failure
     // the player holds no movie and the error says why in one line.
     Result<void> load(std::span<const uint8_t> fileBytes);
+    // The same with a lower cap on the uncompressed size (fuzzing, previews).
+    Result<void> load(std::span<const uint8_t> fileBytes, size_t maxUncompressed);
     Result<void> loadFile(const std::string& path);
     void unload();
     bool hasMovie() const;
