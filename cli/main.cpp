@@ -22,12 +22,6 @@ Exit codes: 0 success, 1 usage error, 2 file rejected.
 
 } // namespace
 
-int cli::usageError(const std::string& command, const std::string& message) {
-    std::cerr << "reeldeck-cli " << command << ": " << message << "\n"
-              << "Try \"reeldeck-cli " << command << " --help\".\n";
-    return kExitUsage;
-}
-
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::cerr << kUsage;
