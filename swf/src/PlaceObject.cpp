@@ -52,7 +52,7 @@ PlaceObjectRecord parsePlaceObject23(Reader& r, bool three) {
     if ((flags & 0x40) && !readField(r, p.clipDepth, [&] { return r.u16(); }))
         return p;
     if (!three)
-        return p; // clip actions follow; they belong to the script machine
+        return p; // FIXME: clip actions follow; read them once a script machine exists
     if ((flags2 & 0x01) && !readField(r, p.filters, [&] { return readFilterList(r); }))
         return p;
     if ((flags2 & 0x02) && !readField(r, p.blendMode, [&] { return blendModeFrom(r.u8()); }))

@@ -14,6 +14,8 @@ Timeline Timeline::build(std::span<const Tag> tags, int declaredFrames) {
             t.frameStarts.push_back(t.tags.size());
             continue;
         }
+        // FIXME: labels of DefineSceneAndFrameLabelData are not read; FrameLabel
+        // tags name the frames of the movies this engine plays.
         if (tag.code == TagCode::FrameLabel) {
             Reader r(tag.body);
             std::string name = r.cString();

@@ -87,6 +87,11 @@ void TimelineRunner::runFrame(const Instance& instance, int frame) {
                 remove(instance.list, depth);
             break;
         }
+        case TagCode::DoAction:
+        case TagCode::DoInitAction:
+            // FIXME: no script machine yet; frame and init actions are skipped,
+            // so scripted stops, gotos and traces do not happen.
+            break;
         default:
             // Definitions and the background belong to the root alone; inside a
             // sprite they are invalid and ignored.
@@ -177,6 +182,8 @@ void TimelineRunner::place(const Instance& instance, const PlaceObjectRecord& re
                 startSprite(*target, instance.nesting);
         }
     } else {
+        // FIXME: a new placement on a taken depth is ignored; whether the old
+        // object should give way has not been checked against real movies.
         if (!character || existing || m_objectCount >= kMaxDisplayObjects)
             return; // a new placement needs a character and a free depth
         DisplayObject& object = instance.list.objects()[record.depth];

@@ -396,3 +396,28 @@ TEST(Player, PlacementRulesForTakenAndEmptyDepths) {
 }
 
 } // namespace
+
+namespace {
+
+// The header's frame count is the timeline's length: frames past the tags are
+// empty, tags past it are never reached, and 0 means "as many as there are".
+TEST(Player, TheHeaderFrameCountIsTheLength) {
+    struct Case {
+        uint16_t declared;
+        int total;
+        size_t objectsOnLast;
+    };
+    for (const Case& c : {Case{0, 3, 3}, Case{3, 3, 3}, Case{5, 5, 3}, Case{2, 2, 2}}) {
+        SwfWriter w;
+        w.defineRectangle(1, {0, 100, 0, 100}, {255, 0, 0});
+        for (uint16_t d = 1; d <= 3; ++d)
+            w.placeObject({.depth = d, .characterId = 1}).showFrame();
+        swf::Player player;
+        load(player, w.build(SwfWriter::Container::Fws, c.declared));
+        EXPECT_EQ(player.totalFrames(), c.total) << c.declared;
+        player.gotoFrame(c.total);
+        EXPECT_EQ(player.displayList().objects().size(), c.objectsOnLast) << c.declared;
+    }
+}
+
+} // namespace
