@@ -9,6 +9,9 @@
 MenuItemView::MenuItemView(frmPlayer& window, QWidget* parent)
     : MenuControl(window, QStringLiteral("ReelDeck.MenuItemView"), QStringLiteral("View"), parent) {
     setMouseTracking(true);
+    // The title is part of the control's own surface outside its panels.
+    titleLabel()->setMouseTracking(true);
+    titleLabel()->installEventFilter(this);
     createPanel(2895, 975);
     addItem(panel(), QStringLiteral("menu1"), QStringLiteral("Fullscreen"), 480, 120, 2295,
             [this] { m_window.mfullscreen_Click(); });
@@ -45,6 +48,12 @@ void MenuItemView::titleClicked() {
     }
     // Every way of closing the panel closed the sub-menu too.
     setPanelVisible(panel(), true);
+}
+
+bool MenuItemView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == titleLabel() && event->type() == QEvent::MouseMove)
+        setPanelVisible(m_subPanel, false);
+    return MenuControl::eventFilter(watched, event);
 }
 
 void MenuItemView::mouseMoveEvent(QMouseEvent* event) {

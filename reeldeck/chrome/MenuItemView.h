@@ -20,6 +20,7 @@ class MenuItemView : public MenuControl {
     void titleClicked() override;
     // Movement over the control outside its panels closes the sub-menu.
     void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     QWidget* m_subPanel = nullptr;
