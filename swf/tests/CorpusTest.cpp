@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <swf/Movie.h>
 #include <swf/MovieSummary.h>
+#include <swf/Player.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -71,6 +72,36 @@ TEST(Corpus, EveryMovieHeaderMatchesTheManifest) {
         ++movies;
     }
     EXPECT_GT(movies, 0);
+}
+
+// Every movie of the corpus plays the frames its test asks for, and goes back
+// to its first frame, without a fault (the sanitizers of the test build watch).
+TEST(Corpus, EveryMoviePlaysItsFramesAndGoesBack) {
+    const char* root = std::getenv("REELDECK_CORPUS");
+    if (!root || !std::filesystem::exists(std::filesystem::path(root) / "manifest.tsv"))
+        GTEST_SKIP() << "corpus not found (REELDECK_CORPUS)";
+    std::ifstream manifest(std::filesystem::path(root) / "manifest.tsv");
+    std::string line;
+    std::getline(manifest, line);
+    auto header = split(line, '\t');
+    const size_t frames =
+        static_cast<size_t>(std::find(header.begin(), header.end(), "num_frames") - header.begin());
+    ASSERT_LT(frames, header.size());
+    while (std::getline(manifest, line)) {
+        auto row = split(line, '\t');
+        SCOPED_TRACE(row[0]);
+        swf::Player player;
+        auto loaded = player.loadFile((std::filesystem::path(root) / row[0] / "test.swf").string());
+        ASSERT_TRUE(loaded.ok()) << loaded.error().message;
+        EXPECT_EQ(player.currentFrame(), 1);
+        const int run = std::min(std::stoi(row[frames]), 200);
+        for (int i = 1; i < run; ++i)
+            player.tick();
+        EXPECT_GE(player.currentFrame(), 1);
+        EXPECT_LE(player.currentFrame(), player.totalFrames());
+        player.gotoFrame(1);
+        EXPECT_EQ(player.currentFrame(), 1);
+    }
 }
 
 } // namespace
