@@ -35,8 +35,9 @@ class Player {
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
-    // Loads a movie from its file bytes and shows its first frame. On failure
-    // the player holds no movie and the error says why in one line.
+    // Loads a movie from its file bytes, shows its first frame and starts
+    // playing (the loop setting stays as it was). On failure the player holds
+    // no movie and the error says why in one line.
     Result<void> load(std::span<const uint8_t> fileBytes);
     // The same with a lower cap on the uncompressed size (fuzzing, previews).
     Result<void> load(std::span<const uint8_t> fileBytes, size_t maxUncompressed);
