@@ -6,65 +6,16 @@
 #include <QLinearGradient>
 #include <QRadialGradient>
 
+#include <swf/render/GradientRamp.h>
+
 namespace swf::render {
 
 namespace {
 
 // The gradient square spans -16384..16384 twips before its matrix.
 constexpr double kGradientHalf = 16384.0;
-// Linear-RGB gradients are approximated by this many extra stops per span.
-constexpr int kLinearRgbSteps = 8;
-
 int clampChannel(double v) {
     return static_cast<int>(std::clamp(v, 0.0, 255.0));
-}
-
-double toLinear(double c) {
-    c /= 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double fromLinear(double c) {
-    c = c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1.0 / 2.4) - 0.055;
-    return std::clamp(c * 255.0, 0.0, 255.0);
-}
-
-QGradientStops makeStops(const Gradient& g, const ColorTransform& ct) {
-    std::vector<GradientStop> stops = g.stops;
-    // FIXME: stops whose ratios go backwards are sorted here; the reference images show another reading.
-    std::stable_sort(stops.begin(), stops.end(),
-                     [](const GradientStop& a, const GradientStop& b) { return a.ratio < b.ratio; });
-    QGradientStops out;
-    double last = -1;
-    auto push = [&](double pos, const QColor& c) {
-        // Equal positions make a hard edge; Qt needs them strictly ascending.
-        if (pos <= last)
-            pos = std::min(1.0, last + 1e-6);
-        out.push_back({pos, c});
-        last = pos;
-    };
-    for (size_t i = 0; i < stops.size(); ++i) {
-        QColor c = transformColor(stops[i].color, ct);
-        if (g.linearRgb && i > 0) {
-            QColor p = transformColor(stops[i - 1].color, ct);
-            double p0 = stops[i - 1].ratio / 255.0;
-            double p1 = stops[i].ratio / 255.0;
-            for (int s = 1; s < kLinearRgbSteps; ++s) {
-                double t = static_cast<double>(s) / kLinearRgbSteps;
-                auto mix = [&](int a, int b) {
-                    return fromLinear(toLinear(a) + (toLinear(b) - toLinear(a)) * t);
-                };
-                QColor m(static_cast<int>(mix(p.red(), c.red())), static_cast<int>(mix(p.green(), c.green())),
-                         static_cast<int>(mix(p.blue(), c.blue())),
-                         static_cast<int>(p.alpha() + (c.alpha() - p.alpha()) * t));
-                push(p0 + (p1 - p0) * t, m);
-            }
-        }
-        push(stops[i].ratio / 255.0, c);
-    }
-    if (out.empty())
-        out.push_back({0.0, QColor(0, 0, 0, 0)});
-    return out;
 }
 
 QGradient::Spread toSpread(Gradient::Spread s) {
@@ -122,7 +73,7 @@ QBrush makeBrush(const FillStyle& style, const ColorTransform& ct, const BitmapL
     if (style.type == FillStyle::Solid)
         return QBrush(transformColor(style.color, ct));
     if (style.isGradient()) {
-        QGradientStops stops = makeStops(style.gradient, ct);
+        QGradientStops stops = rampStops(makeGradientRamp(style.gradient, ct));
         QBrush brush;
         if (style.type == FillStyle::Linear) {
             QLinearGradient g(-kGradientHalf, 0, kGradientHalf, 0);

@@ -17,9 +17,12 @@ QImage renderFrame(Renderer& renderer, const Player& player, int width, int heig
     Rgba bg = player.backgroundColor();
     image.fill(QColor(bg.r, bg.g, bg.b, bg.a));
     QPainter painter(&image);
+    const bool antialiasing = renderer.antialiasing();
+    renderer.setAntialiasing(false);
     renderer.draw(
         painter, player,
         stageTransform(player.stageRect(), QSizeF(image.width(), image.height()), ScaleMode::ShowAll));
+    renderer.setAntialiasing(antialiasing);
     return image;
 }
 

@@ -287,13 +287,14 @@ void StagePainter::drawShape(QPainter& painter, const PreparedShape& shape, cons
             // FIXME: clipped bitmap fills repeat outside the bitmap instead of extending its edge pixels.
             painter.fillPath(path, makeBrush(style, ct, lookup));
         }
+        // A mask is the area of its fills; its outlines do not widen it.
+        if (m_maskMode)
+            continue;
         for (size_t i = 0; i < layer.linePaths.size() && i < layer.styles.lines.size(); ++i) {
             const QPainterPath& path = layer.linePaths[i];
             if (path.isEmpty())
                 continue;
             QPen pen = makePen(layer.styles.lines[i], ct, lookup, t, m_stageScale);
-            if (m_maskMode)
-                pen.setBrush(maskBrush);
             painter.strokePath(path, pen);
         }
     }

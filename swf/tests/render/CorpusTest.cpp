@@ -105,6 +105,7 @@ Outcome runImageTest(Renderer& renderer, const fs::path& dir) {
 // Chosen from a survey run; each must keep passing.
 #define CORPUS_PASSING_TESTS                                                                                 \
     "visual/bmd_draw_with_msaa_issue_10579", "visual/cache_as_bitmap/shape_changed",                         \
+        "visual/gradient_issue_9892", "visual/gradient_nonsequential_ratios",                                \
         "visual/gradient_radial_same_ratios", "visual/gradient_same_ratios"
 
 const char* corpus() {
@@ -143,7 +144,11 @@ TEST(CorpusSurvey, DISABLED_AllVisualTests) {
         if (entry.path().filename() == "test.toml")
             dirs.push_back(entry.path().parent_path());
     std::sort(dirs.begin(), dirs.end());
+    // REELDECK_SURVEY_FILTER narrows the survey to paths containing it.
+    const char* filter = std::getenv("REELDECK_SURVEY_FILTER");
     for (const auto& dir : dirs) {
+        if (filter && dir.string().find(filter) == std::string::npos)
+            continue;
         Outcome o = runImageTest(renderer, dir);
         std::string rel = fs::relative(dir, corpus()).string();
         if (!o.ran) {

@@ -41,6 +41,22 @@ TEST(Mask, MaskColourAndAlphaDoNotShow) {
     EXPECT_TRUE(pixelNear(image, 75, 50, Qt::white));
 }
 
+TEST(Mask, OutlinesOfTheMaskDoNotWidenIt) {
+    Scene scene;
+    ShapeBody mask;
+    mask.fills = {solidFill(Rgba{0, 0, 0, 255})};
+    mask.lines = {lineStyle(400, Rgba{0, 0, 0, 255})};
+    mask.rect(0, 0, 1000, 2000, 1, 1);
+    scene.define(1, 32, mask.body(1, kBounds));
+    defineRect(scene, 2, 0, 0, 2000, 2000, Rgba{255, 0, 0, 255});
+    scene.place(1, 1).clipDepth = 2;
+    scene.place(2, 2);
+    QImage image = scene.render();
+    EXPECT_TRUE(pixelNear(image, 48, 50, Qt::red));
+    // Half the 20-pixel outline would reach x = 60.
+    EXPECT_TRUE(pixelNear(image, 55, 50, Qt::white));
+}
+
 TEST(Mask, MaskOfSpriteChildren) {
     Scene scene;
     defineRect(scene, 1, 1000, 0, 2000, 2000, Rgba{0, 0, 0, 255});

@@ -200,7 +200,9 @@ TEST(ShapeRender, LinearRgbInterpolationIsBrighterInTheMiddle) {
     EXPECT_NEAR(mid[1], 188, 10); // half the light, in sRGB terms
 }
 
-TEST(ShapeRender, GradientStopsOutOfOrderAreSorted) {
+TEST(ShapeRender, GradientStopsOutOfOrderAreSearchedInFileOrder) {
+    // The first stop already covers every ratio up to 255, so the later stop
+    // at ratio 0 is never reached: the whole square is blue, not red to blue.
     Scene scene;
     ShapeBody shape;
     shape.fills = {gradientFill(0x10, scale(kSpan, kSpan, 1000, 1000), {{255, kBlue}, {0, kRed}})};
@@ -208,8 +210,57 @@ TEST(ShapeRender, GradientStopsOutOfOrderAreSorted) {
     scene.define(1, 32, shape.body(1, kBounds));
     scene.place(1, 1);
     QImage image = scene.render();
-    EXPECT_TRUE(pixelNear(image, 1, 50, QColor(252, 0, 3), 6));
-    EXPECT_TRUE(pixelNear(image, 98, 50, QColor(3, 0, 252), 6));
+    EXPECT_TRUE(pixelNear(image, 1, 50, QColor(0, 0, 255), 2));
+    EXPECT_TRUE(pixelNear(image, 98, 50, QColor(0, 0, 255), 2));
+}
+
+// Without anti-aliasing a pixel is painted when its centre is inside.
+TEST(ShapeRender, AliasedEdgesTakePixelsByTheirCentres) {
+    struct Case {
+        int x0, x1; // twips
+        int first, last;
+    } cases[] = {
+        {200, 400, 10, 19},
+        {211, 409, 11, 19},
+        {209, 391, 10, 19},
+        {189, 389, 9, 18},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x0);
+        Scene scene;
+        scene.renderer().setAntialiasing(false);
+        ShapeBody shape;
+        shape.fills = {solidFill(kRed)};
+        shape.rect(c.x0, c.x0, c.x1, c.x1, 1);
+        scene.define(1, 32, shape.body(1, kBounds));
+        scene.place(1, 1);
+        QImage image = scene.render(40, 40);
+        for (int i = 5; i < 25; ++i) {
+            bool inside = i >= c.first && i <= c.last;
+            EXPECT_TRUE(pixelNear(image, i, 15, inside ? Qt::red : Qt::white, 0)) << "column " << i;
+            EXPECT_TRUE(pixelNear(image, 15, i, inside ? Qt::red : Qt::white, 0)) << "row " << i;
+        }
+    }
+}
+
+// A one-pixel line on a pixel boundary covers half of two pixels; the
+// reference images take the pixel left of (or above) the boundary.
+TEST(ShapeRender, AliasedPixelWideLineOnABoundaryTakesThePixelBefore) {
+    for (int width : {0, 20}) {
+        SCOPED_TRACE(width);
+        Scene scene;
+        scene.renderer().setAntialiasing(false);
+        ShapeBody shape;
+        shape.lines = {lineStyle(width, kBlue)};
+        shape.styles(0, 0, 1).moveTo(200, 100).lineTo(200, 700).lineTo(600, 700);
+        scene.define(1, 32, shape.body(1, kBounds));
+        scene.place(1, 1);
+        QImage image = scene.render(40, 40);
+        EXPECT_TRUE(pixelNear(image, 9, 20, Qt::blue, 0));
+        EXPECT_TRUE(pixelNear(image, 10, 20, Qt::white, 0));
+        EXPECT_TRUE(pixelNear(image, 20, 34, Qt::blue, 0));
+        EXPECT_TRUE(pixelNear(image, 20, 35, Qt::white, 0));
+    }
 }
 
 TEST(ShapeRender, UnknownFillTypeDrawsNothingAndDoesNotCrash) {

@@ -43,13 +43,22 @@ class Renderer {
               const QTransform& stageToDevice);
     void clearCaches();
 
+    // Anti-aliased edges (the default) look best on screen. Without, every
+    // pixel whose centre lies inside a shape is fully painted: the look of
+    // the reference images the corpus compares against.
+    void setAntialiasing(bool on) { m_antialiasing = on; }
+    bool antialiasing() const { return m_antialiasing; }
+
   private:
     struct Caches;
     std::unique_ptr<Caches> m_caches;
+    bool m_antialiasing = true;
 };
 
 // The stage of the current frame as an image of width x height (ShowAll), the
-// background colour filled first. For the command-line tool and tests.
+// background colour filled first. For the command-line tool and tests, so it
+// draws the way the corpus's reference images do: without anti-aliasing,
+// whatever the renderer's own setting.
 QImage renderFrame(Renderer& renderer, const Player& player, int width, int height);
 
 } // namespace swf::render
