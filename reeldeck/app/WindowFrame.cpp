@@ -57,6 +57,14 @@ Qt::Edges WindowFrame::edgesAt(const QPoint& pos) const {
 
 bool WindowFrame::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
+    if (m_dragEdges && (type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (type == QEvent::MouseButtonRelease || !(mouse->buttons() & Qt::LeftButton))
+            m_dragEdges = {};
+        else
+            followPointer(mouse->globalPosition().toPoint());
+        return true;
+    }
     if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
@@ -77,7 +85,27 @@ bool WindowFrame::eventFilter(QObject* watched, QEvent* event) {
     }
     if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton && edges &&
         m_window->windowHandle()) {
-        return m_window->windowHandle()->startSystemResize(edges);
+        if (!m_window->windowHandle()->startSystemResize(edges)) {
+            m_dragEdges = edges;
+            m_dragStart = mouse->globalPosition().toPoint();
+            m_startGeometry = m_window->geometry();
+        }
+        return true;
     }
     return false;
+}
+
+void WindowFrame::followPointer(const QPoint& globalPos) {
+    const QPoint delta = globalPos - m_dragStart;
+    QRect geometry = m_startGeometry;
+    if (m_dragEdges & Qt::LeftEdge)
+        geometry.setLeft(std::min(geometry.left() + delta.x(), geometry.right() - 1));
+    if (m_dragEdges & Qt::RightEdge)
+        geometry.setRight(geometry.right() + delta.x());
+    if (m_dragEdges & Qt::TopEdge)
+        geometry.setTop(std::min(geometry.top() + delta.y(), geometry.bottom() - 1));
+    if (m_dragEdges & Qt::BottomEdge)
+        geometry.setBottom(geometry.bottom() + delta.y());
+    // The window's own layout rule holds the minimum size.
+    m_window->setGeometry(geometry);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
+#include <QRect>
 
 class QWidget;
 
@@ -25,7 +27,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void followPointer(const QPoint& globalPos);
+
     QWidget* m_window;
     bool m_enabled = false;
     bool m_cursorSet = false;
+    // Without a window manager nobody answers the system resize request; the
+    // frame then resizes the window itself until the button is released.
+    Qt::Edges m_dragEdges;
+    QPoint m_dragStart;
+    QRect m_startGeometry;
 };
