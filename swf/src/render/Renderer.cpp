@@ -7,14 +7,6 @@
 
 namespace swf::render {
 
-namespace {
-
-// Device pixels; far below a twip (1/20 px at the native size), and below
-// the fixed-point step of Qt's fill rasteriser, so fills do not move.
-constexpr double kEdgeBias = 1.0 / 1024;
-
-} // namespace
-
 struct Renderer::Caches {
     CharacterCache characters;
 };
@@ -43,15 +35,8 @@ void Renderer::draw(QPainter& painter, const DisplayList& list, const Dictionary
     painter.setRenderHint(QPainter::Antialiasing, m_antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.setRenderHint(QPainter::TextAntialiasing, m_antialiasing);
-    QTransform transform = stageToDevice;
-    if (!m_antialiasing) {
-        // A one-pixel line on a pixel boundary covers two half pixels; Qt
-        // paints the right (lower) one, the reference images the left
-        // (upper) one. A tiny shift up and left tips the balance.
-        transform *= QTransform::fromTranslate(-kEdgeBias, -kEdgeBias);
-    }
-    StagePainter stage(m_caches->characters, dictionary, transform);
-    stage.drawList(painter, list, transform, ColorTransform{});
+    StagePainter stage(m_caches->characters, dictionary, stageToDevice);
+    stage.drawList(painter, list, stageToDevice, ColorTransform{});
     painter.restore();
 }
 

@@ -10,6 +10,7 @@
 #include <swf/render/Bitmap.h>
 #include <swf/render/Filters.h>
 #include <swf/render/Paint.h>
+#include <swf/render/PathFill.h>
 
 namespace swf::render {
 
@@ -150,6 +151,15 @@ void StagePainter::drawObject(QPainter& painter, const DisplayObject& object, co
     if (!object.visible || !object.character || m_nesting >= kMaxNesting)
         return;
     ++m_nesting;
+        fprintf(stderr,
+                "%*sobj depth=%d id=%d tag=%d blend=%d filters=%zu clip=%d m=(%g %g %g %g %g %g) ct=(%d %d "
+                "%d %d | %d %d %d %d)\n",
+                m_nesting * 2, "", object.depth, object.characterId, object.character->tagCode,
+                int(object.blendMode), object.filters.size(), object.clipDepth, object.matrix.a,
+                object.matrix.b, object.matrix.c, object.matrix.d, object.matrix.tx, object.matrix.ty,
+                object.colorTransform.rMult, object.colorTransform.gMult, object.colorTransform.bMult,
+                object.colorTransform.aMult, object.colorTransform.rAdd, object.colorTransform.gAdd,
+                object.colorTransform.bAdd, object.colorTransform.aAdd);
     QTransform t = toQTransform(object.matrix) * parent;
     ColorTransform ct = parentCt * object.colorTransform;
     BlendMode mode = object.blendMode;
@@ -278,14 +288,14 @@ void StagePainter::drawShape(QPainter& painter, const PreparedShape& shape, cons
                 continue;
             const FillStyle& style = layer.styles.fills[i];
             if (m_maskMode) {
-                painter.fillPath(path, maskBrush);
+                fillShapePath(painter, path, maskBrush, t);
                 continue;
             }
             bool hard =
                 style.type == FillStyle::RepeatingHardBitmap || style.type == FillStyle::ClippedHardBitmap;
             painter.setRenderHint(QPainter::SmoothPixmapTransform, !hard);
             // FIXME: clipped bitmap fills repeat outside the bitmap instead of extending its edge pixels.
-            painter.fillPath(path, makeBrush(style, ct, lookup));
+            fillShapePath(painter, path, makeBrush(style, ct, lookup), t);
         }
         // A mask is the area of its fills; its outlines do not widen it.
         if (m_maskMode)
@@ -295,7 +305,7 @@ void StagePainter::drawShape(QPainter& painter, const PreparedShape& shape, cons
             if (path.isEmpty())
                 continue;
             QPen pen = makePen(layer.styles.lines[i], ct, lookup, t, m_stageScale);
-            painter.strokePath(path, pen);
+            strokeShapePath(painter, path, pen, t);
         }
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -328,8 +338,8 @@ void StagePainter::drawStaticText(QPainter& painter, const StaticText& text, con
         double x = run.x;
         for (const auto& glyph : run.glyphs) {
             if (glyph.index < font.glyphs.size() && !font.glyphs[glyph.index].isEmpty()) {
-                painter.setWorldTransform(QTransform(scale, 0, 0, scale, x, run.y) * base);
-                painter.fillPath(font.glyphs[glyph.index], brush);
+                fillShapePath(painter, font.glyphs[glyph.index], brush,
+                              QTransform(scale, 0, 0, scale, x, run.y) * base);
             }
             x += glyph.advance;
         }
@@ -382,8 +392,7 @@ void StagePainter::drawEditText(QPainter& painter, const EditText& text, const Q
                 int g = font->glyphFor(c.unicode());
                 if (g < 0 || static_cast<size_t>(g) >= font->glyphs.size())
                     continue;
-                painter.setWorldTransform(QTransform(scale, 0, 0, scale, x, y) * t);
-                painter.fillPath(font->glyphs[g], brush);
+                fillShapePath(painter, font->glyphs[g], brush, QTransform(scale, 0, 0, scale, x, y) * t);
                 x += static_cast<size_t>(g) < font->advances.size()
                          ? font->advances[g] * scale
                          : font->glyphs[g].boundingRect().right() * scale;

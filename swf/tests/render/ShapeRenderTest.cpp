@@ -263,6 +263,22 @@ TEST(ShapeRender, AliasedPixelWideLineOnABoundaryTakesThePixelBefore) {
     }
 }
 
+// The outer corner of a one-pixel outline with round joins stays clear: the
+// pixel's centre is 0.7 pixels from the corner, beyond the join's radius.
+TEST(ShapeRender, AliasedOutlineCornerOnlyTouchingAPixelLeavesIt) {
+    Scene scene;
+    scene.renderer().setAntialiasing(false);
+    ShapeBody shape;
+    shape.lines = {lineStyle(20, kBlue)};
+    shape.rect(100, 120, 600, 600, 0, 1);
+    scene.define(1, 32, shape.body(1, kBounds));
+    scene.place(1, 1);
+    QImage image = scene.render(40, 40);
+    EXPECT_TRUE(pixelNear(image, 4, 5, Qt::white, 0));
+    EXPECT_TRUE(pixelNear(image, 4, 6, Qt::blue, 0));
+    EXPECT_TRUE(pixelNear(image, 5, 5, Qt::blue, 0));
+}
+
 TEST(ShapeRender, UnknownFillTypeDrawsNothingAndDoesNotCrash) {
     Scene scene;
     ShapeBody shape;
