@@ -151,15 +151,6 @@ void StagePainter::drawObject(QPainter& painter, const DisplayObject& object, co
     if (!object.visible || !object.character || m_nesting >= kMaxNesting)
         return;
     ++m_nesting;
-        fprintf(stderr,
-                "%*sobj depth=%d id=%d tag=%d blend=%d filters=%zu clip=%d m=(%g %g %g %g %g %g) ct=(%d %d "
-                "%d %d | %d %d %d %d)\n",
-                m_nesting * 2, "", object.depth, object.characterId, object.character->tagCode,
-                int(object.blendMode), object.filters.size(), object.clipDepth, object.matrix.a,
-                object.matrix.b, object.matrix.c, object.matrix.d, object.matrix.tx, object.matrix.ty,
-                object.colorTransform.rMult, object.colorTransform.gMult, object.colorTransform.bMult,
-                object.colorTransform.aMult, object.colorTransform.rAdd, object.colorTransform.gAdd,
-                object.colorTransform.bAdd, object.colorTransform.aAdd);
     QTransform t = toQTransform(object.matrix) * parent;
     ColorTransform ct = parentCt * object.colorTransform;
     BlendMode mode = object.blendMode;
