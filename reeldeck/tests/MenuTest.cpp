@@ -265,7 +265,8 @@ TEST_F(MenuTest, CloseAllTriggersCloseTheOpenMenu) {
         {"click on the title area",
          [&] {
              auto* image1 = child(*window, "Image1");
-             QTest::mouseClick(image1, Qt::LeftButton, {}, QPoint(3, twipsToPixels(1650)));
+             // Away from the window's edges, where the sizing frame takes the press.
+             QTest::mouseClick(image1, Qt::LeftButton, {}, QPoint(20, twipsToPixels(1650)));
          },
          0},
         {"address list entry chosen",

@@ -262,3 +262,24 @@ TEST_F(MainWindowTest, QuitRunsTheSequenceOnceFromEveryWay) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, DraggingTheRightEdgeResizesTheWindow) {
+    auto window = start();
+    ASSERT_TRUE(window);
+    const QSize before = window->size();
+    // The caption reaches the right edge, so the press lands on a child, as a user's would.
+    QWidget* target = window->txtCaption();
+    const QPoint edge = target->mapFrom(window.get(), QPoint(window->width() - 2, 20));
+    QTest::mousePress(target, Qt::LeftButton, {}, edge);
+    QMouseEvent move(QEvent::MouseMove, QPointF(edge + QPoint(40, 0)),
+                     QPointF(target->mapToGlobal(edge + QPoint(40, 0))), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &move);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, edge + QPoint(40, 0));
+    settle();
+    EXPECT_EQ(window->width(), before.width() + 40);
+    EXPECT_EQ(window->height(), before.height());
+}
+
+} // namespace
