@@ -316,6 +316,25 @@ void applyFilter(QImage& layer, const Filter& f, double scale) {
     }
 }
 
+int filterMargin(const std::vector<Filter>& filters, double scale) {
+    double margin = 0;
+    for (const Filter& f : filters) {
+        const int passes = std::clamp(f.passes, 1, kMaxPasses);
+        const double blur = std::max(boxSize(f.blurX, scale), boxSize(f.blurY, scale));
+        double reach = passes * (blur / 2 + 1);
+        if (f.kind == Filter::Kind::DropShadow || f.kind == Filter::Kind::Bevel ||
+            f.kind == Filter::Kind::GradientGlow || f.kind == Filter::Kind::GradientBevel)
+            reach += std::abs(f.distance) * scale;
+        if (f.kind == Filter::Kind::Convolution)
+            reach = std::max(f.matrixX, f.matrixY);
+        if (f.kind == Filter::Kind::ColorMatrix)
+            reach = 0;
+        // Later filters spread what earlier ones spread.
+        margin += std::min(reach, 4.0 * kMaxBox);
+    }
+    return static_cast<int>(std::ceil(margin));
+}
+
 void applyFilters(QImage& layer, const std::vector<Filter>& filters, double scale) {
     for (const Filter& f : filters)
         applyFilter(layer, f, scale);

@@ -18,6 +18,9 @@ namespace {
 
 // Deeper nesting than this (buttons showing themselves, say) is not drawn.
 constexpr int kMaxNesting = 64;
+// Device pixels around an object's bounds that its layer also covers: room
+// for one-pixel lines and rounding.
+constexpr int kLayerMargin = 2;
 // Text fields keep a 2-pixel gutter inside their bounds.
 constexpr double kGutter = 40;
 
@@ -25,11 +28,15 @@ bool isShapeTag(uint16_t tag) {
     return tag == 2 || tag == 22 || tag == 32 || tag == 83;
 }
 
-void premultipliedSubtract(QImage& dst, const QImage& src, double opacity, bool invert) {
-    const int h = std::min(dst.height(), src.height());
-    const int w = std::min(dst.width(), src.width());
+void premultipliedSubtract(QImage& dst, const QImage& src, QPointF at, double opacity, bool invert) {
+    const int ox = static_cast<int>(std::lround(at.x()));
+    const int oy = static_cast<int>(std::lround(at.y()));
+    const int h = std::min(dst.height() - oy, src.height());
+    const int w = std::min(dst.width() - ox, src.width());
+    if (ox < 0 || oy < 0)
+        return;
     for (int y = 0; y < h; ++y) {
-        auto* d = reinterpret_cast<QRgb*>(dst.scanLine(y));
+        auto* d = reinterpret_cast<QRgb*>(dst.scanLine(y + oy)) + ox;
         auto* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
         for (int x = 0; x < w; ++x) {
             int sa = static_cast<int>(qAlpha(s[x]) * opacity);
@@ -70,15 +77,28 @@ StagePainter::StagePainter(CharacterCache& cache, const Dictionary& dictionary,
     : m_cache(cache), m_dictionary(dictionary),
       m_stageScale(std::sqrt(std::abs(stageToDevice.determinant()))) {}
 
-QImage StagePainter::newLayer(const QPainter& painter) const {
+QRect StagePainter::deviceRect(const QPainter& painter) const {
     const QPaintDevice* device = painter.device();
-    qreal dpr = device->devicePixelRatioF();
-    QSize size = device->devType() == QInternal::Image ? static_cast<const QImage*>(device)->size()
-                                                       : QSize(device->width(), device->height()) * dpr;
-    QImage layer(size, QImage::Format_ARGB32_Premultiplied);
+    if (device->devType() == QInternal::Image) {
+        const auto* image = static_cast<const QImage*>(device);
+        return QRect(QPoint(0, 0), (QSizeF(image->size()) / image->devicePixelRatio()).toSize());
+    }
+    return QRect(0, 0, device->width(), device->height());
+}
+
+QImage StagePainter::newLayer(const QPainter& painter, const QRect& area) const {
+    qreal dpr = painter.device()->devicePixelRatioF();
+    QImage layer((QSizeF(area.size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
     layer.setDevicePixelRatio(dpr);
     layer.fill(Qt::transparent);
     return layer;
+}
+
+QRect StagePainter::layerArea(const QPainter& painter, const QRectF& bounds, int margin) const {
+    QRect device = deviceRect(painter);
+    if (!bounds.isValid())
+        return device;
+    return bounds.toAlignedRect().adjusted(-margin, -margin, margin, margin).intersected(device);
 }
 
 const QImage* StagePainter::bitmapById(uint16_t id) {
@@ -115,24 +135,28 @@ void StagePainter::drawMasked(QPainter& painter, const DisplayObject& mask, Iter
                               const QTransform& transform, const ColorTransform& ct) {
     if (begin == end)
         return;
-    // Masks are drawn anti-aliased into their own layer and applied by alpha,
-    // since QPainter's clip paths have hard edges.
-    QImage content = newLayer(painter);
+    // Masks are drawn into their own layer and applied by alpha, since
+    // QPainter's clip paths have hard edges. Nothing shows outside the mask,
+    // so the layers only cover its bounds.
+    const QTransform maskTransform = toQTransform(mask.matrix) * transform;
+    const QRect area = layerArea(painter, characterBounds(mask, maskTransform), kLayerMargin);
+    if (area.isEmpty())
+        return;
+    const QTransform shift = QTransform::fromTranslate(-area.x(), -area.y());
+    QImage content = newLayer(painter, area);
     {
         QPainter p(&content);
         p.setRenderHints(painter.renderHints());
         ++m_layerDepth;
-        drawRange(p, begin, end, transform, ct);
+        drawRange(p, begin, end, transform * shift, ct);
         --m_layerDepth;
     }
-    QImage maskImage = newLayer(painter);
+    QImage maskImage = newLayer(painter, area);
     {
         QPainter p(&maskImage);
         p.setRenderHints(painter.renderHints());
         m_maskMode = true;
-        DisplayObject const& m = mask;
-        QTransform t = toQTransform(m.matrix) * transform;
-        drawCharacter(p, m, t, ColorTransform{});
+        drawCharacter(p, mask, maskTransform * shift, ColorTransform{});
         m_maskMode = false;
     }
     {
@@ -142,7 +166,7 @@ void StagePainter::drawMasked(QPainter& painter, const DisplayObject& mask, Iter
     }
     painter.save();
     painter.resetTransform();
-    painter.drawImage(0, 0, content);
+    painter.drawImage(area.topLeft(), content);
     painter.restore();
 }
 
@@ -168,20 +192,32 @@ void StagePainter::drawObject(QPainter& painter, const DisplayObject& object, co
         opacity = std::clamp(ct.aMult / 256.0, 0.0, 1.0);
         inner.aMult = 256;
     }
-    QImage layer = newLayer(painter);
+    // The layer covers the object and what its filters spread, except for
+    // the alpha mode, which also clears the parent's pixels outside the object.
+    const double filterScale = m_stageScale * 20;
+    const QRect area = mode == BlendMode::Alpha
+                           ? deviceRect(painter)
+                           : layerArea(painter, characterBounds(object, t),
+                                       kLayerMargin + filterMargin(object.filters, filterScale));
+    if (area.isEmpty()) {
+        --m_nesting;
+        return;
+    }
+    QImage layer = newLayer(painter, area);
     {
         QPainter p(&layer);
         p.setRenderHints(painter.renderHints());
         ++m_layerDepth;
-        drawCharacter(p, object, t, inner);
+        drawCharacter(p, object, t * QTransform::fromTranslate(-area.x(), -area.y()), inner);
         --m_layerDepth;
     }
-    applyFilters(layer, object.filters, m_stageScale * 20);
-    composite(painter, layer, normal ? BlendMode::Normal : mode, opacity);
+    applyFilters(layer, object.filters, filterScale);
+    composite(painter, layer, area.topLeft(), normal ? BlendMode::Normal : mode, opacity);
     --m_nesting;
 }
 
-void StagePainter::composite(QPainter& painter, const QImage& layer, BlendMode mode, double opacity) {
+void StagePainter::composite(QPainter& painter, const QImage& layer, QPoint at, BlendMode mode,
+                             double opacity) {
     painter.save();
     painter.resetTransform();
     painter.setOpacity(painter.opacity() * opacity);
@@ -228,7 +264,8 @@ void StagePainter::composite(QPainter& painter, const QImage& layer, BlendMode m
         if (device->devType() == QInternal::Image) {
             auto* target = static_cast<QImage*>(device);
             if (target->format() == QImage::Format_ARGB32_Premultiplied) {
-                premultipliedSubtract(*target, layer, painter.opacity(), mode == BlendMode::Invert);
+                premultipliedSubtract(*target, layer, at * target->devicePixelRatio(), painter.opacity(),
+                                      mode == BlendMode::Invert);
                 painter.restore();
                 return;
             }
@@ -240,7 +277,7 @@ void StagePainter::composite(QPainter& painter, const QImage& layer, BlendMode m
         break;
     }
     painter.setCompositionMode(composition);
-    painter.drawImage(0, 0, layer);
+    painter.drawImage(at, layer);
     painter.restore();
 }
 

@@ -18,4 +18,8 @@ void blurImage(QImage& image, double width, double height, int passes);
 void applyFilter(QImage& layer, const Filter& filter, double scale);
 void applyFilters(QImage& layer, const std::vector<Filter>& filters, double scale);
 
+// How far, in device pixels, the filters can spread an object beyond its
+// own bounds (blur, offset, convolution reach).
+int filterMargin(const std::vector<Filter>& filters, double scale);
+
 } // namespace swf::render

@@ -41,9 +41,19 @@ class StagePainter {
                       const ColorTransform& ct);
     void drawButton(QPainter& painter, const ButtonDef& button, const QTransform& transform,
                     const ColorTransform& ct);
-    void composite(QPainter& painter, const QImage& layer, BlendMode mode, double opacity);
+    void composite(QPainter& painter, const QImage& layer, QPoint at, BlendMode mode, double opacity);
 
-    QImage newLayer(const QPainter& painter) const;
+    // Where an object draws, in the painter's device coordinates; an invalid
+    // rectangle when that is not known.
+    // transform is the parent's for deviceBounds, the object's own for
+    // characterBounds.
+    QRectF deviceBounds(const DisplayObject& object, const QTransform& parent);
+    QRectF characterBounds(const DisplayObject& object, const QTransform& transform);
+    QRect deviceRect(const QPainter& painter) const;
+    // bounds grown by margin and kept on the device; the whole device when
+    // bounds are unknown.
+    QRect layerArea(const QPainter& painter, const QRectF& bounds, int margin) const;
+    QImage newLayer(const QPainter& painter, const QRect& area) const;
     const QImage* bitmapById(uint16_t id);
 
     CharacterCache& m_cache;
@@ -52,6 +62,7 @@ class StagePainter {
     bool m_maskMode = false;
     int m_layerDepth = 0; // > 0 while drawing into a blend layer of a parent
     int m_nesting = 0;
+    int m_boundsNesting = 0;
 };
 
 } // namespace swf::render
