@@ -26,6 +26,34 @@ std::string readText(const std::filesystem::path& path, bool& found) {
     return out.str();
 }
 
+std::string normalizeNewlines(std::string text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            out += text[i];
+    return out;
+}
+
+// ": line N: expected "...", got "..."" for the first line that differs.
+std::string firstDifference(const std::string& expected, const std::string& actual) {
+    std::istringstream a(expected), b(actual);
+    std::string x, y;
+    for (int line = 1;; ++line) {
+        bool hasX = static_cast<bool>(std::getline(a, x));
+        bool hasY = static_cast<bool>(std::getline(b, y));
+        if (!hasX && !hasY)
+            return {};
+        if (!hasX || !hasY || x != y) {
+            auto show = [](bool has, const std::string& s) {
+                return has ? "\"" + s.substr(0, 60) + "\"" : std::string("nothing");
+            };
+            return ": line " + std::to_string(line) + ": expected " + show(hasX, x) + ", got " +
+                   show(hasY, y);
+        }
+    }
+}
+
 ConformanceTest::Check checkAt(const Toml& toml, const Toml::Path& path) {
     ConformanceTest::Check check;
     auto with = [&](const char* key) {
@@ -97,16 +125,14 @@ ConformanceTest ConformanceTest::read(const std::string& corpus, const std::stri
 
 ConformanceResult runConformanceTest(const ConformanceTest& test) {
     namespace fs = std::filesystem;
-    // No script machine yet: every movie traces nothing, so any expected
-    // trace line is a difference.
-    for (const auto& file : test.expectedOutputs) {
-        bool found = false;
-        std::string expected = readText(fs::path(test.folder) / file, found);
-        if (found && !expected.empty())
-            return {Verdict::Fail, "trace output differs"};
-    }
-
     swf::Player player;
+    std::string traced;
+    player.setTraceHandler([&](const std::string& line) {
+        // A runaway movie must not fill memory; far past any expected output.
+        constexpr size_t kMaxTrace = size_t{64} * 1024 * 1024;
+        if (traced.size() < kMaxTrace)
+            traced += line + "\n";
+    });
     auto loaded = player.loadFile((fs::path(test.folder) / "test.swf").string());
     if (!loaded.ok())
         return {Verdict::Fail, "movie rejected: " + loaded.error().message};
@@ -126,6 +152,13 @@ ConformanceResult runConformanceTest(const ConformanceTest& test) {
         capture(frame);
     }
     capture(0);
+
+    for (const auto& file : test.expectedOutputs) {
+        bool found = false;
+        std::string expected = normalizeNewlines(readText(fs::path(test.folder) / file, found));
+        if (found && expected != traced)
+            return {Verdict::Fail, "trace output differs (" + file + ")" + firstDifference(expected, traced)};
+    }
 
     for (const auto& image : test.images) {
         if (image.knownFailure)

@@ -13,6 +13,7 @@ Commands:
   info FILE [--json]                                   header, background and tag counts
   render FILE --frames N --out PNG [--width W --height H]
                                                        run N frames and write the stage
+  trace FILE --frames N [--seed S]                     run N frames and print trace() lines
   bench FILE [--frames N] [--width W --height H]       time rendering
   conformance DIR [--filter SUBSTR] [--jobs N]         run a corpus folder
 
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
         return cli::infoCommand(words);
     if (command == "render")
         return cli::renderCommand(words);
+    if (command == "trace")
+        return cli::traceCommand(words);
     if (command == "bench")
         return cli::benchCommand(words);
     if (command == "conformance")

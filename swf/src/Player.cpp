@@ -8,6 +8,7 @@
 
 #include "Timeline.h"
 #include "TimelineRunner.h"
+#include "avm1/Interpreter.h"
 
 namespace swf {
 
@@ -22,12 +23,17 @@ struct Player::State {
         Rgba background{255, 255, 255, 255};
         detail::TimelineRunner runner{dictionary, background};
         int frame = 0;
+        // Last: it drives the members above and must go first.
+        std::unique_ptr<avm1::Interpreter> scripts;
     };
     std::unique_ptr<Loaded> loaded;
     bool playing = false;
     bool loop = true;
     uint64_t changes = 0;
     uint64_t framesRunBefore = 0; // runner's count already folded into changes
+    std::function<void(const std::string&)> traceHandler;
+    std::function<void(const std::string&)> warningHandler;
+    uint32_t randomSeed = 12345;
 
     // Folds the frames run since the last call into the change count.
     void noteChanges() {
@@ -60,11 +66,20 @@ Result<void> Player::load(std::span<const uint8_t> fileBytes, size_t maxUncompre
     auto loaded = std::make_unique<State::Loaded>();
     loaded->movie = std::move(movie.value());
     loaded->root = detail::Timeline::build(loaded->movie->tags(), loaded->movie->frameCount());
+    auto& l = *loaded;
+    l.scripts = std::make_unique<avm1::Interpreter>(avm1::Stage{l.runner, l.dictionary, l.root, l.list,
+                                                                l.frame, m_state->playing, l.movie->version(),
+                                                                l.movie->frameRate()});
+    l.scripts->setTraceHandler(m_state->traceHandler);
+    l.scripts->setWarningHandler(m_state->warningHandler);
+    l.scripts->setRandomSeed(m_state->randomSeed);
+    l.runner.setActionSink(l.scripts.get());
     m_state->loaded = std::move(loaded);
     m_state->framesRunBefore = 0;
+    m_state->playing = true; // movies start once loaded; frame 1's script may stop them
     m_state->loaded->runner.gotoFrame(m_state->rootInstance(), 1);
+    m_state->loaded->scripts->runQueued();
     m_state->framesRunBefore = m_state->loaded->runner.framesRun();
-    m_state->playing = true; // movies start once loaded
     ++m_state->changes;
     return {};
 }
@@ -107,6 +122,7 @@ void Player::gotoFrame(int frame) {
         return;
     frame = std::clamp(frame, 1, m_state->loaded->root.totalFrames);
     m_state->loaded->runner.gotoFrame(m_state->rootInstance(), frame);
+    m_state->loaded->scripts->runQueued();
     m_state->noteChanges();
 }
 
@@ -130,6 +146,7 @@ void Player::tick() {
     auto* loaded = m_state->loaded.get();
     if (!loaded)
         return;
+    loaded->scripts->enterFrame();
     // Sprites already on the stage step first, so that a sprite the root
     // places on this tick shows its own first frame.
     loaded->runner.advanceSprites(loaded->list, 0);
@@ -141,6 +158,10 @@ void Player::tick() {
         else
             m_state->playing = false;
     }
+    loaded->scripts->runQueued();
+    double rate = loaded->movie->frameRate();
+    loaded->scripts->advanceClock(rate > 0 ? 1000.0 / rate : 1000.0);
+    loaded->scripts->collectGarbage();
     m_state->noteChanges();
 }
 
@@ -176,6 +197,24 @@ int Player::frameOfLabel(const std::string& name) const {
 
 size_t Player::displayObjectCount() const {
     return m_state->loaded ? m_state->loaded->runner.objectCount() : 0;
+}
+
+void Player::setTraceHandler(std::function<void(const std::string&)> handler) {
+    m_state->traceHandler = handler;
+    if (m_state->loaded)
+        m_state->loaded->scripts->setTraceHandler(std::move(handler));
+}
+
+void Player::setWarningHandler(std::function<void(const std::string&)> handler) {
+    m_state->warningHandler = handler;
+    if (m_state->loaded)
+        m_state->loaded->scripts->setWarningHandler(std::move(handler));
+}
+
+void Player::setRandomSeed(uint32_t seed) {
+    m_state->randomSeed = seed;
+    if (m_state->loaded)
+        m_state->loaded->scripts->setRandomSeed(seed);
 }
 
 } // namespace swf

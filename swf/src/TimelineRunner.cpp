@@ -4,6 +4,8 @@
 #include <swf/Reader.h>
 #include <swf/TagStream.h>
 
+#include <algorithm>
+
 namespace swf::detail {
 
 TimelineRunner::TimelineRunner(Dictionary& dictionary, Rgba& background)
@@ -27,8 +29,9 @@ void TimelineRunner::gotoFrame(const Instance& instance, int target) {
     if (target == instance.frame)
         return;
     if (target > instance.frame) {
+        // Only the frame that ends up shown runs its actions.
         for (int f = instance.frame + 1; f <= target; ++f)
-            runFrame(instance, f);
+            runFrame(instance, f, f == target);
         instance.frame = target;
         return;
     }
@@ -46,7 +49,7 @@ void TimelineRunner::gotoFrame(const Instance& instance, int target) {
     rebuild.previous = &old;
     instance.frame = 0;
     for (int f = 1; f <= target; ++f)
-        runFrame(rebuild, f);
+        runFrame(rebuild, f, f == target);
     instance.frame = target;
     for (const auto& [depth, object] : old.objects())
         m_objectCount -= countBelow(object);
@@ -62,10 +65,11 @@ bool TimelineRunner::adoptSprite(DisplayObject& object, DisplayList* previous) {
     object.children = std::move(before->children);
     object.spriteFrame = before->spriteFrame;
     object.spritePlaying = before->spritePlaying;
+    object.serial = before->serial;
     return true;
 }
 
-void TimelineRunner::runFrame(const Instance& instance, int frame) {
+void TimelineRunner::runFrame(const Instance& instance, int frame, bool actions) {
     ++m_framesRun;
     for (const Tag& tag : instance.timeline.frame(frame)) {
         switch (tag.code) {
@@ -88,10 +92,20 @@ void TimelineRunner::runFrame(const Instance& instance, int frame) {
             break;
         }
         case TagCode::DoAction:
-        case TagCode::DoInitAction:
-            // FIXME: no script machine yet; frame and init actions are skipped,
-            // so scripted stops, gotos and traces do not happen.
+            if (actions && m_sink)
+                m_sink->frameActions(instance.serial, tag.body);
             break;
+        case TagCode::DoInitAction: {
+            // Once per sprite, on whichever frame first carries them.
+            Reader r(tag.body);
+            uint16_t spriteId = r.u16();
+            if (r.failed() || !m_sink ||
+                std::find(m_initRun.begin(), m_initRun.end(), spriteId) != m_initRun.end())
+                break;
+            m_initRun.push_back(spriteId);
+            m_sink->initActions(spriteId, tag.body.subspan(2));
+            break;
+        }
         default:
             // Definitions and the background belong to the root alone; inside a
             // sprite they are invalid and ignored.
@@ -113,6 +127,17 @@ void TimelineRunner::runRootTag(const Tag& tag) {
     if (tag.code == TagCode::JpegTables) {
         if (m_dictionary.jpegTables().empty())
             m_dictionary.setJpegTables(tag.body);
+        return;
+    }
+    if (tag.code == TagCode::ExportAssets) {
+        Reader r(tag.body);
+        uint16_t count = r.u16();
+        for (uint16_t i = 0; i < count && !r.failed(); ++i) {
+            uint16_t id = r.u16();
+            std::string name = r.cString();
+            if (!r.failed())
+                m_exports.emplace(std::move(name), id);
+        }
         return;
     }
     bool defines = definesCharacter(tag.code);
@@ -141,12 +166,14 @@ void TimelineRunner::startSprite(DisplayObject& object, int nesting) {
     object.children = std::make_unique<DisplayList>();
     object.spriteFrame = 0;
     object.spritePlaying = true;
-    const Timeline* timeline = spriteTimeline(object.characterId);
+    const Timeline* timeline =
+        object.character == &m_emptyClip ? nullptr : spriteTimeline(object.characterId);
     // Past the nesting cap the sprite stays empty: a sprite that places itself
     // must end somewhere.
     if (!timeline || nesting >= kMaxNesting)
         return;
-    gotoFrame(Instance{*timeline, *object.children, object.spriteFrame, nesting + 1}, 1);
+    gotoFrame(Instance{*timeline, *object.children, object.spriteFrame, nesting + 1, nullptr, object.serial},
+              1);
 }
 
 void TimelineRunner::place(const Instance& instance, const PlaceObjectRecord& record, int frame) {
@@ -167,6 +194,7 @@ void TimelineRunner::place(const Instance& instance, const PlaceObjectRecord& re
             existing = &instance.list.objects()[record.depth];
             existing->depth = record.depth;
             existing->placedFrame = frame;
+            existing->serial = ++m_nextSerial;
             ++m_objectCount;
         }
         target = existing;
@@ -191,6 +219,7 @@ void TimelineRunner::place(const Instance& instance, const PlaceObjectRecord& re
         object.characterId = character->id;
         object.character = character;
         object.placedFrame = frame;
+        object.serial = ++m_nextSerial;
         ++m_objectCount;
         target = &object;
         if (character->tagCode == TagCode::DefineSprite && !adoptSprite(object, instance.previous))
@@ -229,12 +258,43 @@ void TimelineRunner::advanceSprites(DisplayList& list, int nesting) {
         if (!object.children || object.spriteFrame == 0)
             continue;
         advanceSprites(*object.children, nesting + 1);
-        const Timeline* timeline = spriteTimeline(object.characterId);
+        const Timeline* timeline =
+            object.character == &m_emptyClip ? nullptr : spriteTimeline(object.characterId);
         if (!timeline || !object.spritePlaying || timeline->totalFrames <= 1)
             continue;
         int next = object.spriteFrame >= timeline->totalFrames ? 1 : object.spriteFrame + 1;
-        gotoFrame(Instance{*timeline, *object.children, object.spriteFrame, nesting + 1}, next);
+        gotoFrame(
+            Instance{*timeline, *object.children, object.spriteFrame, nesting + 1, nullptr, object.serial},
+            next);
     }
+}
+
+uint16_t TimelineRunner::exported(const std::string& name) const {
+    auto it = m_exports.find(name);
+    return it == m_exports.end() ? 0 : it->second;
+}
+
+DisplayObject* TimelineRunner::placeCharacter(DisplayList& list, uint16_t depth,
+                                              const CharacterDef* character, const std::string& name,
+                                              int nesting) {
+    if (list.at(depth) || m_objectCount >= kMaxDisplayObjects || nesting >= kMaxNesting)
+        return nullptr;
+    if (!character)
+        character = &m_emptyClip;
+    DisplayObject& object = list.objects()[depth];
+    object.depth = depth;
+    object.characterId = character->id;
+    object.character = character;
+    object.name = name;
+    object.serial = ++m_nextSerial;
+    ++m_objectCount;
+    if (character->tagCode == TagCode::DefineSprite) {
+        startSprite(object, nesting);
+        // An empty clip has no frames to run but is a clip on frame 1.
+        if (object.spriteFrame == 0)
+            object.spriteFrame = 1;
+    }
+    return &object;
 }
 
 } // namespace swf::detail

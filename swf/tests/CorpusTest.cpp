@@ -86,21 +86,34 @@ TEST(Corpus, EveryMoviePlaysItsFramesAndGoesBack) {
     auto header = split(line, '\t');
     const size_t frames =
         static_cast<size_t>(std::find(header.begin(), header.end(), "num_frames") - header.begin());
+    const size_t tags = static_cast<size_t>(std::find(header.begin(), header.end(), "tags") - header.begin());
     ASSERT_LT(frames, header.size());
+    ASSERT_LT(tags, header.size());
     while (std::getline(manifest, line)) {
         auto row = split(line, '\t');
         SCOPED_TRACE(row[0]);
+        // A frame script may go elsewhere (gotoAndStop(3) on frame 1); movies
+        // without DoAction or DoInitAction tags must stay where they are put.
+        auto codes = split(row[tags], ',');
+        const bool scripted = std::find(codes.begin(), codes.end(), "12") != codes.end() ||
+                              std::find(codes.begin(), codes.end(), "59") != codes.end();
         swf::Player player;
         auto loaded = player.loadFile((std::filesystem::path(root) / row[0] / "test.swf").string());
         ASSERT_TRUE(loaded.ok()) << loaded.error().message;
-        EXPECT_EQ(player.currentFrame(), 1);
+        if (!scripted)
+            EXPECT_EQ(player.currentFrame(), 1);
+        EXPECT_GE(player.currentFrame(), 1);
+        EXPECT_LE(player.currentFrame(), player.totalFrames());
         const int run = std::min(std::stoi(row[frames]), 200);
         for (int i = 1; i < run; ++i)
             player.tick();
         EXPECT_GE(player.currentFrame(), 1);
         EXPECT_LE(player.currentFrame(), player.totalFrames());
         player.gotoFrame(1);
-        EXPECT_EQ(player.currentFrame(), 1);
+        if (!scripted)
+            EXPECT_EQ(player.currentFrame(), 1);
+        EXPECT_GE(player.currentFrame(), 1);
+        EXPECT_LE(player.currentFrame(), player.totalFrames());
     }
 }
 

@@ -96,6 +96,10 @@ struct DisplayObject {
     // an object that the target frame places at the same depth, with the same
     // character and in the same frame, so a sprite's own state survives it.
     int placedFrame = 0;
+
+    // Identity for scripts: unique within a player, never 0 (0 is the root).
+    // A goto back that takes an object over keeps its serial.
+    uint64_t serial = 0;
 };
 
 // The objects of one timeline by depth, drawn from the lowest depth up.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -77,6 +78,14 @@ class Player {
     int frameOfLabel(const std::string& name) const;
     // Display objects on every timeline together.
     size_t displayObjectCount() const;
+
+    // Scripts: every trace() line goes to the trace handler; a script stopped
+    // at a cap (it ran too long, recursed too deep, built too much) says so
+    // once through the warning handler. Both hold across loads.
+    void setTraceHandler(std::function<void(const std::string&)> handler);
+    void setWarningHandler(std::function<void(const std::string&)> handler);
+    // Seeds random() and RandomNumber, so runs repeat; the default seed is fixed.
+    void setRandomSeed(uint32_t seed);
 
   private:
     struct State;

@@ -1,0 +1,212 @@
+// MovieClip methods.
+#include <swf/DisplayList.h>
+
+#include <cmath>
+
+#include "Args.h"
+#include "Interpreter.h"
+
+namespace swf::avm1 {
+namespace {
+
+constexpr int kDepthOffset = 16384;
+
+Object* clipOf(Object* self) {
+    return self && self->isClip() ? self : nullptr;
+}
+
+Value play(Interpreter& in, Object* self, std::vector<Value>&) {
+    in.setPlaying(clipOf(self), true);
+    return Value();
+}
+
+Value stop(Interpreter& in, Object* self, std::vector<Value>&) {
+    in.setPlaying(clipOf(self), false);
+    return Value();
+}
+
+Value gotoAndPlay(Interpreter& in, Object* self, std::vector<Value>& args) {
+    if (clipOf(self))
+        in.gotoClip(self, arg(args, 0), true);
+    return Value();
+}
+
+Value gotoAndStop(Interpreter& in, Object* self, std::vector<Value>& args) {
+    if (clipOf(self))
+        in.gotoClip(self, arg(args, 0), false);
+    return Value();
+}
+
+Value stepFrame(Interpreter& in, Object* self, int delta) {
+    ClipRef ref;
+    if (!in.resolve(clipOf(self), ref))
+        return Value();
+    in.gotoClipFrame(self, *ref.frame + delta);
+    in.setPlaying(self, false);
+    return Value();
+}
+
+Value nextFrame(Interpreter& in, Object* self, std::vector<Value>&) {
+    return stepFrame(in, self, 1);
+}
+
+Value prevFrame(Interpreter& in, Object* self, std::vector<Value>&) {
+    return stepFrame(in, self, -1);
+}
+
+Value getDepth(Interpreter& in, Object* self, std::vector<Value>&) {
+    ClipRef ref;
+    if (!in.resolve(clipOf(self), ref))
+        return Value();
+    return ref.object ? static_cast<double>(ref.object->depth) - kDepthOffset : -16384.0;
+}
+
+int scriptDepth(Interpreter& in, const Value& v) {
+    double d = in.toInteger(v);
+    return static_cast<int>(std::clamp(d, -1e9, 1e9));
+}
+
+Value createEmptyMovieClip(Interpreter& in, Object* self, std::vector<Value>& args) {
+    if (!clipOf(self) || args.size() < 2)
+        return Value();
+    Object* clip = in.createEmptyClip(self, in.toString(args[0]), scriptDepth(in, args[1]));
+    return clip ? Value(clip) : Value();
+}
+
+Value attachMovie(Interpreter& in, Object* self, std::vector<Value>& args) {
+    if (!clipOf(self) || args.size() < 3)
+        return Value();
+    uint16_t id = in.exportedCharacter(in.toString(args[0]));
+    if (id == 0)
+        return Value();
+    Object* clip = in.placeClip(self, id, in.toString(args[1]), scriptDepth(in, args[2]));
+    if (!clip)
+        return Value();
+    if (Object* init = arg(args, 3).objectOrNull())
+        for (const auto& name : in.enumerate(init))
+            in.set(clip, name, in.get(init, name));
+    return clip;
+}
+
+Value duplicateMovieClip(Interpreter& in, Object* self, std::vector<Value>& args) {
+    if (!clipOf(self) || args.size() < 2)
+        return Value();
+    Object* clip = in.duplicateClip(self, in.toString(args[0]), scriptDepth(in, args[1]));
+    if (clip)
+        if (Object* init = arg(args, 2).objectOrNull())
+            for (const auto& name : in.enumerate(init))
+                in.set(clip, name, in.get(init, name));
+    return clip ? Value(clip) : Value();
+}
+
+Value removeMovieClip(Interpreter& in, Object* self, std::vector<Value>&) {
+    if (clipOf(self))
+        in.removeClip(self);
+    return Value();
+}
+
+Value swapDepths(Interpreter& in, Object* self, std::vector<Value>& args) {
+    if (clipOf(self))
+        in.swapDepths(self, arg(args, 0));
+    return Value();
+}
+
+Value getNextHighestDepth(Interpreter& in, Object* self, std::vector<Value>&) {
+    ClipRef ref;
+    if (!in.resolve(clipOf(self), ref))
+        return Value();
+    int highest = -1;
+    for (const auto& [depth, object] : ref.list->objects())
+        highest = std::max(highest, static_cast<int>(depth) - kDepthOffset);
+    return static_cast<double>(highest + 1);
+}
+
+Value getInstanceAtDepth(Interpreter& in, Object* self, std::vector<Value>& args) {
+    ClipRef ref;
+    if (!in.resolve(clipOf(self), ref))
+        return Value();
+    double d = in.toInteger(arg(args, 0)) + kDepthOffset;
+    if (!(d >= 0 && d <= 65535))
+        return Value();
+    DisplayObject* object = ref.list->at(static_cast<uint16_t>(d));
+    if (!object || !object->children)
+        return Value();
+    return in.clipObject(self, *object);
+}
+
+Value getBytes(Interpreter& in, Object* self, std::vector<Value>&) {
+    ClipRef ref;
+    return in.resolve(clipOf(self), ref) ? Value(1.0) : Value();
+}
+
+Value getBounds(Interpreter& in, Object* self, std::vector<Value>&) {
+    // FIXME: bounds in the coordinates of another clip are not converted;
+    // this gives the clip's own box in its parent's space.
+    if (!clipOf(self))
+        return Value();
+    Object* box = in.makeObject();
+    double x = in.toNumber(in.clipProperty(self, 0)), y = in.toNumber(in.clipProperty(self, 1));
+    double w = in.toNumber(in.clipProperty(self, 8)), h = in.toNumber(in.clipProperty(self, 9));
+    in.set(box, "xMin", x);
+    in.set(box, "xMax", x + w);
+    in.set(box, "yMin", y);
+    in.set(box, "yMax", y + h);
+    return box;
+}
+
+Value hitTest(Interpreter& in, Object* self, std::vector<Value>& args) {
+    // Basic form: two clips' boxes overlap, or a point lies in the box.
+    if (!clipOf(self))
+        return false;
+    auto box = [&](Object* c, double& x0, double& y0, double& x1, double& y1) {
+        x0 = in.toNumber(in.clipProperty(c, 0));
+        y0 = in.toNumber(in.clipProperty(c, 1));
+        x1 = x0 + in.toNumber(in.clipProperty(c, 8));
+        y1 = y0 + in.toNumber(in.clipProperty(c, 9));
+    };
+    double ax0, ay0, ax1, ay1;
+    box(self, ax0, ay0, ax1, ay1);
+    if (Object* other = arg(args, 0).objectOrNull()) {
+        if (!other->isClip())
+            return false;
+        double bx0, by0, bx1, by1;
+        box(other, bx0, by0, bx1, by1);
+        return ax0 <= bx1 && bx0 <= ax1 && ay0 <= by1 && by0 <= ay1;
+    }
+    double px = in.toNumber(arg(args, 0)), py = in.toNumber(arg(args, 1));
+    return px >= ax0 && px <= ax1 && py >= ay0 && py <= ay1;
+}
+
+} // namespace
+
+void installClipBuiltins(Interpreter& in) {
+    Object* proto = in.makeObject();
+    in.m_clipProto = proto;
+    in.method(proto, "play", play);
+    in.method(proto, "stop", stop);
+    in.method(proto, "gotoAndPlay", gotoAndPlay);
+    in.method(proto, "gotoAndStop", gotoAndStop);
+    in.method(proto, "nextFrame", nextFrame);
+    in.method(proto, "prevFrame", prevFrame);
+    in.method(proto, "getDepth", getDepth);
+    in.method(proto, "createEmptyMovieClip", createEmptyMovieClip);
+    in.method(proto, "attachMovie", attachMovie);
+    in.method(proto, "duplicateMovieClip", duplicateMovieClip);
+    in.method(proto, "removeMovieClip", removeMovieClip);
+    in.method(proto, "swapDepths", swapDepths);
+    in.method(proto, "getNextHighestDepth", getNextHighestDepth);
+    in.method(proto, "getInstanceAtDepth", getInstanceAtDepth);
+    in.method(proto, "getBytesLoaded", getBytes);
+    in.method(proto, "getBytesTotal", getBytes);
+    in.method(proto, "getBounds", getBounds);
+    in.method(proto, "hitTest", hitTest);
+    Object* ctor = in.makeNative([](Interpreter& i, Object* self, std::vector<Value>&) -> Value {
+        i.takeConstructing();
+        return self ? Value(self) : Value();
+    });
+    ctor->define("prototype", proto, PropFlag::DontEnum | PropFlag::DontDelete);
+    proto->define("constructor", ctor, PropFlag::DontEnum);
+    in.global()->define("MovieClip", ctor, PropFlag::DontEnum);
+}
+
+} // namespace swf::avm1

@@ -1,0 +1,490 @@
+// Clips as script objects: finding their display objects again, their
+// properties, and the timeline control scripts have over them.
+#include <swf/Dictionary.h>
+#include <swf/DisplayList.h>
+#include <swf/Reader.h>
+#include <swf/Tag.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "Interpreter.h"
+
+namespace swf::avm1 {
+namespace {
+
+// Script depths start at -16384 where the display list's depths start at 0.
+constexpr int kDepthOffset = 16384;
+
+const char* const kPropertyNames[] = {
+    "_x",          "_y",     "_xscale",      "_yscale",    "_currentframe", "_totalframes",  "_alpha",
+    "_visible",    "_width", "_height",      "_rotation",  "_target",       "_framesloaded", "_name",
+    "_droptarget", "_url",   "_highquality", "_focusrect", "_soundbuftime", "_quality",      "_xmouse",
+    "_ymouse"};
+constexpr int kPropertyCount = static_cast<int>(std::size(kPropertyNames));
+
+std::string defaultName(const DisplayObject& object) {
+    return object.name.empty() ? "instance" + std::to_string(object.serial) : object.name;
+}
+
+struct Box {
+    double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+    bool empty = true;
+    void add(double x, double y) {
+        if (empty) {
+            xMin = xMax = x;
+            yMin = yMax = y;
+            empty = false;
+            return;
+        }
+        xMin = std::min(xMin, x);
+        xMax = std::max(xMax, x);
+        yMin = std::min(yMin, y);
+        yMax = std::max(yMax, y);
+    }
+    void add(const Box& other, const Matrix& m) {
+        if (other.empty)
+            return;
+        for (double x : {other.xMin, other.xMax})
+            for (double y : {other.yMin, other.yMax})
+                add(m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty);
+    }
+};
+
+// The bounds a character declares, in its own twips.
+Box characterBox(const CharacterDef* def) {
+    Box box;
+    if (!def)
+        return box;
+    switch (def->tagCode) {
+    case TagCode::DefineShape:
+    case TagCode::DefineShape2:
+    case TagCode::DefineShape3:
+    case TagCode::DefineShape4:
+    case TagCode::DefineText:
+    case TagCode::DefineText2:
+    case TagCode::DefineEditText:
+    case TagCode::DefineMorphShape:
+    case TagCode::DefineMorphShape2: {
+        Reader r(def->body);
+        r.u16();
+        Rect rect = r.rect();
+        if (!r.failed()) {
+            box.add(rect.xMin, rect.yMin);
+            box.add(rect.xMax, rect.yMax);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return box;
+}
+
+Box contentBox(const DisplayList& list, int nesting) {
+    Box box;
+    if (nesting > 64)
+        return box;
+    for (const auto& [depth, object] : list.objects()) {
+        Box inner =
+            object.children ? contentBox(*object.children, nesting + 1) : characterBox(object.character);
+        box.add(inner, object.matrix);
+    }
+    return box;
+}
+
+Box localBox(const DisplayObject& object) {
+    return object.children ? contentBox(*object.children, 0) : characterBox(object.character);
+}
+
+} // namespace
+
+int Interpreter::propertyIndex(const std::string& name) {
+    if (name.empty() || name[0] != '_')
+        return -1;
+    for (int i = 0; i < kPropertyCount; ++i) {
+        const char* p = kPropertyNames[i];
+        if (name.size() == std::char_traits<char>::length(p) &&
+            std::equal(name.begin(), name.end(), p, [](char a, char b) { return std::tolower(a) == b; }))
+            return i;
+    }
+    return -1;
+}
+
+Object* Interpreter::clipObject(Object* parent, DisplayObject& object) {
+    auto it = m_clips.find(object.serial);
+    if (it != m_clips.end()) {
+        it->second->clipDepth = object.depth;
+        return it->second;
+    }
+    Object* clip = make(ObjectKind::Clip, m_clipProto);
+    clip->clipSerial = object.serial;
+    clip->clipParent = parent;
+    clip->clipDepth = object.depth;
+    clip->clipName = defaultName(object);
+    m_clips.emplace(object.serial, clip);
+    return clip;
+}
+
+bool Interpreter::resolve(Object* clip, ClipRef& out) {
+    if (!clip || !clip->isClip())
+        return false;
+    if (clip == m_root) {
+        out = ClipRef{
+            nullptr, &m_stage.rootList, &m_stage.rootFrame, &m_stage.rootPlaying, &m_stage.rootTimeline, 0,
+            0};
+        return true;
+    }
+    ClipRef parent;
+    if (!clip->clipParent || !resolve(clip->clipParent, parent))
+        return false;
+    DisplayObject* object = parent.list->at(clip->clipDepth);
+    if (!object || object->serial != clip->clipSerial) {
+        object = nullptr;
+        for (auto& [depth, candidate] : parent.list->objects())
+            if (candidate.serial == clip->clipSerial) {
+                object = &candidate;
+                clip->clipDepth = depth;
+                break;
+            }
+    }
+    if (!object || !object->children)
+        return false;
+    out.object = object;
+    out.list = object->children.get();
+    out.frame = &object->spriteFrame;
+    out.playing = &object->spritePlaying;
+    out.timeline = object->character == m_stage.runner.emptyClipCharacter()
+                       ? nullptr
+                       : m_stage.runner.spriteTimeline(object->characterId);
+    out.nesting = parent.nesting + 1;
+    out.serial = object->serial;
+    return true;
+}
+
+Object* Interpreter::childByName(Object* clip, const std::string& name) {
+    ClipRef ref;
+    if (name.empty() || !resolve(clip, ref))
+        return nullptr;
+    for (auto& [depth, object] : ref.list->objects())
+        if (object.children && clip->sameName(defaultName(object), name))
+            return clipObject(clip, object);
+    return nullptr;
+}
+
+std::string Interpreter::targetPath(Object* clip) {
+    if (!clip || clip == m_root || !clip->isClip())
+        return "_level0";
+    std::vector<std::string> names;
+    for (Object* cur = clip; cur && cur != m_root && names.size() < 128; cur = cur->clipParent)
+        names.push_back(cur->clipName);
+    std::string path = "_level0";
+    for (auto it = names.rbegin(); it != names.rend(); ++it)
+        path += "." + *it;
+    return path;
+}
+
+std::string Interpreter::slashPath(Object* clip) {
+    if (!clip || clip == m_root || !clip->isClip())
+        return "/";
+    std::vector<std::string> names;
+    for (Object* cur = clip; cur && cur != m_root && names.size() < 128; cur = cur->clipParent)
+        names.push_back(cur->clipName);
+    std::string path;
+    for (auto it = names.rbegin(); it != names.rend(); ++it)
+        path += "/" + *it;
+    return path;
+}
+
+Value Interpreter::clipProperty(Object* clip, int index) {
+    ClipRef ref;
+    if (!resolve(clip, ref))
+        return {};
+    const DisplayObject* o = ref.object;
+    Matrix m = o ? o->matrix : Matrix{};
+    auto round = [](double v, double scale) { return std::round(v * scale) / scale; };
+    switch (index) {
+    case 0:
+        return m.tx / 20.0;
+    case 1:
+        return m.ty / 20.0;
+    case 2:
+        return round(std::hypot(m.a, m.b) * 100, 1e10);
+    case 3:
+        return round(std::hypot(m.c, m.d) * 100, 1e10);
+    case 4:
+        return static_cast<double>(*ref.frame);
+    case 5:
+    case 12:
+        return static_cast<double>(ref.timeline ? ref.timeline->totalFrames : 1);
+    case 6:
+        return o ? o->colorTransform.aMult / 256.0 * 100 : 100.0;
+    case 7:
+        return o ? o->visible : true;
+    case 8:
+    case 9: {
+        Box local = o ? localBox(*o) : contentBox(*ref.list, 0);
+        Box box;
+        box.add(local, m);
+        if (box.empty)
+            return 0.0;
+        return round((index == 8 ? box.xMax - box.xMin : box.yMax - box.yMin) / 20.0, 100);
+    }
+    case 10:
+        return round(std::atan2(m.b, m.a) * 180 / std::numbers::pi, 1e10);
+    case 11:
+        return slashPath(clip);
+    case 13:
+        return o ? defaultName(*o) : std::string();
+    case 14:
+        return std::string();
+    case 15:
+        return std::string("file:///test.swf");
+    case 16:
+        return 1.0;
+    case 17:
+        return 1.0;
+    case 18:
+        return 5.0;
+    case 19:
+        return std::string("HIGH");
+    case 20:
+    case 21:
+        return 0.0;
+    default:
+        return {};
+    }
+}
+
+void Interpreter::setClipProperty(Object* clip, int index, const Value& v) {
+    ClipRef ref;
+    if (!resolve(clip, ref))
+        return;
+    DisplayObject* o = ref.object;
+    if (index == 13) {
+        if (o) {
+            o->name = toString(v);
+            clip->clipName = defaultName(*o);
+        }
+        return;
+    }
+    if (!o)
+        return; // FIXME: the root's own position, scale and alpha are not kept
+    double n = toNumber(v);
+    Matrix& m = o->matrix;
+    auto finite = [&] { return std::isfinite(n); };
+    double xs = std::hypot(m.a, m.b), ys = std::hypot(m.c, m.d);
+    double rot = std::atan2(m.b, m.a);
+    double skew = std::atan2(-m.c, m.d);
+    auto rebuild = [&] {
+        m.a = xs * std::cos(rot);
+        m.b = xs * std::sin(rot);
+        m.c = -ys * std::sin(skew);
+        m.d = ys * std::cos(skew);
+    };
+    switch (index) {
+    case 0:
+        if (finite())
+            m.tx = std::round(n * 20);
+        break;
+    case 1:
+        if (finite())
+            m.ty = std::round(n * 20);
+        break;
+    case 2:
+        if (finite()) {
+            xs = n / 100;
+            rebuild();
+        }
+        break;
+    case 3:
+        if (finite()) {
+            ys = n / 100;
+            rebuild();
+        }
+        break;
+    case 6:
+        if (finite())
+            o->colorTransform.aMult = static_cast<int16_t>(std::clamp(n * 2.56, -32768.0, 32767.0));
+        break;
+    case 7:
+        o->visible = toBoolean(v);
+        break;
+    case 8:
+    case 9: {
+        Box local = localBox(*o);
+        double size = index == 8 ? local.xMax - local.xMin : local.yMax - local.yMin;
+        if (!finite() || local.empty || size <= 0)
+            break;
+        (index == 8 ? xs : ys) = n * 20 / size;
+        rebuild();
+        break;
+    }
+    case 10:
+        if (finite()) {
+            double delta = std::fmod(n, 360.0) * std::numbers::pi / 180 - rot;
+            rot += delta;
+            skew += delta;
+            rebuild();
+        }
+        break;
+    default:
+        break; // the rest are read-only or have no effect here
+    }
+}
+
+int Interpreter::frameFromLabel(Object* clip, const std::string& label) {
+    ClipRef ref;
+    if (!resolve(clip, ref) || !ref.timeline)
+        return 0;
+    for (const auto& l : ref.timeline->labels)
+        if (clip->sameName(l.name, label) || (version() < 7 && l.name == label))
+            return l.frame;
+    for (const auto& l : ref.timeline->labels) {
+        std::string a = l.name, b = label;
+        std::transform(a.begin(), a.end(), a.begin(), ::tolower);
+        std::transform(b.begin(), b.end(), b.begin(), ::tolower);
+        if (a == b)
+            return l.frame;
+    }
+    return 0;
+}
+
+void Interpreter::gotoClipFrame(Object* clip, int frame) {
+    ClipRef ref;
+    if (!resolve(clip, ref) || !ref.timeline)
+        return;
+    frame = std::clamp(frame, 1, ref.timeline->totalFrames);
+    detail::TimelineRunner::Instance instance{*ref.timeline, *ref.list, *ref.frame,
+                                              ref.nesting,   nullptr,   ref.serial};
+    m_stage.runner.gotoFrame(instance, frame);
+}
+
+void Interpreter::gotoClip(Object* clip, const Value& frame, bool play) {
+    int number = 0;
+    if (frame.isString()) {
+        number = frameFromLabel(clip, frame.asString());
+        if (number == 0) {
+            double n = numberFromText(frame.asString());
+            if (!(n >= 1))
+                return; // an unknown label goes nowhere
+            number = static_cast<int>(std::min(n, 65535.0));
+        }
+    } else {
+        double n = toInteger(frame);
+        number = static_cast<int>(std::clamp(n, 1.0, 65535.0));
+    }
+    gotoClipFrame(clip, number);
+    setPlaying(clip, play);
+}
+
+double Interpreter::numberFromText(const std::string& text) {
+    return toNumber(Value(text));
+}
+
+void Interpreter::setPlaying(Object* clip, bool playing) {
+    ClipRef ref;
+    if (resolve(clip, ref))
+        *ref.playing = playing;
+}
+
+uint16_t Interpreter::exportedCharacter(const std::string& name) const {
+    return m_stage.runner.exported(name);
+}
+
+Object* Interpreter::placeClip(Object* parent, uint16_t characterId, const std::string& name, int depth) {
+    ClipRef ref;
+    if (!resolve(parent, ref) || depth < -kDepthOffset || depth > 65535 - kDepthOffset)
+        return nullptr;
+    const CharacterDef* def = characterId ? m_stage.dictionary.find(characterId) : nullptr;
+    if (characterId && !def)
+        return nullptr;
+    auto listDepth = static_cast<uint16_t>(depth + kDepthOffset);
+    // A script placement replaces what was at that depth.
+    if (ref.list->at(listDepth))
+        m_stage.runner.removeAt(*ref.list, listDepth);
+    DisplayObject* object = m_stage.runner.placeCharacter(*ref.list, listDepth, def, name, ref.nesting);
+    if (!object)
+        return nullptr;
+    return object->children ? clipObject(parent, *object) : nullptr;
+}
+
+Object* Interpreter::createEmptyClip(Object* parent, const std::string& name, int depth) {
+    return placeClip(parent, 0, name, depth);
+}
+
+void Interpreter::removeClip(Object* clip) {
+    ClipRef ref;
+    if (!resolve(clip, ref) || ref.isRoot() || ref.object->depth < kDepthOffset)
+        return; // only clips at script depths can be removed
+    ClipRef parent;
+    if (!resolve(clip->clipParent, parent))
+        return;
+    m_stage.runner.removeAt(*parent.list, ref.object->depth);
+}
+
+Object* Interpreter::duplicateClip(Object* clip, const std::string& name, int depth) {
+    ClipRef ref;
+    if (!resolve(clip, ref) || ref.isRoot())
+        return nullptr;
+    DisplayObject source = DisplayObject{};
+    source.characterId = ref.object->characterId;
+    source.character = ref.object->character;
+    source.matrix = ref.object->matrix;
+    source.colorTransform = ref.object->colorTransform;
+    source.visible = ref.object->visible;
+    source.blendMode = ref.object->blendMode;
+    source.filters = ref.object->filters;
+    bool empty = ref.object->character == m_stage.runner.emptyClipCharacter();
+    Object* parent = clip->clipParent;
+    Object* copy = placeClip(parent, empty ? 0 : source.characterId, name, depth);
+    ClipRef made;
+    if (copy && resolve(copy, made)) {
+        made.object->matrix = source.matrix;
+        made.object->colorTransform = source.colorTransform;
+        made.object->visible = source.visible;
+        made.object->blendMode = source.blendMode;
+        made.object->filters = source.filters;
+    }
+    return copy;
+}
+
+bool Interpreter::swapDepths(Object* clip, const Value& with) {
+    ClipRef ref;
+    if (!resolve(clip, ref) || ref.isRoot())
+        return false;
+    ClipRef parent;
+    if (!resolve(clip->clipParent, parent))
+        return false;
+    uint16_t from = ref.object->depth;
+    int to = 0;
+    if (Object* other = with.objectOrNull()) {
+        ClipRef otherRef;
+        if (!resolve(other, otherRef) || otherRef.isRoot() || other->clipParent != clip->clipParent)
+            return false;
+        to = otherRef.object->depth;
+    } else {
+        double d = toInteger(with) + kDepthOffset;
+        if (!(d >= 0 && d <= 65535))
+            return false;
+        to = static_cast<int>(d);
+    }
+    if (to == from)
+        return true;
+    auto& map = parent.list->objects();
+    auto mine = map.extract(from);
+    auto theirs = map.extract(static_cast<uint16_t>(to));
+    mine.key() = static_cast<uint16_t>(to);
+    mine.mapped().depth = static_cast<uint16_t>(to);
+    map.insert(std::move(mine));
+    if (!theirs.empty()) {
+        theirs.key() = from;
+        theirs.mapped().depth = from;
+        map.insert(std::move(theirs));
+    }
+    clip->clipDepth = static_cast<uint16_t>(to);
+    return true;
+}
+
+} // namespace swf::avm1

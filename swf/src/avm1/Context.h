@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <swf/avm1/Value.h>
+
+#include "Interpreter.h"
+#include "ScriptFunction.h"
+
+namespace swf::avm1 {
+
+// One running action block: a frame script or a function body.
+struct Interpreter::Context {
+    struct With {
+        size_t start;
+        size_t end;
+        Object* object;
+    };
+    struct Try {
+        enum class Phase { Try, Catch, Finally };
+        size_t start;
+        size_t catchStart; // = end of the try body
+        size_t finallyStart;
+        size_t end;
+        bool hasCatch;
+        bool hasFinally;
+        bool catchInRegister;
+        uint8_t catchRegister;
+        std::string catchName;
+        Phase phase = Phase::Try;
+        bool rethrow = false;
+        Value pending;
+    };
+
+    std::span<const uint8_t> code;
+    int version = 0;
+    std::shared_ptr<const ConstantPool> pool;
+    std::vector<Object*> scopes; // outermost first; _global lies below them all
+    Object* target = nullptr;    // the timeline SetTarget points at
+    Object* baseTarget = nullptr;
+    Object* self = nullptr; // this
+    Object* home = nullptr; // where the running method was found
+    Object* callee = nullptr;
+    Object* activation = nullptr; // a function's locals; null in frame scripts
+    bool isFunction = false;
+    std::vector<Value> registers;
+    std::vector<Value> stack;
+    std::vector<With> withs;
+    std::vector<Try> tries;
+    Value returned;
+    bool done = false;
+
+    Value pop() {
+        if (stack.empty())
+            return {};
+        Value v = std::move(stack.back());
+        stack.pop_back();
+        return v;
+    }
+};
+
+} // namespace swf::avm1

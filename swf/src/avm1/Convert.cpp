@@ -1,0 +1,216 @@
+// Conversions and comparisons between script values.
+#include <swf/avm1/NumberFormat.h>
+
+#include <cmath>
+#include <limits>
+
+#include "Interpreter.h"
+
+namespace swf::avm1 {
+
+double Interpreter::toNumber(const Value& v) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    switch (v.type()) {
+    case ValueType::Undefined:
+    case ValueType::Null:
+        return version() >= 7 ? nan : 0.0;
+    case ValueType::Boolean:
+        return v.asBool() ? 1.0 : 0.0;
+    case ValueType::Number:
+        return v.asNumber();
+    case ValueType::String:
+        return parseNumber(v.asString(), version());
+    case ValueType::Object: {
+        if (v.asObject()->isClip())
+            return nan;
+        Value p = toPrimitive(v);
+        return p.isObject() ? nan : toNumber(p);
+    }
+    }
+    return nan;
+}
+
+std::string Interpreter::toString(const Value& v) {
+    switch (v.type()) {
+    case ValueType::Undefined:
+        return version() >= 7 ? "undefined" : "";
+    case ValueType::Null:
+        return "null";
+    case ValueType::Boolean:
+        return v.asBool() ? "true" : "false";
+    case ValueType::Number:
+        return formatNumber(v.asNumber());
+    case ValueType::String:
+        return v.asString();
+    case ValueType::Object: {
+        Value p = toPrimitive(v, true);
+        if (p.isObject())
+            return p.asObject()->isFunction() ? "[type Function]" : "[object Object]";
+        return toString(p);
+    }
+    }
+    return {};
+}
+
+bool Interpreter::toBoolean(const Value& v) const {
+    switch (v.type()) {
+    case ValueType::Undefined:
+    case ValueType::Null:
+        return false;
+    case ValueType::Boolean:
+        return v.asBool();
+    case ValueType::Number:
+        return v.asNumber() != 0 && !std::isnan(v.asNumber());
+    case ValueType::String: {
+        if (version() >= 7)
+            return !v.asString().empty();
+        double n = parseNumber(v.asString(), version());
+        return n != 0 && !std::isnan(n);
+    }
+    case ValueType::Object:
+        return true;
+    }
+    return false;
+}
+
+double Interpreter::toInteger(const Value& v) {
+    double n = toNumber(v);
+    if (std::isnan(n))
+        return 0;
+    return std::trunc(n);
+}
+
+int32_t Interpreter::toInt32(const Value& v) {
+    double n = toNumber(v);
+    if (!std::isfinite(n))
+        return 0;
+    double m = std::fmod(std::trunc(n), 4294967296.0);
+    if (m < 0)
+        m += 4294967296.0;
+    return static_cast<int32_t>(static_cast<uint32_t>(m));
+}
+
+Value Interpreter::toPrimitive(const Value& v, bool preferString) {
+    Object* o = v.objectOrNull();
+    if (!o)
+        return v;
+    if (o->isClip())
+        return targetPath(o);
+    bool stringFirst = preferString || o->kind() == ObjectKind::Date;
+    const char* first = stringFirst ? "toString" : "valueOf";
+    const char* second = stringFirst ? "valueOf" : "toString";
+    for (const char* name : {first, second}) {
+        Value fn = get(o, name);
+        if (!fn.isObject() || !fn.asObject()->isFunction())
+            continue;
+        Value r = call(fn, o, {});
+        if (!r.isObject())
+            return r;
+        if (unwinding())
+            return Value();
+    }
+    return v;
+}
+
+Object* Interpreter::toObject(const Value& v) {
+    switch (v.type()) {
+    case ValueType::Object:
+        return v.asObject();
+    case ValueType::String: {
+        Object* o = make(ObjectKind::String, m_stringProto);
+        o->primitive = v;
+        return o;
+    }
+    case ValueType::Number: {
+        Object* o = make(ObjectKind::Number, m_numberProto);
+        o->primitive = v;
+        return o;
+    }
+    case ValueType::Boolean: {
+        Object* o = make(ObjectKind::Boolean, m_booleanProto);
+        o->primitive = v;
+        return o;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+std::string Interpreter::typeOf(const Value& v) {
+    switch (v.type()) {
+    case ValueType::Undefined:
+        return "undefined";
+    case ValueType::Null:
+        return "null";
+    case ValueType::Boolean:
+        return "boolean";
+    case ValueType::Number:
+        return "number";
+    case ValueType::String:
+        return "string";
+    case ValueType::Object:
+        if (v.asObject()->isClip())
+            return "movieclip";
+        return v.asObject()->isFunction() ? "function" : "object";
+    }
+    return "undefined";
+}
+
+bool Interpreter::strictEquals(const Value& a, const Value& b) {
+    if (a.type() != b.type())
+        return false;
+    switch (a.type()) {
+    case ValueType::Undefined:
+    case ValueType::Null:
+        return true;
+    case ValueType::Boolean:
+        return a.asBool() == b.asBool();
+    case ValueType::Number:
+        return a.asNumber() == b.asNumber();
+    case ValueType::String:
+        return a.asString() == b.asString();
+    case ValueType::Object:
+        return a.asObject() == b.asObject();
+    }
+    return false;
+}
+
+bool Interpreter::looseEquals(const Value& a, const Value& b) {
+    if (a.type() == b.type())
+        return strictEquals(a, b);
+    if (a.isNullish() && b.isNullish())
+        return true;
+    if (a.isNullish() || b.isNullish())
+        return false;
+    if (a.isNumber() && b.isString())
+        return a.asNumber() == toNumber(b);
+    if (a.isString() && b.isNumber())
+        return toNumber(a) == b.asNumber();
+    if (a.isBool())
+        return looseEquals(Value(a.asBool() ? 1.0 : 0.0), b);
+    if (b.isBool())
+        return looseEquals(a, Value(b.asBool() ? 1.0 : 0.0));
+    if (a.isObject() && !b.isObject()) {
+        Value p = toPrimitive(a);
+        return !p.isObject() && looseEquals(p, b);
+    }
+    if (b.isObject() && !a.isObject()) {
+        Value p = toPrimitive(b);
+        return !p.isObject() && looseEquals(a, p);
+    }
+    return false;
+}
+
+Value Interpreter::lessThan(const Value& a, const Value& b) {
+    Value pa = toPrimitive(a);
+    Value pb = toPrimitive(b);
+    if (pa.isString() && pb.isString())
+        return pa.asString() < pb.asString();
+    double x = toNumber(pa);
+    double y = toNumber(pb);
+    if (std::isnan(x) || std::isnan(y))
+        return Value();
+    return x < y;
+}
+
+} // namespace swf::avm1

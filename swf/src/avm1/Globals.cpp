@@ -1,0 +1,342 @@
+// Global functions and Math.
+#include <swf/avm1/NumberFormat.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "Args.h"
+#include "Interpreter.h"
+#include "Text.h"
+
+namespace swf::avm1 {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+Value parseIntFn(Interpreter& in, Object*, std::vector<Value>& args) {
+    std::string s = in.toString(arg(args, 0));
+    size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r'))
+        ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
+        negative = s[i++] == '-';
+    int radix = arg(args, 1).isUndefined() ? 0 : static_cast<int>(in.toInteger(arg(args, 1)));
+    if (radix == 0) {
+        radix = 10;
+        if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+            radix = 16;
+            i += 2;
+        } else if (i + 1 < s.size() && s[i] == '0') {
+            radix = 8;
+        }
+    } else if (radix == 16 && i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+        i += 2;
+    }
+    if (radix < 2 || radix > 36)
+        return kNaN;
+    double v = 0;
+    size_t digits = 0;
+    for (; i < s.size(); ++i) {
+        char c = s[i];
+        int d = (c >= '0' && c <= '9')   ? c - '0'
+                : (c >= 'a' && c <= 'z') ? c - 'a' + 10
+                : (c >= 'A' && c <= 'Z') ? c - 'A' + 10
+                                         : 99;
+        if (d >= radix)
+            break;
+        v = v * radix + d;
+        ++digits;
+    }
+    if (digits == 0)
+        return kNaN;
+    return negative ? -v : v;
+}
+
+Value parseFloatFn(Interpreter& in, Object*, std::vector<Value>& args) {
+    std::string s = in.toString(arg(args, 0));
+    size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r'))
+        ++i;
+    // The longest prefix that reads as a decimal number.
+    size_t end = i;
+    if (end < s.size() && (s[end] == '-' || s[end] == '+'))
+        ++end;
+    size_t digits = 0;
+    while (end < s.size() && std::isdigit(static_cast<unsigned char>(s[end])))
+        ++end, ++digits;
+    if (end < s.size() && s[end] == '.') {
+        ++end;
+        while (end < s.size() && std::isdigit(static_cast<unsigned char>(s[end])))
+            ++end, ++digits;
+    }
+    if (digits == 0)
+        return kNaN;
+    if (end < s.size() && (s[end] == 'e' || s[end] == 'E')) {
+        size_t e = end + 1;
+        if (e < s.size() && (s[e] == '-' || s[e] == '+'))
+            ++e;
+        if (e < s.size() && std::isdigit(static_cast<unsigned char>(s[e]))) {
+            while (e < s.size() && std::isdigit(static_cast<unsigned char>(s[e])))
+                ++e;
+            end = e;
+        }
+    }
+    return std::strtod(s.substr(i, end - i).c_str(), nullptr);
+}
+
+Value isNaNFn(Interpreter& in, Object*, std::vector<Value>& args) {
+    return std::isnan(in.toNumber(arg(args, 0)));
+}
+
+Value isFiniteFn(Interpreter& in, Object*, std::vector<Value>& args) {
+    return std::isfinite(in.toNumber(arg(args, 0)));
+}
+
+Value escapeFn(Interpreter& in, Object*, std::vector<Value>& args) {
+    std::string s = in.toString(arg(args, 0));
+    std::string out;
+    for (unsigned char c : s) {
+        if (std::isalnum(c)) {
+            out += static_cast<char>(c);
+        } else {
+            char buffer[4];
+            std::snprintf(buffer, sizeof buffer, "%%%02X", c);
+            out += buffer;
+        }
+    }
+    return out;
+}
+
+Value unescapeFn(Interpreter& in, Object*, std::vector<Value>& args) {
+    std::string s = in.toString(arg(args, 0));
+    std::string out;
+    auto hex = [](char c) {
+        return c >= '0' && c <= '9'   ? c - '0'
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                      : -1;
+    };
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size() + 0 && hex(s[i + 1]) >= 0 && hex(s[i + 2]) >= 0) {
+            out += static_cast<char>(hex(s[i + 1]) * 16 + hex(s[i + 2]));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+Value setIntervalLike(Interpreter& in, std::vector<Value>& args, bool once) {
+    Object* first = arg(args, 0).objectOrNull();
+    if (!first)
+        return Value();
+    if (first->isFunction()) {
+        double ms = in.toNumber(arg(args, 1));
+        std::vector<Value> rest(args.size() > 2 ? args.begin() + 2 : args.end(), args.end());
+        int id = in.addInterval(first, nullptr, {}, std::move(rest), std::isnan(ms) ? 0 : ms, once);
+        return id ? Value(static_cast<double>(id)) : Value();
+    }
+    std::string name = in.toString(arg(args, 1));
+    double ms = in.toNumber(arg(args, 2));
+    std::vector<Value> rest(args.size() > 3 ? args.begin() + 3 : args.end(), args.end());
+    int id = in.addInterval(nullptr, first, name, std::move(rest), std::isnan(ms) ? 0 : ms, once);
+    return id ? Value(static_cast<double>(id)) : Value();
+}
+
+Value setIntervalFn(Interpreter& in, Object*, std::vector<Value>& args) {
+    return setIntervalLike(in, args, false);
+}
+
+Value setTimeoutFn(Interpreter& in, Object*, std::vector<Value>& args) {
+    return setIntervalLike(in, args, true);
+}
+
+Value clearIntervalFn(Interpreter& in, Object*, std::vector<Value>& args) {
+    in.clearInterval(static_cast<int>(in.toInteger(arg(args, 0))));
+    return Value();
+}
+
+Value getTimerFn(Interpreter& in, Object*, std::vector<Value>&) {
+    return std::floor(in.clock());
+}
+
+Value nothing(Interpreter&, Object*, std::vector<Value>&) {
+    return Value();
+}
+
+Value asSetPropFlags(Interpreter& in, Object*, std::vector<Value>& args) {
+    Object* o = arg(args, 0).objectOrNull();
+    if (!o)
+        return Value();
+    auto setBits = static_cast<uint32_t>(in.toInt32(arg(args, 2)));
+    auto clearBits = static_cast<uint32_t>(in.toInt32(arg(args, 3)));
+    auto apply = [&](Object::Slot& slot) {
+        uint32_t flags = (slot.flags & ~clearBits) | setBits;
+        slot.flags = static_cast<uint8_t>(flags & 7);
+    };
+    const Value& names = arg(args, 1);
+    if (names.isNull()) {
+        for (const auto& slot : o->slots())
+            if (auto* s = o->findOwn(slot.name))
+                apply(*s);
+        return Value();
+    }
+    std::vector<std::string> list;
+    if (Object* a = names.objectOrNull()) {
+        uint32_t n = a->kind() == ObjectKind::Array ? a->length : 0;
+        for (uint32_t i = 0; i < n && i < 65536; ++i)
+            list.push_back(in.toString(in.get(a, std::to_string(i))));
+    } else {
+        std::string s = in.toString(names);
+        size_t start = 0;
+        for (;;) {
+            size_t comma = s.find(',', start);
+            list.push_back(s.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+            if (comma == std::string::npos)
+                break;
+            start = comma + 1;
+        }
+    }
+    for (const auto& name : list)
+        if (auto* s = o->findOwn(name))
+            apply(*s);
+    return Value();
+}
+
+// Math: one native per function, picked by its tag.
+enum MathOp {
+    Abs,
+    Acos,
+    Asin,
+    Atan,
+    Atan2,
+    Ceil,
+    Cos,
+    Exp,
+    Floor,
+    Log,
+    Max,
+    Min,
+    Pow,
+    Random,
+    Round,
+    Sin,
+    Sqrt,
+    Tan
+};
+
+struct MathEntry {
+    const char* name;
+    MathOp op;
+};
+constexpr MathEntry kMath[] = {
+    {"abs", Abs}, {"acos", Acos},     {"asin", Asin},   {"atan", Atan}, {"atan2", Atan2}, {"ceil", Ceil},
+    {"cos", Cos}, {"exp", Exp},       {"floor", Floor}, {"log", Log},   {"max", Max},     {"min", Min},
+    {"pow", Pow}, {"random", Random}, {"round", Round}, {"sin", Sin},   {"sqrt", Sqrt},   {"tan", Tan}};
+
+} // namespace
+
+static Value mathDispatch(Interpreter& in, std::vector<Value>& args, MathOp op) {
+    auto n = [&](size_t i) { return in.toNumber(arg(args, i)); };
+    switch (op) {
+    case Abs:
+        return std::fabs(n(0));
+    case Acos:
+        return std::acos(n(0));
+    case Asin:
+        return std::asin(n(0));
+    case Atan:
+        return std::atan(n(0));
+    case Atan2:
+        return std::atan2(n(0), n(1));
+    case Ceil:
+        return std::ceil(n(0));
+    case Cos:
+        return std::cos(n(0));
+    case Exp:
+        return std::exp(n(0));
+    case Floor:
+        return std::floor(n(0));
+    case Log:
+        return std::log(n(0));
+    case Max:
+    case Min: {
+        if (args.empty())
+            return op == Max ? -std::numeric_limits<double>::infinity()
+                             : std::numeric_limits<double>::infinity();
+        double best = n(0);
+        for (size_t i = 1; i < args.size(); ++i) {
+            double v = n(i);
+            if (std::isnan(v) || std::isnan(best))
+                best = kNaN;
+            else
+                best = op == Max ? std::max(best, v) : std::min(best, v);
+        }
+        return best;
+    }
+    case Pow:
+        return std::pow(n(0), n(1));
+    case Random:
+        return in.random();
+    case Round:
+        return std::floor(n(0) + 0.5);
+    case Sin:
+        return std::sin(n(0));
+    case Sqrt:
+        return std::sqrt(n(0));
+    case Tan:
+        return std::tan(n(0));
+    }
+    return kNaN;
+}
+
+#define REELDECK_MATH(OP)                                                                                    \
+    [](Interpreter& in, Object*, std::vector<Value>& args) -> Value { return mathDispatch(in, args, OP); }
+
+void installMathBuiltins(Interpreter& in) {
+    Object* math = in.makeObject();
+    NativeFunction fns[] = {REELDECK_MATH(Abs),  REELDECK_MATH(Acos),   REELDECK_MATH(Asin),
+                            REELDECK_MATH(Atan), REELDECK_MATH(Atan2),  REELDECK_MATH(Ceil),
+                            REELDECK_MATH(Cos),  REELDECK_MATH(Exp),    REELDECK_MATH(Floor),
+                            REELDECK_MATH(Log),  REELDECK_MATH(Max),    REELDECK_MATH(Min),
+                            REELDECK_MATH(Pow),  REELDECK_MATH(Random), REELDECK_MATH(Round),
+                            REELDECK_MATH(Sin),  REELDECK_MATH(Sqrt),   REELDECK_MATH(Tan)};
+    for (size_t i = 0; i < std::size(kMath); ++i)
+        in.method(math, kMath[i].name, fns[kMath[i].op]);
+    constexpr uint8_t kConstant = PropFlag::DontEnum | PropFlag::DontDelete | PropFlag::ReadOnly;
+    math->define("E", std::numbers::e, kConstant);
+    math->define("LN10", std::numbers::ln10, kConstant);
+    math->define("LN2", std::numbers::ln2, kConstant);
+    math->define("LOG10E", std::numbers::log10e, kConstant);
+    math->define("LOG2E", std::numbers::log2e, kConstant);
+    math->define("PI", std::numbers::pi, kConstant);
+    math->define("SQRT1_2", 1 / std::numbers::sqrt2, kConstant);
+    math->define("SQRT2", std::numbers::sqrt2, kConstant);
+    in.global()->define("Math", math, PropFlag::DontEnum);
+}
+
+#undef REELDECK_MATH
+
+void installGlobals(Interpreter& in) {
+    Object* g = in.global();
+    in.method(g, "parseInt", parseIntFn);
+    in.method(g, "parseFloat", parseFloatFn);
+    in.method(g, "isNaN", isNaNFn);
+    in.method(g, "isFinite", isFiniteFn);
+    in.method(g, "escape", escapeFn);
+    in.method(g, "unescape", unescapeFn);
+    in.method(g, "setInterval", setIntervalFn);
+    in.method(g, "setTimeout", setTimeoutFn);
+    in.method(g, "clearInterval", clearIntervalFn);
+    in.method(g, "clearTimeout", clearIntervalFn);
+    in.method(g, "getTimer", getTimerFn);
+    in.method(g, "updateAfterEvent", nothing);
+    in.method(g, "ASSetPropFlags", asSetPropFlags);
+    g->define("NaN", kNaN, PropFlag::DontEnum);
+    g->define("Infinity", std::numeric_limits<double>::infinity(), PropFlag::DontEnum);
+}
+
+} // namespace swf::avm1

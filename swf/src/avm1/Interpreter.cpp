@@ -1,0 +1,489 @@
+#include "Interpreter.h"
+
+#include <swf/Dictionary.h>
+#include <swf/DisplayList.h>
+
+#include <algorithm>
+
+#include "Context.h"
+
+namespace swf::avm1 {
+
+Interpreter::Interpreter(Stage stage) : m_stage(stage) {
+    setupBuiltins();
+    m_root = make(ObjectKind::Clip, m_clipProto);
+    m_root->clipSerial = 0;
+}
+
+Interpreter::~Interpreter() = default;
+
+void Interpreter::setupBuiltins() {
+    // The prototypes first: every other object links to them.
+    m_objectProto = make(ObjectKind::Plain, nullptr);
+    m_functionProto = make(ObjectKind::Function, m_objectProto);
+    m_global = make(ObjectKind::Plain, m_objectProto);
+    installObjectBuiltins(*this);
+    installArrayBuiltins(*this);
+    installStringBuiltins(*this);
+    installMathBuiltins(*this);
+    installClipBuiltins(*this);
+    installDateBuiltins(*this);
+    installGlobals(*this);
+}
+
+// ---- heap ----
+
+Object* Interpreter::make(ObjectKind kind, Object* proto) {
+    if (m_objects.size() >= kMaxObjects)
+        abort("too many objects");
+    m_objects.push_back(std::make_unique<Object>(kind, proto, caseSensitive()));
+    return m_objects.back().get();
+}
+
+Object* Interpreter::makeObject() {
+    return make(ObjectKind::Plain, m_objectProto);
+}
+
+Object* Interpreter::makeArray(const std::vector<Value>& items) {
+    Object* a = make(ObjectKind::Array, m_arrayProto);
+    for (size_t i = 0; i < items.size(); ++i)
+        a->put(std::to_string(i), items[i]);
+    a->length = static_cast<uint32_t>(items.size());
+    return a;
+}
+
+Object* Interpreter::makeNative(NativeFunction fn, int tag) {
+    Object* f = make(ObjectKind::Function, m_functionProto);
+    f->native = fn;
+    f->nativeTag = tag;
+    return f;
+}
+
+Object* Interpreter::makeScriptFunction(std::shared_ptr<const ScriptFunction> fn) {
+    Object* f = make(ObjectKind::Function, m_functionProto);
+    f->script = std::move(fn);
+    Object* proto = makeObject();
+    proto->define("constructor", f, PropFlag::DontEnum);
+    f->define("prototype", proto, PropFlag::DontEnum);
+    return f;
+}
+
+void Interpreter::method(Object* on, const char* name, NativeFunction fn, int tag) {
+    on->define(name, makeNative(fn, tag), PropFlag::DontEnum | PropFlag::DontDelete);
+}
+
+// ---- queue ----
+
+void Interpreter::frameActions(uint64_t clipSerial, std::span<const uint8_t> code) {
+    m_queue.push_back({clipSerial, code});
+}
+
+void Interpreter::initActions(uint16_t, std::span<const uint8_t> code) {
+    // Init actions run on the root's timeline, before any frame actions.
+    m_initQueue.push_back({0, code});
+}
+
+void Interpreter::runQueued() {
+    size_t ran = 0;
+    while ((!m_initQueue.empty() || !m_queue.empty()) && ran < kMaxQueuedPerTick) {
+        std::vector<Queued>& from = m_initQueue.empty() ? m_queue : m_initQueue;
+        Queued next = from.front();
+        from.erase(from.begin());
+        ++ran;
+        Object* clip = clipForSerial(next.serial);
+        ClipRef ref;
+        if (!clip || !resolve(clip, ref))
+            continue; // removed before its actions ran
+        runTopLevel(next.code, clip);
+    }
+    if (ran >= kMaxQueuedPerTick) {
+        warn("too many frame scripts in one frame; the rest are skipped");
+        m_queue.clear();
+        m_initQueue.clear();
+    }
+}
+
+namespace {
+
+// The chain of display objects from the root down to the one with a serial.
+bool findPath(DisplayList& list, uint64_t serial, std::vector<DisplayObject*>& path) {
+    if (path.size() > detail::TimelineRunner::kMaxNesting + 1)
+        return false;
+    for (auto& [depth, object] : list.objects()) {
+        if (!object.children)
+            continue;
+        path.push_back(&object);
+        if (object.serial == serial || findPath(*object.children, serial, path))
+            return true;
+        path.pop_back();
+    }
+    return false;
+}
+
+} // namespace
+
+Object* Interpreter::clipForSerial(uint64_t serial) {
+    if (serial == 0)
+        return m_root;
+    auto it = m_clips.find(serial);
+    if (it != m_clips.end())
+        return it->second;
+    std::vector<DisplayObject*> path;
+    if (!findPath(m_stage.rootList, serial, path))
+        return nullptr;
+    Object* clip = m_root;
+    for (DisplayObject* object : path)
+        clip = clipObject(clip, *object);
+    return clip;
+}
+
+void Interpreter::runTopLevel(std::span<const uint8_t> code, Object* clip) {
+    m_budget = 0;
+    m_depth = 0;
+    m_unwind = Unwind::None;
+    m_warnedThisScript = false;
+    Context ctx;
+    ctx.code = code;
+    ctx.version = version();
+    ctx.scopes = {clip};
+    ctx.target = clip;
+    ctx.baseTarget = clip;
+    ctx.self = clip;
+    ctx.registers.resize(4);
+    execute(ctx);
+    if (m_unwind == Unwind::Throw)
+        trace(toString(m_thrown)); // an uncaught exception shows its value
+    m_unwind = Unwind::None;
+}
+
+// ---- caps ----
+
+bool Interpreter::charge(uint64_t units) {
+    if (m_unwind == Unwind::Abort)
+        return false;
+    m_budget += units;
+    if (m_budget > kMaxInstructions) {
+        abort("a script ran too long and was stopped");
+        return false;
+    }
+    return true;
+}
+
+bool Interpreter::checkLength(size_t length) {
+    if (length <= kMaxStringLength)
+        return true;
+    abort("a script built a string that is too long and was stopped");
+    return false;
+}
+
+void Interpreter::abort(const std::string& why) {
+    if (m_unwind != Unwind::Abort && !m_warnedThisScript)
+        warn(why);
+    m_warnedThisScript = true;
+    m_unwind = Unwind::Abort;
+}
+
+void Interpreter::throwValue(Value v) {
+    if (m_unwind == Unwind::Abort)
+        return;
+    m_thrown = std::move(v);
+    m_unwind = Unwind::Throw;
+}
+
+void Interpreter::trace(const std::string& line) {
+    if (m_trace)
+        m_trace(line);
+}
+
+void Interpreter::warn(const std::string& line) {
+    if (m_warn)
+        m_warn(line);
+}
+
+// ---- calls ----
+
+Value Interpreter::call(const Value& fn, Object* self, std::vector<Value> args, Object* home) {
+    Object* f = fn.objectOrNull();
+    if (!f || !f->isFunction() || m_unwind != Unwind::None)
+        return {};
+    if (m_depth >= kMaxCallDepth) {
+        abort("256 levels of recursion were exceeded; the script was stopped");
+        return {};
+    }
+    if (!charge(1))
+        return {};
+    ++m_depth;
+    Value result;
+    if (f->native) {
+        result = f->native(*this, self, args);
+    } else if (f->script) {
+        m_constructing = false;
+        result = callScript(f, self, args, home);
+    }
+    --m_depth;
+    return result;
+}
+
+Value Interpreter::callMethod(Object* self, const std::string& name, std::vector<Value> args) {
+    if (!self)
+        return {};
+    Object* holder = nullptr;
+    findSlot(self, name, &holder);
+    return call(get(self, name), self, std::move(args), holder);
+}
+
+Value Interpreter::construct(const Value& ctor, std::vector<Value> args) {
+    Object* c = ctor.objectOrNull();
+    if (!c || !c->isFunction())
+        return {};
+    Object* proto = get(c, "prototype").objectOrNull();
+    Object* obj = make(ObjectKind::Plain, proto);
+    obj->define("__constructor__", c, PropFlag::DontEnum);
+    if (version() < 6)
+        obj->define("constructor", c, PropFlag::DontEnum);
+    m_constructing = c->native != nullptr;
+    Value r = call(c, obj, std::move(args), proto);
+    m_constructing = false;
+    // Built-ins may answer with an object of their own (Array, boxed values).
+    if (c->native && r.isObject())
+        return r;
+    return obj;
+}
+
+Value Interpreter::callScript(Object* fnObject, Object* self, std::vector<Value>& args, Object* home) {
+    const ScriptFunction& fn = *fnObject->script;
+    Context ctx;
+    ctx.code = fn.body;
+    ctx.version = fn.version;
+    ctx.pool = fn.pool;
+    ctx.scopes = fn.scopes;
+    ctx.target = fn.target;
+    ctx.baseTarget = fn.target;
+    ctx.self = self;
+    ctx.home = home;
+    ctx.callee = fnObject;
+    ctx.activation = make(ObjectKind::Plain, nullptr);
+    ctx.scopes.push_back(ctx.activation);
+    ctx.isFunction = true;
+
+    Object* arguments = nullptr;
+    auto argumentsObject = [&] {
+        if (!arguments) {
+            arguments = makeArray(args);
+            arguments->define("callee", fnObject, PropFlag::DontEnum);
+        }
+        return arguments;
+    };
+    Object* super = nullptr;
+    auto superObject = [&] {
+        if (!super) {
+            super = make(ObjectKind::Super, nullptr);
+            super->superThis = self;
+            super->superHome = home ? home : (self ? self->proto() : nullptr);
+        }
+        return super;
+    };
+
+    if (!fn.isFunction2) {
+        ctx.registers.resize(4);
+        for (size_t i = 0; i < fn.params.size(); ++i)
+            ctx.activation->put(fn.params[i], i < args.size() ? args[i] : Value());
+        ctx.activation->define("arguments", argumentsObject(), PropFlag::DontEnum);
+        ctx.activation->define("super", superObject(), PropFlag::DontEnum);
+    } else {
+        ctx.registers.resize(std::max<size_t>(fn.registerCount, 1));
+        size_t reg = 1;
+        auto preload = [&](Value v) {
+            if (reg < ctx.registers.size())
+                ctx.registers[reg] = std::move(v);
+            ++reg;
+        };
+        Object* thisClip = fn.target;
+        if (fn.flags & PreloadFlag::This)
+            preload(self ? Value(self) : Value());
+        if (fn.flags & PreloadFlag::Arguments)
+            preload(argumentsObject());
+        if (fn.flags & PreloadFlag::Super)
+            preload(superObject());
+        if (fn.flags & PreloadFlag::Root)
+            preload(m_root);
+        if (fn.flags & PreloadFlag::Parent)
+            preload(thisClip && thisClip->clipParent ? Value(thisClip->clipParent) : Value());
+        if (fn.flags & PreloadFlag::Global)
+            preload(m_global);
+        if (!(fn.flags & PreloadFlag::SuppressArguments) && !(fn.flags & PreloadFlag::Arguments))
+            ctx.activation->define("arguments", argumentsObject(), PropFlag::DontEnum);
+        if (!(fn.flags & PreloadFlag::SuppressSuper) && !(fn.flags & PreloadFlag::Super))
+            ctx.activation->define("super", superObject(), PropFlag::DontEnum);
+        for (size_t i = 0; i < fn.params.size(); ++i) {
+            Value arg = i < args.size() ? args[i] : Value();
+            uint8_t r = fn.paramRegisters[i];
+            if (r != 0 && r < ctx.registers.size())
+                ctx.registers[r] = std::move(arg);
+            else
+                ctx.activation->put(fn.params[i], std::move(arg));
+        }
+    }
+    Value result = execute(ctx);
+    return result;
+}
+
+// ---- intervals and the clock ----
+
+int Interpreter::addInterval(Object* fn, Object* self, std::string method, std::vector<Value> args, double ms,
+                             bool once) {
+    constexpr size_t kMaxIntervals = 10000;
+    if (m_intervals.size() >= kMaxIntervals)
+        return 0;
+    int id = m_nextInterval++;
+    double period = std::max(ms, 0.0);
+    m_intervals.push_back({id, fn, self, std::move(method), std::move(args), period, m_clock + period, once});
+    return id;
+}
+
+void Interpreter::clearInterval(int id) {
+    std::erase_if(m_intervals, [&](const Interval& i) { return i.id == id; });
+}
+
+void Interpreter::advanceClock(double milliseconds) {
+    m_clock += milliseconds;
+    // Each interval fires for the periods that passed, a few at most per frame.
+    constexpr int kMaxFiresPerFrame = 10;
+    std::vector<int> ids;
+    for (const auto& i : m_intervals)
+        ids.push_back(i.id);
+    for (int id : ids) {
+        for (int fired = 0; fired < kMaxFiresPerFrame; ++fired) {
+            auto it =
+                std::find_if(m_intervals.begin(), m_intervals.end(), [&](auto& i) { return i.id == id; });
+            if (it == m_intervals.end() || it->due > m_clock)
+                break;
+            Interval copy = *it;
+            it->due += std::max(copy.period, 1.0);
+            if (copy.once)
+                m_intervals.erase(it);
+            m_budget = 0;
+            m_depth = 0;
+            m_unwind = Unwind::None;
+            m_warnedThisScript = false;
+            if (copy.fn)
+                call(copy.fn, copy.self, copy.args);
+            else if (copy.self)
+                callMethod(copy.self, copy.method, copy.args);
+            m_unwind = Unwind::None;
+            runQueued();
+            if (copy.once || copy.period <= 0)
+                break;
+        }
+    }
+}
+
+// ---- onEnterFrame ----
+
+void Interpreter::enterFrame() {
+    std::vector<Object*> clips;
+    if (has(m_root, "onEnterFrame"))
+        clips.push_back(m_root);
+    std::vector<std::pair<Object*, DisplayList*>> work{{m_root, &m_stage.rootList}};
+    for (size_t i = 0; i < work.size() && work.size() < 100000; ++i) {
+        for (auto& [depth, object] : work[i].second->objects()) {
+            if (!object.children)
+                continue;
+            auto it = m_clips.find(object.serial);
+            Object* clip = it != m_clips.end() ? it->second : nullptr;
+            if (clip && has(clip, "onEnterFrame"))
+                clips.push_back(clip);
+            if (!object.children->objects().empty())
+                work.push_back({clipObject(work[i].first, object), object.children.get()});
+        }
+    }
+    for (Object* clip : clips) {
+        ClipRef ref;
+        if (!resolve(clip, ref))
+            continue;
+        m_budget = 0;
+        m_depth = 0;
+        m_unwind = Unwind::None;
+        m_warnedThisScript = false;
+        callMethod(clip, "onEnterFrame", {});
+        m_unwind = Unwind::None;
+    }
+    runQueued();
+}
+
+// ---- garbage ----
+
+void Interpreter::markValue(const Value& v) {
+    if (v.isObject())
+        mark(v.asObject());
+}
+
+void Interpreter::mark(Object* start) {
+    std::vector<Object*> work{start};
+    auto push = [&](Object* o) {
+        if (o && !o->marked)
+            work.push_back(o);
+    };
+    while (!work.empty()) {
+        Object* o = work.back();
+        work.pop_back();
+        if (!o || o->marked)
+            continue;
+        o->marked = true;
+        push(o->proto());
+        for (const auto& slot : o->slots()) {
+            push(slot.value.objectOrNull());
+            push(slot.getter);
+            push(slot.setter);
+        }
+        push(o->primitive.objectOrNull());
+        if (o->script) {
+            for (Object* s : o->script->scopes)
+                push(s);
+            push(o->script->target);
+        }
+        push(o->clipParent);
+        push(o->superThis);
+        push(o->superHome);
+        for (Object* i : o->interfaces)
+            push(i);
+    }
+}
+
+void Interpreter::markClips(DisplayList& list) {
+    std::vector<DisplayList*> work{&list};
+    for (size_t i = 0; i < work.size(); ++i)
+        for (auto& [depth, object] : work[i]->objects()) {
+            if (!object.children)
+                continue;
+            auto it = m_clips.find(object.serial);
+            if (it != m_clips.end())
+                mark(it->second);
+            work.push_back(object.children.get());
+        }
+}
+
+void Interpreter::collectGarbage() {
+    constexpr size_t kCollectAbove = 20000;
+    if (m_objects.size() < std::max(kCollectAbove, m_lastCollectCount * 2))
+        return;
+    for (auto& o : m_objects)
+        o->marked = false;
+    mark(m_global);
+    mark(m_root);
+    for (Object* p : {m_objectProto, m_functionProto, m_arrayProto, m_stringProto, m_numberProto,
+                      m_booleanProto, m_clipProto, m_dateProto, m_errorProto})
+        mark(p);
+    markClips(m_stage.rootList);
+    for (const auto& i : m_intervals) {
+        mark(i.fn);
+        mark(i.self);
+        for (const auto& a : i.args)
+            markValue(a);
+    }
+    std::erase_if(m_clips, [](const auto& entry) { return !entry.second->marked; });
+    std::erase_if(m_objects, [](const std::unique_ptr<Object>& o) { return !o->marked; });
+    m_lastCollectCount = m_objects.size();
+}
+
+} // namespace swf::avm1

@@ -1,0 +1,262 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <swf/avm1/Value.h>
+
+#include "../Timeline.h"
+#include "../TimelineRunner.h"
+#include "Object.h"
+#include "ScriptFunction.h"
+
+namespace swf {
+class Dictionary;
+class DisplayList;
+struct DisplayObject;
+} // namespace swf
+
+namespace swf::avm1 {
+
+// What the interpreter drives: the player's root timeline and its state.
+struct Stage {
+    detail::TimelineRunner& runner;
+    const Dictionary& dictionary;
+    const detail::Timeline& rootTimeline;
+    DisplayList& rootList;
+    int& rootFrame;
+    bool& rootPlaying;
+    int version;
+    double frameRate;
+};
+
+// A clip's display object found again from its script object.
+struct ClipRef {
+    DisplayObject* object = nullptr; // null for the root
+    DisplayList* list = nullptr;     // its children
+    int* frame = nullptr;
+    bool* playing = nullptr;
+    const detail::Timeline* timeline = nullptr; // null: no frames (empty clip)
+    int nesting = 0;
+    uint64_t serial = 0;
+    bool isRoot() const { return object == nullptr; }
+};
+
+// The ActionScript 1/2 machine of one loaded movie: the queue of frame
+// actions, the stack machine, the objects and built-ins, intervals on the
+// player clock. Work is bounded: instructions per script, call depth, stack
+// size, objects and text length are capped, and a script that passes a cap
+// ends with one warning.
+class Interpreter : public detail::ActionSink {
+  public:
+    static constexpr uint64_t kMaxInstructions = 4'000'000;
+    static constexpr int kMaxCallDepth = 256;
+    static constexpr size_t kMaxStack = 65536;
+    static constexpr size_t kMaxObjects = 500'000;
+    static constexpr size_t kMaxStringLength = size_t{16} * 1024 * 1024;
+    static constexpr size_t kMaxQueuedPerTick = 100'000;
+    static constexpr int kMaxScopeDepth = 64;
+
+    explicit Interpreter(Stage stage);
+    ~Interpreter() override;
+
+    void setTraceHandler(std::function<void(const std::string&)> handler) { m_trace = std::move(handler); }
+    void setWarningHandler(std::function<void(const std::string&)> handler) { m_warn = std::move(handler); }
+    void setRandomSeed(uint32_t seed) { m_random.seed(seed); }
+
+    // ActionSink: the timeline hands over each frame's actions as it shows the frame.
+    void frameActions(uint64_t clipSerial, std::span<const uint8_t> code) override;
+    void initActions(uint16_t spriteId, std::span<const uint8_t> code) override;
+
+    // Runs the queued actions (and the ones they queue) in order.
+    void runQueued();
+    // Calls onEnterFrame of every clip that has one.
+    void enterFrame();
+    // Moves the player clock on and fires the intervals that are due.
+    void advanceClock(double milliseconds);
+    // Frees objects nothing reaches any more; only between scripts.
+    void collectGarbage();
+    size_t objectCount() const { return m_objects.size(); }
+
+    // ---- used by the built-ins and the machine ----
+    int version() const { return m_stage.version; }
+    bool caseSensitive() const { return m_stage.version >= 7; }
+    Object* global() const { return m_global; }
+    Object* make(ObjectKind kind, Object* proto);
+    Object* makeObject();
+    Object* makeArray(const std::vector<Value>& items = {});
+    Object* makeNative(NativeFunction fn, int tag = 0);
+    Object* makeScriptFunction(std::shared_ptr<const ScriptFunction> fn);
+    void method(Object* on, const char* name, NativeFunction fn, int tag = 0);
+
+    // Conversions.
+    double toNumber(const Value& v);
+    std::string toString(const Value& v);
+    bool toBoolean(const Value& v) const;
+    int32_t toInt32(const Value& v);
+    double toInteger(const Value& v);
+    Value toPrimitive(const Value& v, bool preferString = false);
+    Object* toObject(const Value& v); // null for undefined and null
+    std::string typeOf(const Value& v);
+    bool looseEquals(const Value& a, const Value& b);
+    static bool strictEquals(const Value& a, const Value& b);
+    Value lessThan(const Value& a, const Value& b); // true, false or undefined (NaN)
+
+    // Members.
+    Value get(Object* o, const std::string& name);
+    Value getOf(const Value& base, const std::string& name);
+    void set(Object* o, const std::string& name, Value value);
+    bool has(Object* o, const std::string& name);
+    Object::Slot* findSlot(Object* o, const std::string& name, Object** holder = nullptr);
+    std::vector<std::string> enumerate(Object* o);
+    bool instanceOf(Object* o, Object* ctor);
+
+    // Calls; a pending throw or abort leaves the result undefined.
+    Value call(const Value& fn, Object* self, std::vector<Value> args, Object* home = nullptr);
+    Value callMethod(Object* self, const std::string& name, std::vector<Value> args);
+    Value construct(const Value& ctor, std::vector<Value> args);
+    bool unwinding() const { return m_unwind != Unwind::None; }
+    // True once, for the built-in that `new` is calling right now.
+    bool takeConstructing() {
+        bool c = m_constructing;
+        m_constructing = false;
+        return c;
+    }
+    void throwValue(Value v);
+    // Ends every running script (a cap was passed) with one warning line.
+    void abort(const std::string& why);
+    // Counts work done by a built-in against the instruction cap.
+    bool charge(uint64_t units);
+    bool checkLength(size_t length);
+
+    // Clips.
+    Object* rootClip() const { return m_root; }
+    Object* clipObject(Object* parent, DisplayObject& object);
+    Object* clipForSerial(uint64_t serial); // null when no such clip is on stage
+    bool resolve(Object* clip, ClipRef& out);
+    Object* childByName(Object* clip, const std::string& name);
+    std::string targetPath(Object* clip);
+    std::string slashPath(Object* clip);
+    Object* resolveTargetPath(Object* base, const std::string& path);
+    Value clipProperty(Object* clip, int index);
+    void setClipProperty(Object* clip, int index, const Value& v);
+    static int propertyIndex(const std::string& name);
+    void gotoClip(Object* clip, const Value& frame, bool play);
+    void gotoClipFrame(Object* clip, int frame);
+    void setPlaying(Object* clip, bool playing);
+    int frameFromLabel(Object* clip, const std::string& label);
+    Object* placeClip(Object* parent, uint16_t characterId, const std::string& name, int depth);
+    void removeClip(Object* clip);
+    Object* duplicateClip(Object* clip, const std::string& name, int depth);
+    Object* createEmptyClip(Object* parent, const std::string& name, int depth);
+    bool swapDepths(Object* clip, const Value& with);
+    uint16_t exportedCharacter(const std::string& name) const;
+    double numberFromText(const std::string& text);
+    double clock() const { return m_clock; }
+    double random() { return std::uniform_real_distribution<double>(0.0, 1.0)(m_random); }
+    void trace(const std::string& line);
+    void warn(const std::string& line);
+
+    // Addresses the movie asked to open (GetURL); nothing is ever opened.
+    const std::vector<std::string>& urlRequests() const { return m_urls; }
+
+    // Intervals.
+    int addInterval(Object* fn, Object* self, std::string method, std::vector<Value> args, double ms,
+                    bool once);
+    void clearInterval(int id);
+
+    // Prototypes the built-ins share.
+    Object* m_objectProto = nullptr;
+    Object* m_functionProto = nullptr;
+    Object* m_arrayProto = nullptr;
+    Object* m_stringProto = nullptr;
+    Object* m_numberProto = nullptr;
+    Object* m_booleanProto = nullptr;
+    Object* m_clipProto = nullptr;
+    Object* m_dateProto = nullptr;
+    Object* m_errorProto = nullptr;
+
+    // One running action block; defined in Context.h.
+    struct Context;
+
+  private:
+    struct Queued {
+        uint64_t serial;
+        std::span<const uint8_t> code;
+    };
+    struct Interval {
+        int id;
+        Object* fn;
+        Object* self;
+        std::string method;
+        std::vector<Value> args;
+        double period;
+        double due;
+        bool once;
+    };
+    enum class Unwind { None, Throw, Abort };
+
+    void setupBuiltins();
+    void runTopLevel(std::span<const uint8_t> code, Object* clip);
+    Value execute(Context& ctx);
+    void settleBlocks(Context& ctx, size_t& pc);
+    bool catchThrow(Context& ctx, size_t& pc);
+    void setTarget(Context& ctx, const Value& target);
+    void callFrame(Context& ctx, const Value& frame);
+    void recordUrl(const std::string& url, const std::string& window);
+    void step(Context& ctx, uint8_t op, std::span<const uint8_t> payload, size_t& pc, size_t next);
+    Value callScript(Object* fn, Object* self, std::vector<Value>& args, Object* home);
+
+    Value getVariable(Context& ctx, const std::string& name);
+    void setVariable(Context& ctx, const std::string& name, Value value);
+    bool splitPath(Context& ctx, const std::string& name, Object*& owner, std::string& member);
+    Object* scopeLookup(Context& ctx, const std::string& name);
+    Object* targetFor(Context& ctx, const Value& v);
+    std::string frameSerialPrefix() const;
+    void markValue(const Value& v);
+    void mark(Object* o);
+    void markClips(DisplayList& list);
+
+    Stage m_stage;
+    std::function<void(const std::string&)> m_trace;
+    std::function<void(const std::string&)> m_warn;
+    std::mt19937 m_random{12345};
+    std::vector<std::unique_ptr<Object>> m_objects;
+    Object* m_global = nullptr;
+    Object* m_root = nullptr;
+    std::unordered_map<uint64_t, Object*> m_clips;
+    std::vector<Queued> m_initQueue;
+    std::vector<Queued> m_queue;
+    std::vector<uint16_t> m_initDone;
+    std::vector<Interval> m_intervals;
+    int m_nextInterval = 1;
+    double m_clock = 0;
+    uint64_t m_budget = 0;
+    int m_depth = 0;
+    Unwind m_unwind = Unwind::None;
+    Value m_thrown;
+    bool m_warnedThisScript = false;
+    bool m_constructing = false;
+    size_t m_lastCollectCount = 0;
+    std::vector<std::string> m_urls;
+
+  public:
+    // Pools of built-in behaviour, defined across several files.
+    friend void installGlobals(Interpreter&);
+};
+
+void installObjectBuiltins(Interpreter& in);
+void installArrayBuiltins(Interpreter& in);
+void installStringBuiltins(Interpreter& in);
+void installMathBuiltins(Interpreter& in);
+void installClipBuiltins(Interpreter& in);
+void installGlobals(Interpreter& in);
+void installDateBuiltins(Interpreter& in);
+
+} // namespace swf::avm1

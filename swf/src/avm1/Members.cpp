@@ -1,0 +1,221 @@
+// Reading and writing members along prototype chains, with the special
+// members of arrays, boxed strings and clips.
+#include <algorithm>
+#include <unordered_set>
+
+#include "Interpreter.h"
+#include "Text.h"
+
+namespace swf::avm1 {
+namespace {
+
+// Prototype chains longer than this are treated as ending there, so a cycle
+// that slipped in cannot hang a lookup.
+constexpr int kMaxChain = 256;
+
+// "12" -> 12; anything that is not a plain array index -> nullopt.
+bool arrayIndex(const std::string& name, uint32_t& index) {
+    if (name.empty() || name.size() > 10 || (name.size() > 1 && name[0] == '0'))
+        return false;
+    uint64_t v = 0;
+    for (char c : name) {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (v >= 0xffffffffULL)
+        return false;
+    index = static_cast<uint32_t>(v);
+    return true;
+}
+
+} // namespace
+
+Object::Slot* Interpreter::findSlot(Object* o, const std::string& name, Object** holder) {
+    if (o && o->kind() == ObjectKind::Super)
+        o = o->superHome ? o->superHome->proto() : nullptr;
+    int hops = 0;
+    for (Object* cur = o; cur && hops < kMaxChain; cur = cur->proto(), ++hops) {
+        if (Object::Slot* slot = cur->findOwn(name)) {
+            if (holder)
+                *holder = cur;
+            return slot;
+        }
+    }
+    return nullptr;
+}
+
+Value Interpreter::get(Object* o, const std::string& name) {
+    if (!o)
+        return {};
+    Object* self = o;
+    if (o->kind() == ObjectKind::Super) {
+        self = o->superThis;
+        o = o->superHome ? o->superHome->proto() : nullptr;
+        if (!o)
+            return {};
+    }
+    if (name == "__proto__")
+        return o->proto() ? Value(o->proto()) : Value();
+    if (o->isClip()) {
+        int index = propertyIndex(name);
+        if (index >= 0)
+            return clipProperty(o, index);
+        if (o->sameName(name, "_parent"))
+            return o->clipParent ? Value(o->clipParent) : Value();
+        if (o->sameName(name, "_root") || o->sameName(name, "_level0"))
+            return m_root;
+        if (o->sameName(name, "_global"))
+            return m_global;
+        if (Object::Slot* own = o->findOwn(name))
+            return own->getter ? call(own->getter, self, {}) : own->value;
+        if (Object* child = childByName(o, name))
+            return child;
+    }
+    if (o->kind() == ObjectKind::Array && name == "length")
+        return static_cast<double>(o->length);
+    if (o->kind() == ObjectKind::String && name == "length" && o->primitive.isString())
+        return static_cast<double>(utf8Length(o->primitive.asString()));
+    Object::Slot* slot = findSlot(o, name);
+    if (!slot)
+        return {};
+    if (slot->getter)
+        return call(slot->getter, self, {});
+    return slot->value;
+}
+
+Value Interpreter::getOf(const Value& base, const std::string& name) {
+    if (base.isObject())
+        return get(base.asObject(), name);
+    if (base.isString() && name == "length")
+        return static_cast<double>(utf8Length(base.asString()));
+    Object* boxed = toObject(base);
+    return boxed ? get(boxed, name) : Value();
+}
+
+void Interpreter::set(Object* o, const std::string& name, Value value) {
+    if (!o)
+        return;
+    if (o->kind() == ObjectKind::Super) {
+        set(o->superThis, name, std::move(value));
+        return;
+    }
+    if (name == "__proto__") {
+        Object* p = value.objectOrNull();
+        // A chain that would loop back to o is refused.
+        int hops = 0;
+        for (Object* cur = p; cur && hops < kMaxChain; cur = cur->proto(), ++hops)
+            if (cur == o)
+                return;
+        o->setProto(p);
+        return;
+    }
+    if (o->isClip()) {
+        int index = propertyIndex(name);
+        if (index >= 0) {
+            setClipProperty(o, index, value);
+            return;
+        }
+    }
+    if (o->kind() == ObjectKind::Array) {
+        uint32_t index = 0;
+        if (name == "length") {
+            double n = toNumber(value);
+            if (!(n >= 0) || n > 4294967295.0)
+                return;
+            auto newLength = static_cast<uint32_t>(n);
+            if (newLength < o->length) {
+                std::vector<std::string> drop;
+                for (const auto& slot : o->slots())
+                    if (arrayIndex(slot.name, index) && index >= newLength)
+                        drop.push_back(slot.name);
+                for (const auto& d : drop)
+                    o->remove(d);
+            }
+            o->length = newLength;
+            return;
+        }
+        if (arrayIndex(name, index) && index >= o->length)
+            o->length = index + 1;
+    }
+    Object* holder = nullptr;
+    if (Object::Slot* slot = findSlot(o, name, &holder)) {
+        if (slot->setter) {
+            call(slot->setter, o, {std::move(value)});
+            return;
+        }
+        if (slot->getter)
+            return; // a read-only property made with addProperty
+        if (holder == o && (slot->flags & PropFlag::ReadOnly))
+            return;
+    }
+    o->put(name, std::move(value));
+}
+
+bool Interpreter::has(Object* o, const std::string& name) {
+    if (!o)
+        return false;
+    if (o->kind() == ObjectKind::Super)
+        return findSlot(o, name) != nullptr;
+    if (name == "__proto__")
+        return o->proto() != nullptr;
+    if (o->isClip()) {
+        if (propertyIndex(name) >= 0 || o->sameName(name, "_parent") || o->sameName(name, "_root") ||
+            o->sameName(name, "_global"))
+            return true;
+        if (o->findOwn(name) || childByName(o, name))
+            return true;
+    }
+    if ((o->kind() == ObjectKind::Array || o->kind() == ObjectKind::String) && name == "length")
+        return true;
+    return findSlot(o, name) != nullptr;
+}
+
+std::vector<std::string> Interpreter::enumerate(Object* o) {
+    std::vector<std::string> names;
+    std::unordered_set<std::string> seen;
+    int hops = 0;
+    // Newest first, own members before inherited ones.
+    for (Object* cur = o; cur && hops < kMaxChain; cur = cur->proto(), ++hops) {
+        const auto& slots = cur->slots();
+        for (auto it = slots.rbegin(); it != slots.rend(); ++it) {
+            std::string key = caseSensitive() ? it->name : [&] {
+                std::string k = it->name;
+                for (char& c : k)
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                return k;
+            }();
+            if (!seen.insert(key).second)
+                continue;
+            if (!(it->flags & PropFlag::DontEnum))
+                names.push_back(it->name);
+        }
+        if (!charge(slots.size()))
+            break;
+    }
+    return names;
+}
+
+bool Interpreter::instanceOf(Object* o, Object* ctor) {
+    if (!o || !ctor)
+        return false;
+    Object* proto = get(ctor, "prototype").objectOrNull();
+    if (!proto)
+        return false;
+    int hops = 0;
+    for (Object* cur = o->proto(); cur && hops < kMaxChain; cur = cur->proto(), ++hops) {
+        if (cur == proto)
+            return true;
+        // Interfaces a class implements, and the ones they extend.
+        std::vector<Object*> work(cur->interfaces.begin(), cur->interfaces.end());
+        for (size_t i = 0; i < work.size() && i < 1024; ++i) {
+            if (work[i] == ctor)
+                return true;
+            if (Object* p = get(work[i], "prototype").objectOrNull())
+                work.insert(work.end(), p->interfaces.begin(), p->interfaces.end());
+        }
+    }
+    return false;
+}
+
+} // namespace swf::avm1

@@ -1,0 +1,224 @@
+// String and its methods; positions count characters.
+#include <algorithm>
+#include <cmath>
+
+#include "Args.h"
+#include "Interpreter.h"
+#include "Text.h"
+
+namespace swf::avm1 {
+namespace {
+
+std::string thisString(Interpreter& in, Object* self) {
+    if (!self)
+        return {};
+    if (self->kind() == ObjectKind::String && self->primitive.isString())
+        return self->primitive.asString();
+    return in.toString(self);
+}
+
+Value stringCtor(Interpreter& in, Object* self, std::vector<Value>& args) {
+    bool constructing = in.takeConstructing();
+    std::string s = args.empty() ? std::string() : in.toString(args[0]);
+    if (constructing && self) {
+        self->setKind(ObjectKind::String);
+        self->primitive = s;
+        return self;
+    }
+    return s;
+}
+
+Value toStringMethod(Interpreter& in, Object* self, std::vector<Value>&) {
+    return thisString(in, self);
+}
+
+Value charAt(Interpreter& in, Object* self, std::vector<Value>& args) {
+    auto chars = decodeUtf8(thisString(in, self));
+    double i = in.toInteger(arg(args, 0));
+    if (i < 0 || i >= static_cast<double>(chars.size()))
+        return std::string();
+    return encodeUtf8(chars, static_cast<size_t>(i), 1);
+}
+
+Value charCodeAt(Interpreter& in, Object* self, std::vector<Value>& args) {
+    auto chars = decodeUtf8(thisString(in, self));
+    double i = in.toInteger(arg(args, 0));
+    if (i < 0 || i >= static_cast<double>(chars.size()))
+        return std::nan("");
+    return static_cast<double>(chars[static_cast<size_t>(i)]);
+}
+
+Value concat(Interpreter& in, Object* self, std::vector<Value>& args) {
+    std::string s = thisString(in, self);
+    for (const auto& a : args) {
+        s += in.toString(a);
+        if (!in.checkLength(s.size()))
+            return Value();
+    }
+    return s;
+}
+
+size_t find(const std::vector<uint32_t>& hay, const std::vector<uint32_t>& needle, size_t from) {
+    if (needle.size() > hay.size())
+        return SIZE_MAX;
+    for (size_t i = from; i + needle.size() <= hay.size(); ++i)
+        if (std::equal(needle.begin(), needle.end(), hay.begin() + static_cast<std::ptrdiff_t>(i)))
+            return i;
+    return SIZE_MAX;
+}
+
+Value indexOf(Interpreter& in, Object* self, std::vector<Value>& args) {
+    auto hay = decodeUtf8(thisString(in, self));
+    auto needle = decodeUtf8(in.toString(arg(args, 0)));
+    double from = std::clamp(in.toInteger(arg(args, 1)), 0.0, static_cast<double>(hay.size()));
+    if (!in.charge(hay.size()))
+        return -1.0;
+    size_t at = find(hay, needle, static_cast<size_t>(from));
+    return at == SIZE_MAX ? -1.0 : static_cast<double>(at);
+}
+
+Value lastIndexOf(Interpreter& in, Object* self, std::vector<Value>& args) {
+    auto hay = decodeUtf8(thisString(in, self));
+    auto needle = decodeUtf8(in.toString(arg(args, 0)));
+    double start = arg(args, 1).isUndefined() ? static_cast<double>(hay.size()) : in.toInteger(arg(args, 1));
+    if (start < 0 || needle.size() > hay.size() || !in.charge(hay.size()))
+        return -1.0;
+    size_t i = static_cast<size_t>(std::min(start, static_cast<double>(hay.size() - needle.size())));
+    for (;; --i) {
+        if (std::equal(needle.begin(), needle.end(), hay.begin() + static_cast<std::ptrdiff_t>(i)))
+            return static_cast<double>(i);
+        if (i == 0)
+            break;
+    }
+    return -1.0;
+}
+
+Value slice(Interpreter& in, Object* self, std::vector<Value>& args) {
+    auto chars = decodeUtf8(thisString(in, self));
+    double n = static_cast<double>(chars.size());
+    auto rel = [&](const Value& v, double fallback) {
+        if (v.isUndefined())
+            return fallback;
+        double i = in.toInteger(v);
+        return i < 0 ? std::max(0.0, n + i) : std::min(i, n);
+    };
+    double from = rel(arg(args, 0), 0), to = rel(arg(args, 1), n);
+    if (to <= from)
+        return std::string();
+    return encodeUtf8(chars, static_cast<size_t>(from), static_cast<size_t>(to - from));
+}
+
+Value substring(Interpreter& in, Object* self, std::vector<Value>& args) {
+    auto chars = decodeUtf8(thisString(in, self));
+    double n = static_cast<double>(chars.size());
+    double from = std::clamp(in.toInteger(arg(args, 0)), 0.0, n);
+    double to = arg(args, 1).isUndefined() ? n : std::clamp(in.toInteger(arg(args, 1)), 0.0, n);
+    if (to < from)
+        std::swap(from, to);
+    return encodeUtf8(chars, static_cast<size_t>(from), static_cast<size_t>(to - from));
+}
+
+Value substr(Interpreter& in, Object* self, std::vector<Value>& args) {
+    auto chars = decodeUtf8(thisString(in, self));
+    double n = static_cast<double>(chars.size());
+    double from = in.toInteger(arg(args, 0));
+    if (from < 0)
+        from = std::max(0.0, n + from);
+    from = std::min(from, n);
+    double count = arg(args, 1).isUndefined() ? n - from : in.toInteger(arg(args, 1));
+    if (count < 0)
+        count = std::max(0.0, n - from + count);
+    count = std::clamp(count, 0.0, n - from);
+    return encodeUtf8(chars, static_cast<size_t>(from), static_cast<size_t>(count));
+}
+
+Value split(Interpreter& in, Object* self, std::vector<Value>& args) {
+    std::string s = thisString(in, self);
+    std::vector<Value> parts;
+    double limit = arg(args, 1).isUndefined() ? 4294967295.0 : in.toInteger(arg(args, 1));
+    if (arg(args, 0).isUndefined()) {
+        parts.push_back(s);
+    } else {
+        std::string sep = in.toString(arg(args, 0));
+        if (!in.charge(s.size()))
+            return Value();
+        if (sep.empty()) {
+            auto chars = decodeUtf8(s);
+            for (size_t i = 0; i < chars.size(); ++i)
+                parts.push_back(encodeUtf8(chars, i, 1));
+        } else if (!s.empty() || in.version() < 6) {
+            size_t start = 0;
+            for (;;) {
+                size_t at = s.find(sep, start);
+                parts.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
+                if (at == std::string::npos)
+                    break;
+                start = at + sep.size();
+            }
+        } else {
+            parts.push_back(std::string());
+        }
+    }
+    if (limit >= 0 && static_cast<double>(parts.size()) > limit)
+        parts.resize(static_cast<size_t>(limit));
+    return in.makeArray(parts);
+}
+
+Value changeCase(Interpreter& in, Object* self, bool upper) {
+    auto chars = decodeUtf8(thisString(in, self));
+    for (auto& c : chars) {
+        if (upper && ((c >= 'a' && c <= 'z') || (c >= 0xe0 && c <= 0xfe && c != 0xf7)))
+            c -= 32;
+        else if (!upper && ((c >= 'A' && c <= 'Z') || (c >= 0xc0 && c <= 0xde && c != 0xd7)))
+            c += 32;
+    }
+    return encodeUtf8(chars);
+}
+
+Value toUpperCase(Interpreter& in, Object* self, std::vector<Value>&) {
+    return changeCase(in, self, true);
+}
+
+Value toLowerCase(Interpreter& in, Object* self, std::vector<Value>&) {
+    return changeCase(in, self, false);
+}
+
+Value fromCharCode(Interpreter& in, Object*, std::vector<Value>& args) {
+    std::string s;
+    for (const auto& a : args) {
+        double c = in.toInteger(a);
+        auto code = static_cast<uint32_t>(static_cast<int64_t>(c) & 0xffff);
+        if (code == 0)
+            break; // the text ends at a NUL
+        appendUtf8(s, code);
+    }
+    return s;
+}
+
+} // namespace
+
+void installStringBuiltins(Interpreter& in) {
+    Object* proto = in.make(ObjectKind::String, in.m_objectProto);
+    proto->primitive = std::string();
+    in.m_stringProto = proto;
+    in.method(proto, "toString", toStringMethod);
+    in.method(proto, "valueOf", toStringMethod);
+    in.method(proto, "charAt", charAt);
+    in.method(proto, "charCodeAt", charCodeAt);
+    in.method(proto, "concat", concat);
+    in.method(proto, "indexOf", indexOf);
+    in.method(proto, "lastIndexOf", lastIndexOf);
+    in.method(proto, "slice", slice);
+    in.method(proto, "substring", substring);
+    in.method(proto, "substr", substr);
+    in.method(proto, "split", split);
+    in.method(proto, "toUpperCase", toUpperCase);
+    in.method(proto, "toLowerCase", toLowerCase);
+    Object* string = in.makeNative(stringCtor);
+    string->define("prototype", proto, PropFlag::DontEnum | PropFlag::DontDelete);
+    proto->define("constructor", string, PropFlag::DontEnum);
+    in.method(string, "fromCharCode", fromCharCode);
+    in.global()->define("String", string, PropFlag::DontEnum);
+}
+
+} // namespace swf::avm1

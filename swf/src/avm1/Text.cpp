@@ -1,0 +1,70 @@
+#include "Text.h"
+
+#include <algorithm>
+
+namespace swf::avm1 {
+
+std::vector<uint32_t> decodeUtf8(std::string_view text) {
+    std::vector<uint32_t> out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        auto b = static_cast<uint8_t>(text[i]);
+        int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || (extra > 0 && i + static_cast<size_t>(extra) >= text.size())) {
+            out.push_back(b); // a stray byte stands for itself
+            ++i;
+            continue;
+        }
+        uint32_t c = extra == 0 ? b : b & (0x3f >> extra);
+        bool good = true;
+        for (int k = 1; k <= extra; ++k) {
+            auto next = static_cast<uint8_t>(text[i + k]);
+            good = good && (next & 0xc0) == 0x80;
+            c = (c << 6) | (next & 0x3f);
+        }
+        if (!good) {
+            out.push_back(b);
+            ++i;
+            continue;
+        }
+        out.push_back(c);
+        i += 1 + static_cast<size_t>(extra);
+    }
+    return out;
+}
+
+void appendUtf8(std::string& out, uint32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xc0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3f));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xe0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (c & 0x3f));
+    } else {
+        c = std::min<uint32_t>(c, 0x10ffff);
+        out += static_cast<char>(0xf0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (c & 0x3f));
+    }
+}
+
+std::string encodeUtf8(const std::vector<uint32_t>& chars, size_t from, size_t count) {
+    std::string out;
+    if (from >= chars.size())
+        return out;
+    size_t end = count >= chars.size() - from ? chars.size() : from + count;
+    for (size_t i = from; i < end; ++i)
+        appendUtf8(out, chars[i]);
+    return out;
+}
+
+size_t utf8Length(std::string_view text) {
+    bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+    return ascii ? text.size() : decodeUtf8(text).size();
+}
+
+} // namespace swf::avm1

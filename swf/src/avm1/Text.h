@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace swf::avm1 {
+
+// Script text is UTF-8; string functions count characters (code points).
+std::vector<uint32_t> decodeUtf8(std::string_view text);
+std::string encodeUtf8(const std::vector<uint32_t>& chars, size_t from = 0, size_t count = SIZE_MAX);
+void appendUtf8(std::string& out, uint32_t c);
+size_t utf8Length(std::string_view text);
+
+} // namespace swf::avm1
