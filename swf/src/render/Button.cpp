@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <swf/FilterList.h>
 #include <swf/Reader.h>
 
 namespace swf::render {
@@ -25,14 +26,12 @@ ButtonDef parseButton(uint16_t tagCode, std::span<const uint8_t> body) {
         part.matrix = reader.matrix();
         if (two)
             part.colorTransform = reader.colorTransform(true);
-        if (two && (flags & 0x10)) {
-            // FIXME: button records with filter lists are not read; the parts after one are not shown.
-            if (flags & 0x01)
-                button.up.push_back(part);
-            break;
+        if (two && (flags & 0x10))
+            part.filters = readFilterList(reader);
+        if (two && (flags & 0x20)) {
+            uint8_t mode = reader.u8();
+            part.blendMode = mode >= 1 && mode <= 14 ? static_cast<BlendMode>(mode) : BlendMode::Normal;
         }
-        if (two && (flags & 0x20))
-            reader.u8(); // blend mode
         if (reader.failed())
             break;
         if (flags & 0x01)

@@ -460,6 +460,8 @@ void StagePainter::drawButton(QPainter& painter, const ButtonDef& button, const 
             continue;
         object.matrix = part.matrix;
         object.colorTransform = part.colorTransform;
+        object.filters = part.filters;
+        object.blendMode = part.blendMode;
         drawObject(painter, object, t, ct);
     }
 }

@@ -57,6 +57,30 @@ TEST(Mask, OutlinesOfTheMaskDoNotWidenIt) {
     EXPECT_TRUE(pixelNear(image, 55, 50, Qt::white));
 }
 
+// A DefineButton2 whose first up-state record carries a filter list: the
+// record after it is read and shown too, and the filter applies.
+TEST(Button, RecordsAfterAFilterListAreShown) {
+    Scene scene;
+    defineRect(scene, 1, 0, 0, 1000, 1000, Rgba{255, 0, 0, 255});
+    defineRect(scene, 2, 1000, 1000, 2000, 2000, Rgba{0, 0, 255, 255});
+    scene.define(10, 34, {10,   0,                        // button id
+                          0,    0,    0,                  // track as menu, no actions
+                          0x11, 1,    0,  1, 0,           // up state with filters; character 1 at depth 1
+                          0x00, 0x00,                     // identity matrix, no colour transform
+                          1,    1,                        // one filter: blur
+                          0,    0,    10, 0, 0, 0, 10, 0, // 10 x 10 pixels
+                          0x08,                           // one pass
+                          0x01, 2,    0,  2, 0,           // up state; character 2 at depth 2
+                          0x00, 0x00,                     // identity matrix, no colour transform
+                          0x00});                         // end of records
+    scene.place(1, 10);
+    QImage image = scene.render();
+    EXPECT_TRUE(pixelNear(image, 75, 75, Qt::blue));
+    // Blurred: the red square's corner is soft, and red spreads past its edge.
+    EXPECT_FALSE(pixelNear(image, 52, 25, Qt::white, 10));
+    EXPECT_FALSE(pixelNear(image, 48, 25, Qt::red, 10));
+}
+
 TEST(Mask, MaskOfSpriteChildren) {
     Scene scene;
     defineRect(scene, 1, 1000, 0, 2000, 2000, Rgba{0, 0, 0, 255});

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include <swf/DisplayList.h>
 #include <swf/Types.h>
 
 namespace swf::render {
@@ -16,6 +17,8 @@ struct ButtonDef {
         uint16_t depth = 0;
         Matrix matrix;
         ColorTransform colorTransform;
+        std::vector<Filter> filters;
+        BlendMode blendMode = BlendMode::Normal;
     };
     std::vector<Part> up;
 };
