@@ -1,5 +1,6 @@
 // Loads any bytes as a movie and plays it a little: every goto direction,
-// sprites ticking, the summary the command-line tool prints. Engine core only.
+// sprites ticking, frame scripts with their traces and intervals, the summary
+// the command-line tool prints. Engine core only.
 #include <swf/DisplayList.h>
 #include <swf/Movie.h>
 #include <swf/MovieSummary.h>
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace {
 
@@ -31,6 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::span<const uint8_t> bytes(data, size);
     swf::Movie::sniff(bytes);
     swf::Player player;
+    size_t traced = 0;
+    player.setTraceHandler([&](const std::string& line) { traced += line.size() + 1; });
+    player.setWarningHandler([&](const std::string& line) { traced += line.size(); });
     if (!player.load(bytes, kFuzzUncompressedCap).ok())
         return 0;
     auto summary = swf::MovieSummary::of(*player.movie());
@@ -46,6 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     player.setLoop(false);
     player.gotoFrame(player.totalFrames() / 2 + 1);
     player.tick();
-    seen += walk(player.displayList()) + player.frameLabels().size();
+    seen += walk(player.displayList()) + player.frameLabels().size() + traced;
     return seen == static_cast<size_t>(-1) ? 1 : 0;
 }

@@ -254,7 +254,10 @@ void TimelineRunner::remove(DisplayList& list, uint16_t depth) {
 }
 
 void TimelineRunner::advanceSprites(DisplayList& list, int nesting) {
-    for (auto& [depth, object] : list.objects()) {
+    // The newest clips (usually the highest depths) step first, which is the
+    // order frame scripts run in.
+    for (auto it = list.objects().rbegin(); it != list.objects().rend(); ++it) {
+        auto& object = it->second;
         if (!object.children || object.spriteFrame == 0)
             continue;
         advanceSprites(*object.children, nesting + 1);

@@ -112,10 +112,7 @@ Value join(Interpreter& in, Object* self, std::vector<Value>& args) {
     for (size_t i = 0; i < items.size(); ++i) {
         if (i)
             out += separator;
-        if (!items[i].isNullish())
-            out += in.toString(items[i]);
-        else if (in.version() >= 7 && items[i].isNull())
-            out += "null";
+        out += in.toString(items[i]);
         if (!in.checkLength(out.size()) || in.unwinding())
             return Value();
     }

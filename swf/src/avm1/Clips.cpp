@@ -372,10 +372,12 @@ void Interpreter::gotoClip(Object* clip, const Value& frame, bool play) {
             number = static_cast<int>(std::min(n, 65535.0));
         }
     } else {
-        double n = toInteger(frame);
-        number = static_cast<int>(std::clamp(n, 1.0, 65535.0));
+        // Frames below 1 (after wrapping to 32 bits) go nowhere.
+        int32_t n = toInt32(frame);
+        number = n < 1 ? 0 : static_cast<int>(std::min(n, 65535));
     }
-    gotoClipFrame(clip, number);
+    if (number > 0)
+        gotoClipFrame(clip, number);
     setPlaying(clip, play);
 }
 

@@ -45,7 +45,7 @@ std::string Interpreter::toString(const Value& v) {
     case ValueType::Object: {
         Value p = toPrimitive(v, true);
         if (p.isObject())
-            return p.asObject()->isFunction() ? "[type Function]" : "[object Object]";
+            return p.asObject()->isFunction() ? "[type Function]" : "[type Object]";
         return toString(p);
     }
     }

@@ -651,9 +651,12 @@ void Interpreter::step(Context& ctx, uint8_t op, std::span<const uint8_t> payloa
         Value v = ctx.pop();
         Object* o = op == 0x46 ? getVariable(ctx, toString(v)).objectOrNull() : v.objectOrNull();
         push(Value::null());
-        if (o)
-            for (auto& name : enumerate(o))
-                push(std::move(name));
+        // The loop pops names off the stack: push them last-first.
+        if (o) {
+            auto names = enumerate(o);
+            for (auto it = names.rbegin(); it != names.rend(); ++it)
+                push(std::move(*it));
+        }
         break;
     }
     case 0x22: { // GetProperty
@@ -709,8 +712,10 @@ void Interpreter::step(Context& ctx, uint8_t op, std::span<const uint8_t> payloa
     case 0x3D: { // CallFunction
         std::string name = toString(ctx.pop());
         std::vector<Value> args = popArgs(*this, ctx);
-        Value fn = getVariable(ctx, name);
-        push(call(fn, nullptr, std::move(args)));
+        // A clip's method called by name alone runs on the timeline that has it.
+        Object* scope = name.find_first_of("/:.") == std::string::npos ? scopeLookup(ctx, name) : nullptr;
+        Value fn = scope ? get(scope, name) : getVariable(ctx, name);
+        push(call(fn, scope && scope->isClip() ? scope : nullptr, std::move(args)));
         break;
     }
     case 0x52: { // CallMethod

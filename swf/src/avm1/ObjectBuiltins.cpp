@@ -293,7 +293,7 @@ void installObjectBuiltins(Interpreter& in) {
     in.m_errorProto->define("constructor", error, PropFlag::DontEnum);
     g->define("Error", error, PropFlag::DontEnum);
 
-    Object* broadcaster = in.makeObject();
+    Object* broadcaster = in.makeNative(functionCtor);
     in.method(broadcaster, "initialize", broadcasterInitialize);
     in.method(broadcaster, "addListener", addListener);
     in.method(broadcaster, "removeListener", removeListener);
