@@ -135,10 +135,21 @@ void StagePainter::drawMasked(QPainter& painter, const DisplayObject& mask, Iter
                               const QTransform& transform, const ColorTransform& ct) {
     if (begin == end)
         return;
+    const QTransform maskTransform = toQTransform(mask.matrix) * transform;
+    if (const QPainterPath* path =
+            !painter.testRenderHint(QPainter::Antialiasing) ? maskPath(mask) : nullptr) {
+        // Without anti-aliasing a mask is a hard edge anyway: clip to it,
+        // which saves two layers the size of the mask.
+        painter.save();
+        painter.setWorldTransform(maskTransform);
+        painter.setClipPath(*path, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        drawRange(painter, begin, end, transform, ct);
+        painter.restore();
+        return;
+    }
     // Masks are drawn into their own layer and applied by alpha, since
     // QPainter's clip paths have hard edges. Nothing shows outside the mask,
     // so the layers only cover its bounds.
-    const QTransform maskTransform = toQTransform(mask.matrix) * transform;
     const QRect area = layerArea(painter, characterBounds(mask, maskTransform), kLayerMargin);
     if (area.isEmpty())
         return;
@@ -168,6 +179,29 @@ void StagePainter::drawMasked(QPainter& painter, const DisplayObject& mask, Iter
     painter.resetTransform();
     painter.drawImage(area.topLeft(), content);
     painter.restore();
+}
+
+const QPainterPath* StagePainter::maskPath(const DisplayObject& mask) {
+    const CharacterDef& def = *mask.character;
+    const PreparedShape* shape = isShapeTag(def.tagCode)                  ? &m_cache.shape(def)
+                                 : def.tagCode == 46 || def.tagCode == 84 ? &m_cache.morph(def, mask.ratio)
+                                                                          : nullptr;
+    if (!shape)
+        return nullptr;
+    // Only a mask with a single filled area is a path as it stands; the
+    // fills of several styles would have to be united first.
+    static const QPainterPath kEmpty;
+    const QPainterPath* found = &kEmpty;
+    for (const PreparedLayer& layer : shape->layers) {
+        for (const QPainterPath& path : layer.fillPaths) {
+            if (path.isEmpty())
+                continue;
+            if (found != &kEmpty)
+                return nullptr;
+            found = &path;
+        }
+    }
+    return found;
 }
 
 void StagePainter::drawObject(QPainter& painter, const DisplayObject& object, const QTransform& parent,

@@ -30,6 +30,34 @@ TEST(Mask, ClipDepthMasksTheLayersUpToIt) {
     EXPECT_TRUE(pixelNear(image, 75, 75, Qt::blue));
 }
 
+// Without anti-aliasing a one-path mask becomes a clip; masks nest, and a
+// mask with several fills still works.
+TEST(Mask, AliasedMasksNestAndCombineFills) {
+    Scene scene;
+    scene.renderer().setAntialiasing(false);
+    defineRect(scene, 1, 0, 0, 1000, 2000, Rgba{0, 0, 0, 255}); // left half
+    ShapeBody twoFills;
+    twoFills.fills = {solidFill(Rgba{0, 0, 0, 255}), solidFill(Rgba{9, 9, 9, 255})};
+    twoFills.rect(0, 0, 2000, 500, 1).rect(0, 1500, 2000, 2000, 2); // top and bottom quarters
+    scene.define(2, 32, twoFills.body(2, kBounds));
+    defineRect(scene, 3, 0, 0, 2000, 2000, Rgba{255, 0, 0, 255});
+    defineRect(scene, 4, 0, 0, 2000, 2000, Rgba{0, 0, 255, 255});
+    scene.define(10, 39, {10, 0, 1, 0});
+    DisplayObject& sprite = scene.place(2, 10);
+    sprite.children = std::make_unique<DisplayList>();
+    scene.place(*sprite.children, 1, 2).clipDepth = 2; // inner mask: quarters
+    scene.place(*sprite.children, 2, 3);
+    scene.place(1, 1).clipDepth = 2; // outer mask: left half, over the sprite
+    scene.place(3, 4).matrix = Matrix{0.25, 0, 0, 0.25, 1500, 1500};
+    QImage image = scene.render();
+    EXPECT_TRUE(pixelNear(image, 25, 10, Qt::red, 0));
+    EXPECT_TRUE(pixelNear(image, 25, 90, Qt::red, 0));
+    EXPECT_TRUE(pixelNear(image, 25, 50, Qt::white, 0));
+    EXPECT_TRUE(pixelNear(image, 75, 10, Qt::white, 0));
+    // Drawn after the masks: not clipped.
+    EXPECT_TRUE(pixelNear(image, 80, 80, Qt::blue, 0));
+}
+
 TEST(Mask, MaskColourAndAlphaDoNotShow) {
     Scene scene;
     defineRect(scene, 1, 0, 0, 1000, 2000, Rgba{0, 255, 0, 10});

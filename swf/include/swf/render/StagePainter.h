@@ -41,6 +41,9 @@ class StagePainter {
                       const ColorTransform& ct);
     void drawButton(QPainter& painter, const ButtonDef& button, const QTransform& transform,
                     const ColorTransform& ct);
+    // The area of a mask that is one filled path of a shape, in the shape's
+    // coordinates; null for other masks.
+    const QPainterPath* maskPath(const DisplayObject& mask);
     void composite(QPainter& painter, const QImage& layer, QPoint at, BlendMode mode, double opacity);
 
     // Where an object draws, in the painter's device coordinates; an invalid
