@@ -77,6 +77,7 @@ Result<void> Player::load(std::span<const uint8_t> fileBytes, size_t maxUncompre
     m_state->loaded = std::move(loaded);
     m_state->framesRunBefore = 0;
     m_state->playing = true; // movies start once loaded; frame 1's script may stop them
+    m_state->loaded->scripts->beginFrame();
     m_state->loaded->runner.gotoFrame(m_state->rootInstance(), 1);
     m_state->loaded->scripts->runQueued();
     m_state->framesRunBefore = m_state->loaded->runner.framesRun();
@@ -121,6 +122,7 @@ void Player::gotoFrame(int frame) {
     if (!m_state->loaded)
         return;
     frame = std::clamp(frame, 1, m_state->loaded->root.totalFrames);
+    m_state->loaded->scripts->beginFrame();
     m_state->loaded->runner.gotoFrame(m_state->rootInstance(), frame);
     m_state->loaded->scripts->runQueued();
     m_state->noteChanges();
@@ -146,6 +148,7 @@ void Player::tick() {
     auto* loaded = m_state->loaded.get();
     if (!loaded)
         return;
+    loaded->scripts->beginFrame();
     loaded->scripts->enterFrame();
     // Sprites already on the stage step first, so that a sprite the root
     // places on this tick shows its own first frame.

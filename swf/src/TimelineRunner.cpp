@@ -71,6 +71,12 @@ bool TimelineRunner::adoptSprite(DisplayObject& object, DisplayList* previous) {
 
 void TimelineRunner::runFrame(const Instance& instance, int frame, bool actions) {
     ++m_framesRun;
+    // A frame's own actions go into the queue before those of the sprites it
+    // places, which start (and queue their first frame) as they are placed.
+    if (actions && m_sink)
+        for (const Tag& tag : instance.timeline.frame(frame))
+            if (tag.code == TagCode::DoAction)
+                m_sink->frameActions(instance.serial, tag.body);
     for (const Tag& tag : instance.timeline.frame(frame)) {
         switch (tag.code) {
         case TagCode::PlaceObject:
@@ -92,9 +98,7 @@ void TimelineRunner::runFrame(const Instance& instance, int frame, bool actions)
             break;
         }
         case TagCode::DoAction:
-            if (actions && m_sink)
-                m_sink->frameActions(instance.serial, tag.body);
-            break;
+            break; // queued above
         case TagCode::DoInitAction: {
             // Once per sprite, on whichever frame first carries them.
             Reader r(tag.body);

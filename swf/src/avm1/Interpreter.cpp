@@ -137,11 +137,14 @@ Object* Interpreter::clipForSerial(uint64_t serial) {
     return clip;
 }
 
-void Interpreter::runTopLevel(std::span<const uint8_t> code, Object* clip) {
+void Interpreter::beginFrame() {
     m_budget = 0;
+    m_warned = false;
+}
+
+void Interpreter::runTopLevel(std::span<const uint8_t> code, Object* clip) {
     m_depth = 0;
     m_unwind = Unwind::None;
-    m_warnedThisScript = false;
     Context ctx;
     ctx.code = code;
     ctx.version = version();
@@ -163,13 +166,17 @@ bool Interpreter::charge(uint64_t units) {
         return false;
     m_budget += units;
     if (m_budget > kMaxInstructions) {
-        abort("a script ran too long and was stopped");
+        abort("scripts ran too long in one frame and were stopped");
         return false;
     }
     return true;
 }
 
 bool Interpreter::checkLength(size_t length) {
+    // Copying text is work too: long texts built over and over use up the
+    // frame's instructions.
+    if (!charge(length / 64))
+        return false;
     if (length <= kMaxStringLength)
         return true;
     abort("a script built a string that is too long and was stopped");
@@ -177,9 +184,9 @@ bool Interpreter::checkLength(size_t length) {
 }
 
 void Interpreter::abort(const std::string& why) {
-    if (m_unwind != Unwind::Abort && !m_warnedThisScript)
+    if (m_unwind != Unwind::Abort && !m_warned)
         warn(why);
-    m_warnedThisScript = true;
+    m_warned = true;
     m_unwind = Unwind::Abort;
 }
 
@@ -362,10 +369,8 @@ void Interpreter::advanceClock(double milliseconds) {
             it->due += std::max(copy.period, 1.0);
             if (copy.once)
                 m_intervals.erase(it);
-            m_budget = 0;
             m_depth = 0;
             m_unwind = Unwind::None;
-            m_warnedThisScript = false;
             if (copy.fn)
                 call(copy.fn, copy.self, copy.args);
             else if (copy.self)
@@ -401,10 +406,8 @@ void Interpreter::enterFrame() {
         ClipRef ref;
         if (!resolve(clip, ref))
             continue;
-        m_budget = 0;
         m_depth = 0;
         m_unwind = Unwind::None;
-        m_warnedThisScript = false;
         callMethod(clip, "onEnterFrame", {});
         m_unwind = Unwind::None;
     }

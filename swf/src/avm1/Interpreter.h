@@ -55,6 +55,8 @@ struct ClipRef {
 // ends with one warning.
 class Interpreter : public detail::ActionSink {
   public:
+    // Instructions for all scripts of one frame together; built-ins' loops
+    // and text copies count too.
     static constexpr uint64_t kMaxInstructions = 4'000'000;
     static constexpr int kMaxCallDepth = 256;
     static constexpr size_t kMaxStack = 65536;
@@ -74,6 +76,8 @@ class Interpreter : public detail::ActionSink {
     void frameActions(uint64_t clipSerial, std::span<const uint8_t> code) override;
     void initActions(uint16_t spriteId, std::span<const uint8_t> code) override;
 
+    // Starts a frame's budget of instructions (and its one warning).
+    void beginFrame();
     // Runs the queued actions (and the ones they queue) in order.
     void runQueued();
     // Calls onEnterFrame of every clip that has one.
@@ -237,11 +241,11 @@ class Interpreter : public detail::ActionSink {
     std::vector<Interval> m_intervals;
     int m_nextInterval = 1;
     double m_clock = 0;
-    uint64_t m_budget = 0;
+    uint64_t m_budget = 0; // instructions used this frame
     int m_depth = 0;
     Unwind m_unwind = Unwind::None;
     Value m_thrown;
-    bool m_warnedThisScript = false;
+    bool m_warned = false; // this frame
     bool m_constructing = false;
     size_t m_lastCollectCount = 0;
     std::vector<std::string> m_urls;

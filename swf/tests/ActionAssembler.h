@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace swf::tests {
+
+// Writes action records for tests: one call per record, so a test reads like
+// the script it stands for.
+class ActionAssembler {
+  public:
+    ActionAssembler& op(uint8_t code) {
+        m_bytes.push_back(code);
+        return *this;
+    }
+    // A record with a payload: code, u16 length, payload.
+    ActionAssembler& record(uint8_t code, const std::vector<uint8_t>& payload) {
+        m_bytes.push_back(code);
+        m_bytes.push_back(static_cast<uint8_t>(payload.size() & 0xff));
+        m_bytes.push_back(static_cast<uint8_t>(payload.size() >> 8));
+        m_bytes.insert(m_bytes.end(), payload.begin(), payload.end());
+        return *this;
+    }
+    // Push records of one value each.
+    ActionAssembler& str(const std::string& s) {
+        std::vector<uint8_t> p{0}; // type 0: string
+        p.insert(p.end(), s.begin(), s.end());
+        p.push_back(0);
+        return record(0x96, p);
+    }
+    ActionAssembler& num(double d) {
+        uint64_t bits;
+        std::memcpy(&bits, &d, 8);
+        std::vector<uint8_t> p{6}; // type 6: double, high 32 bits first, each little-endian
+        for (int half : {1, 0})
+            for (int i = 0; i < 4; ++i)
+                p.push_back(static_cast<uint8_t>(bits >> (32 * half + 8 * i)));
+        return record(0x96, p);
+    }
+    ActionAssembler& i32(int32_t v) {
+        std::vector<uint8_t> p{7}; // type 7: integer
+        for (int i = 0; i < 4; ++i)
+            p.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+        return record(0x96, p);
+    }
+    ActionAssembler& undef() { return record(0x96, {3}); }
+    ActionAssembler& null() { return record(0x96, {2}); }
+    ActionAssembler& boolean(bool b) { return record(0x96, {5, static_cast<uint8_t>(b)}); }
+    ActionAssembler& reg(uint8_t r) { return record(0x96, {4, r}); }
+    ActionAssembler& trace() { return op(0x26); }
+    ActionAssembler& raw(const std::vector<uint8_t>& bytes) {
+        m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+        return *this;
+    }
+    size_t size() const { return m_bytes.size(); }
+    // The block with its End action.
+    std::vector<uint8_t> end() const {
+        auto b = m_bytes;
+        b.push_back(0);
+        return b;
+    }
+    const std::vector<uint8_t>& bytes() const { return m_bytes; }
+
+  private:
+    std::vector<uint8_t> m_bytes;
+};
+
+} // namespace swf::tests

@@ -1,0 +1,475 @@
+// Frame scripts through the whole player: action bytes written inline, the
+// movie built by the test movie writer, trace lines collected.
+#include <gtest/gtest.h>
+#include <swf/DisplayList.h>
+#include <swf/Player.h>
+#include <swf/avm1/NumberFormat.h>
+#include <swf/testing/SwfWriter.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "ActionAssembler.h"
+
+namespace {
+
+using swf::testing::Place;
+using swf::testing::SpriteWriter;
+using swf::testing::SwfWriter;
+using swf::tests::ActionAssembler;
+
+// Action codes used below, by name.
+constexpr uint8_t kStop = 0x07, kPlay = 0x06, kGotoFrame = 0x81, kAdd2 = 0x47, kLess2 = 0x48, kEquals2 = 0x49,
+                  kStrictEquals = 0x66, kSetVariable = 0x1D, kGetVariable = 0x1C, kCallFunction = 0x3D,
+                  kReturn = 0x3E, kDefineFunction = 0x9B, kDefineFunction2 = 0x8E, kJump = 0x99, kIf = 0x9D,
+                  kNewObject = 0x40, kGetMember = 0x4E, kSetMember = 0x4F, kInitObject = 0x43,
+                  kInitArray = 0x42, kCallMethod = 0x52, kTry = 0x8F, kThrow = 0x2A, kTypeOf = 0x44,
+                  kStringAdd = 0x21, kEnumerate2 = 0x55, kPushDuplicate = 0x4C, kPop = 0x17, kToString = 0x4B,
+                  kModulo = 0x3F, kBitURShift = 0x65, kDivide = 0x0D, kTargetPath = 0x45, kSetProperty = 0x23,
+                  kGetProperty = 0x22;
+
+struct ScriptRun {
+    std::vector<std::string> lines;
+    std::vector<std::string> warnings;
+    swf::Player player;
+};
+
+// Loads the movie, runs `frames` frames (the first is the load) and keeps what it traced.
+void play(ScriptRun& run, const std::vector<uint8_t>& movie, int frames = 1) {
+    run.player.setTraceHandler([&](const std::string& l) { run.lines.push_back(l); });
+    run.player.setWarningHandler([&](const std::string& w) { run.warnings.push_back(w); });
+    auto loaded = run.player.load(movie);
+    ASSERT_TRUE(loaded.ok()) << loaded.error().message;
+    for (int i = 1; i < frames; ++i)
+        run.player.tick();
+}
+
+std::vector<std::string> traceOf(const std::vector<uint8_t>& actions, int version = 10) {
+    SwfWriter w(version);
+    w.doAction(actions);
+    w.showFrame();
+    ScriptRun run;
+    play(run, w.build());
+    return run.lines;
+}
+
+std::string one(const std::vector<uint8_t>& actions, int version = 10) {
+    auto lines = traceOf(actions, version);
+    return lines.size() == 1 ? lines[0] : "<" + std::to_string(lines.size()) + " lines>";
+}
+
+TEST(NumberFormat, FormatsNumbersAsScriptsShowThem) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double value;
+        const char* text;
+    } cases[] = {{0, "0"},
+                 {-0.0, "0"},
+                 {1, "1"},
+                 {-42, "-42"},
+                 {0.5, "0.5"},
+                 {0.1 + 0.2, "0.3"},
+                 {1.0 / 3, "0.333333333333333"},
+                 {1e15, "1e+15"},
+                 {123456789012345, "123456789012345"},
+                 {1e21, "1e+21"},
+                 {8.64e15, "8.64e+15"},
+                 {0.0001, "0.0001"},
+                 {0.00001, "1e-5"},
+                 {1.5e-7, "1.5e-7"},
+                 {nan, "NaN"},
+                 {inf, "Infinity"},
+                 {-inf, "-Infinity"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(swf::avm1::formatNumber(c.value), c.text) << c.text;
+}
+
+TEST(NumberFormat, ParsesTextAsScriptsConvertIt) {
+    struct Case {
+        const char* text;
+        int version;
+        double value; // NaN expected when this is NaN
+    } cases[] = {{"12", 10, 12}, {"  12", 10, 12}, {"-5", 10, -5},  {"1.5e3", 10, 1500}, {"0x1F", 10, 31},
+                 {"010", 10, 8}, {"09", 10, 9},    {".5", 10, 0.5}, {"12a", 10, NAN},    {"", 10, NAN},
+                 {"", 4, 0},     {"e5", 10, NAN},  {"1e", 10, NAN}, {"0x", 10, NAN},     {"-", 10, NAN}};
+    for (const auto& c : cases) {
+        double v = swf::avm1::parseNumber(c.text, c.version);
+        if (std::isnan(c.value))
+            EXPECT_TRUE(std::isnan(v)) << '"' << c.text << '"';
+        else
+            EXPECT_EQ(v, c.value) << '"' << c.text << '"';
+    }
+}
+
+TEST(Script, TraceShowsEachValueType) {
+    ActionAssembler a;
+    a.str("text").trace();                                // a string as it is
+    a.num(2.5).trace();                                   // a number
+    a.i32(7).trace();                                     // an integer, no fraction
+    a.boolean(true).trace();                              // true
+    a.null().trace();                                     // null
+    a.undef().trace();                                    // undefined, in every version
+    a.i32(0).op(kInitObject).trace();                     // {} -> [object Object]
+    a.i32(3).i32(2).i32(1).i32(3).op(kInitArray).trace(); // [1,2,3]
+    EXPECT_EQ(traceOf(a.end()), (std::vector<std::string>{"text", "2.5", "7", "true", "null", "undefined",
+                                                          "[object Object]", "1,2,3"}));
+}
+
+TEST(Script, UndefinedBecomesEmptyTextBeforeVersion7) {
+    ActionAssembler a;
+    a.str("[").undef().op(kAdd2).str("]").op(kAdd2).trace(); // "[" + undefined + "]"
+    EXPECT_EQ(one(a.end(), 6), "[]");
+    EXPECT_EQ(one(a.end(), 7), "[undefined]");
+}
+
+TEST(Script, OperatorsFollowTheTypedRules) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> actions;
+        const char* expected;
+    };
+    auto binary = [](auto left, auto right, uint8_t code) {
+        ActionAssembler a;
+        left(a);
+        right(a);
+        a.op(code).trace();
+        return a.end();
+    };
+    auto s = [](const char* v) { return [v](ActionAssembler& a) { a.str(v); }; };
+    auto n = [](double v) { return [v](ActionAssembler& a) { a.num(v); }; };
+    auto u = [](ActionAssembler& a) { a.undef(); };
+    auto nl = [](ActionAssembler& a) { a.null(); };
+    const Case cases[] = {
+        {"number + number", binary(n(1), n(2), kAdd2), "3"},
+        {"string + number", binary(s("1"), n(2), kAdd2), "12"},
+        {"number + undefined", binary(n(1), u, kAdd2), "NaN"},
+        {"'10' < '9' compares text", binary(s("10"), s("9"), kLess2), "true"},
+        {"10 < '9' compares numbers", binary(n(10), s("9"), kLess2), "false"},
+        {"NaN < 1 is undefined", binary(s("x"), n(1), kLess2), "undefined"},
+        {"'1' == 1", binary(s("1"), n(1), kEquals2), "true"},
+        {"null == undefined", binary(nl, u, kEquals2), "true"},
+        {"null === undefined", binary(nl, u, kStrictEquals), "false"},
+        {"'1' === 1", binary(s("1"), n(1), kStrictEquals), "false"},
+        {"7 % 3", binary(n(7), n(3), kModulo), "1"},
+        {"-1 >>> 28", binary(n(-1), n(28), kBitURShift), "15"},
+        {"1 / 0", binary(n(1), n(0), kDivide), "Infinity"},
+        {"StringAdd", binary(s("ab"), n(3), kStringAdd), "ab3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(one(c.actions), c.expected) << c.name;
+}
+
+TEST(Script, Version4DividesByZeroToAnError) {
+    ActionAssembler a;
+    a.num(1).num(0).op(kDivide).trace();
+    EXPECT_EQ(one(a.end(), 4), "#ERROR#");
+}
+
+TEST(Script, TypeOfNamesEveryKind) {
+    ActionAssembler a;
+    a.undef().op(kTypeOf).trace();
+    a.str("s").op(kTypeOf).trace();
+    a.num(1).op(kTypeOf).trace();
+    a.i32(0).op(kInitObject).op(kTypeOf).trace();
+    a.str("_root").op(kGetVariable).op(kTypeOf).trace();
+    EXPECT_EQ(traceOf(a.end()),
+              (std::vector<std::string>{"undefined", "string", "number", "object", "movieclip"}));
+}
+
+TEST(Script, JumpsAndConditionsMakeLoops) {
+    // i = 0; do { trace(i); i = i + 1 } while (i < 3)
+    ActionAssembler body;
+    body.str("i").op(kGetVariable).trace();
+    body.str("i").str("i").op(kGetVariable).num(1).op(kAdd2).op(kSetVariable);
+    body.str("i").op(kGetVariable).num(3).op(kLess2);
+    ActionAssembler a;
+    a.str("i").num(0).op(kSetVariable);
+    size_t loopStart = a.size();
+    a.raw(body.bytes());
+    // If: back to the loop start, measured from the end of this 5-byte record.
+    auto back = static_cast<int16_t>(static_cast<int64_t>(loopStart) - static_cast<int64_t>(a.size() + 5));
+    a.record(kIf, {static_cast<uint8_t>(back & 0xff), static_cast<uint8_t>((back >> 8) & 0xff)});
+    EXPECT_EQ(traceOf(a.end()), (std::vector<std::string>{"0", "1", "2"}));
+}
+
+// function name(params) { body } as a DefineFunction record and its body.
+void defineFunction(ActionAssembler& a, const std::string& name, const std::vector<std::string>& params,
+                    const std::vector<uint8_t>& body) {
+    std::vector<uint8_t> p(name.begin(), name.end());
+    p.push_back(0);
+    p.push_back(static_cast<uint8_t>(params.size()));
+    p.push_back(0);
+    for (const auto& param : params) {
+        p.insert(p.end(), param.begin(), param.end());
+        p.push_back(0);
+    }
+    p.push_back(static_cast<uint8_t>(body.size() & 0xff)); // code size
+    p.push_back(static_cast<uint8_t>(body.size() >> 8));
+    a.record(kDefineFunction, p).raw(body);
+}
+
+TEST(Script, FunctionsTakeArgumentsAndReturn) {
+    ActionAssembler body; // return a + b
+    body.str("a").op(kGetVariable).str("b").op(kGetVariable).op(kAdd2).op(kReturn);
+    ActionAssembler a;
+    defineFunction(a, "sum", {"a", "b"}, body.bytes());
+    a.num(4).num(3).i32(2).str("sum").op(kCallFunction).trace(); // sum(3, 4): arguments pushed last-first
+    EXPECT_EQ(one(a.end()), "7");
+}
+
+TEST(Script, Function2PreloadsThisIntoARegister) {
+    // function () { return r1 } with PreloadThis, called as obj.f()
+    ActionAssembler body;
+    body.reg(1).op(kReturn);
+    std::vector<uint8_t> p{0, // name: none
+                           0,
+                           0,    // no parameters
+                           2,    // registers
+                           0x01, // PreloadThis
+                           0x00, // no PreloadGlobal
+                           static_cast<uint8_t>(body.size()),
+                           0};
+    ActionAssembler a;
+    a.str("obj").str("name").str("o1").i32(1).op(kInitObject).op(kSetVariable); // obj = {name: "o1"}
+    a.str("obj").op(kGetVariable).str("f");
+    a.record(kDefineFunction2, p).raw(body.bytes());
+    a.op(kSetMember); // obj.f = function
+    a.i32(0).str("obj").op(kGetVariable).str("f").op(kCallMethod).str("name").op(kGetMember).trace();
+    EXPECT_EQ(one(a.end()), "o1");
+}
+
+TEST(Script, MembersComeThroughThePrototypeChain) {
+    // function C() {}; C.prototype.greet = "hi"; trace(new C().greet); trace(new C().missing)
+    ActionAssembler a;
+    defineFunction(a, "C", {}, {});
+    a.str("C").op(kGetVariable).str("prototype").op(kGetMember).str("greet").str("hi").op(kSetMember);
+    a.i32(0).str("C").op(kNewObject).str("greet").op(kGetMember).trace();
+    a.i32(0).str("C").op(kNewObject).str("missing").op(kGetMember).trace();
+    // An own member hides the inherited one.
+    a.str("o").i32(0).str("C").op(kNewObject).op(kSetVariable);
+    a.str("o").op(kGetVariable).str("greet").str("own").op(kSetMember);
+    a.str("o").op(kGetVariable).str("greet").op(kGetMember).trace();
+    EXPECT_EQ(traceOf(a.end()), (std::vector<std::string>{"hi", "undefined", "own"}));
+}
+
+TEST(Script, ForInListsNewestMembersFirst) {
+    ActionAssembler a;
+    a.str("o").i32(0).op(kInitObject).op(kSetVariable);
+    for (const char* name : {"a", "b", "c"})
+        a.str("o").op(kGetVariable).str(name).i32(1).op(kSetMember);
+    a.str("o").op(kGetVariable).op(kEnumerate2);
+    // Trace names until the null that ends them: dup, null ==, if -> end.
+    size_t loop = a.size();
+    a.op(kPushDuplicate).null().op(kStrictEquals);
+    size_t ifAt = a.size();
+    a.record(kIf, {0, 0}); // patched below
+    a.trace();
+    auto back = static_cast<int16_t>(static_cast<int64_t>(loop) - static_cast<int64_t>(a.size() + 5));
+    a.record(kJump, {static_cast<uint8_t>(back & 0xff), static_cast<uint8_t>((back >> 8) & 0xff)});
+    auto bytes = a.end();
+    auto skip = static_cast<int16_t>(a.size() - (ifAt + 5));
+    bytes[ifAt + 3] = static_cast<uint8_t>(skip & 0xff);
+    bytes[ifAt + 4] = static_cast<uint8_t>(skip >> 8);
+    EXPECT_EQ(traceOf(bytes), (std::vector<std::string>{"c", "b", "a"}));
+}
+
+TEST(Script, ThrowIsCaughtAndFinallyRuns) {
+    ActionAssembler tryBody, catchBody, finallyBody;
+    tryBody.str("boom").op(kThrow).str("not reached").trace();
+    catchBody.str("e").op(kGetVariable).trace();
+    finallyBody.str("finally").trace();
+    std::vector<uint8_t> p{0x03, // catch and finally blocks, catch into a variable
+                           static_cast<uint8_t>(tryBody.size()),
+                           0,
+                           static_cast<uint8_t>(catchBody.size()),
+                           0,
+                           static_cast<uint8_t>(finallyBody.size()),
+                           0,
+                           'e',
+                           0};
+    ActionAssembler a;
+    a.record(kTry, p).raw(tryBody.bytes()).raw(catchBody.bytes()).raw(finallyBody.bytes());
+    a.str("after").trace();
+    EXPECT_EQ(traceOf(a.end()), (std::vector<std::string>{"boom", "finally", "after"}));
+}
+
+TEST(Script, StopHoldsTheFrameAndSkippedFramesRunNoActions) {
+    SwfWriter w;
+    w.doAction(ActionAssembler().str("frame 1").trace().record(kGotoFrame, {2, 0}).op(kStop).end());
+    w.showFrame();
+    w.doAction(ActionAssembler().str("frame 2").trace().end());
+    w.showFrame();
+    w.doAction(ActionAssembler().str("frame 3").trace().end());
+    w.showFrame();
+    w.showFrame();
+    ScriptRun run;
+    play(run, w.build(), 4);
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"frame 1", "frame 3"}));
+    EXPECT_EQ(run.player.currentFrame(), 3);
+    EXPECT_FALSE(run.player.playing());
+}
+
+TEST(Script, FramesRunTheirActionsWhenShownAndLoopAgain) {
+    SwfWriter w;
+    w.doAction(ActionAssembler().str("one").trace().end());
+    w.showFrame();
+    w.doAction(ActionAssembler().str("two").trace().end());
+    w.showFrame();
+    ScriptRun run;
+    play(run, w.build(), 4);
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"one", "two", "one", "two"}));
+}
+
+TEST(Script, SpritesRunTheirOwnFrameActionsOnTheirTimeline) {
+    SwfWriter w;
+    SpriteWriter sprite;
+    sprite.doAction(ActionAssembler().str("this").op(kGetVariable).op(kTargetPath).trace().op(kStop).end());
+    sprite.showFrame();
+    sprite.doAction(ActionAssembler().str("sprite frame 2").trace().end());
+    sprite.showFrame();
+    w.defineSprite(1, sprite);
+    w.placeObject({.depth = 1, .characterId = 1, .name = "clip"});
+    w.doAction(ActionAssembler().str("root").trace().end());
+    w.showFrame();
+    ScriptRun run;
+    play(run, w.build(), 3);
+    // The sprite stopped itself on its first frame.
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"root", "_level0.clip"}));
+}
+
+TEST(Script, ScriptsSetClipProperties) {
+    SwfWriter w;
+    SpriteWriter sprite;
+    sprite.showFrame();
+    w.defineSprite(1, sprite);
+    w.placeObject({.depth = 1, .characterId = 1, .name = "clip"});
+    ActionAssembler a;
+    a.str("clip").i32(0).num(12.5).op(kSetProperty); // clip._x = 12.5
+    a.str("clip").i32(0).op(kGetProperty).trace();
+    a.str("clip").op(kGetVariable).str("_alpha").i32(50).op(kSetMember);
+    a.str("clip").op(kGetVariable).str("_alpha").op(kGetMember).trace();
+    w.doAction(a.end());
+    w.showFrame();
+    ScriptRun run;
+    play(run, w.build());
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"12.5", "50"}));
+    const auto& object = run.player.displayList().objects().at(1);
+    EXPECT_EQ(object.matrix.tx, 250);
+    EXPECT_EQ(object.colorTransform.aMult, 128);
+}
+
+TEST(Script, EndlessLoopIsStoppedWithOneWarningAndLaterFramesStillRun) {
+    SwfWriter w;
+    ActionAssembler loop;
+    loop.str("start").trace();
+    loop.record(kJump, {0xfb, 0xff}); // jump -5: onto itself, forever
+    loop.str("never").trace();
+    w.doAction(loop.end());
+    w.showFrame();
+    w.doAction(ActionAssembler().str("frame 2").trace().end());
+    w.showFrame();
+    ScriptRun run;
+    play(run, w.build(), 2);
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"start", "frame 2"}));
+    EXPECT_EQ(run.warnings.size(), 1u);
+}
+
+TEST(Script, EndlessRecursionIsStoppedWithOneWarning) {
+    ActionAssembler body; // function f() { f() }
+    body.i32(0).str("f").op(kCallFunction);
+    ActionAssembler a;
+    defineFunction(a, "f", {}, body.bytes());
+    a.i32(0).str("f").op(kCallFunction).op(kPop);
+    a.str("not reached").trace();
+    SwfWriter w;
+    w.doAction(a.end());
+    w.showFrame();
+    ScriptRun run;
+    play(run, w.build());
+    EXPECT_TRUE(run.lines.empty());
+    EXPECT_EQ(run.warnings.size(), 1u);
+}
+
+TEST(Script, TextThatDoublesForeverIsStopped) {
+    // s = "x"; loop: s = s + s
+    ActionAssembler a;
+    a.str("s").str("xxxxxxxxxxxxxxxx").op(kSetVariable);
+    size_t loop = a.size();
+    a.str("s").str("s").op(kGetVariable).str("s").op(kGetVariable).op(kAdd2).op(kSetVariable);
+    auto back = static_cast<int16_t>(static_cast<int64_t>(loop) - static_cast<int64_t>(a.size() + 5));
+    a.record(kJump, {static_cast<uint8_t>(back & 0xff), static_cast<uint8_t>((back >> 8) & 0xff)});
+    SwfWriter w;
+    w.doAction(a.end());
+    w.showFrame();
+    ScriptRun run;
+    play(run, w.build());
+    EXPECT_EQ(run.warnings.size(), 1u);
+}
+
+TEST(Script, MalformedRecordsEndTheBlockCleanly) {
+    const std::vector<std::vector<uint8_t>> blocks = {
+        // Push that claims 200 bytes with 3 left.
+        {0x96, 0x04, 0x00, 0x00, 'o', 'k', 0x00, 0x26, 0x96, 0xC8, 0x00, 0x00, 'x', 0x00},
+        // A string with no end, then a cut-off length.
+        {0x96, 0x04, 0x00, 0x00, 'o', 'k', 0x00, 0x26, 0x96, 0x03, 0x00, 0x00, 'a', 'b', 0x26, 0x9D},
+        // A jump far past the end, a constant index past the pool, a register past the registers.
+        {0x96, 0x04, 0x00, 0x00, 'o',  'k',  0x00, 0x26, 0x96, 0x02, 0x00, 0x08, 0x09,
+         0x26, 0x96, 0x02, 0x00, 0x04, 0xFF, 0x26, 0x99, 0x02, 0x00, 0xFF, 0x7F, 0x26},
+    };
+    for (const auto& block : blocks) {
+        auto lines = traceOf(block);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0], "ok");
+    }
+}
+
+TEST(Script, IntervalsFireOnThePlayerClock) {
+    // setInterval(function () { trace("tick") }, 100) at 10 frames a second
+    ActionAssembler body;
+    body.str("tick").trace();
+    ActionAssembler a;
+    a.num(100);
+    defineFunction(a, "", {}, body.bytes());
+    a.i32(2).str("setInterval").op(kCallFunction).op(kPop);
+    SwfWriter w(10, {0, 2000, 0, 2000}, 10);
+    w.doAction(a.end());
+    w.showFrame();
+    ScriptRun run;
+    play(run, w.build(), 4);
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"tick", "tick", "tick"}));
+}
+
+TEST(Script, RandomNumbersRepeatForASeed) {
+    ActionAssembler a;
+    for (int i = 0; i < 5; ++i)
+        a.num(1000000).op(0x30).trace(); // RandomNumber
+    SwfWriter w;
+    w.doAction(a.end());
+    w.showFrame();
+    auto runWith = [&](uint32_t seed) {
+        ScriptRun run;
+        run.player.setRandomSeed(seed);
+        play(run, w.build());
+        return run.lines;
+    };
+    EXPECT_EQ(runWith(7), runWith(7));
+    EXPECT_NE(runWith(7), runWith(8));
+}
+
+TEST(Script, ToStringOfObjectsUsesTheirMethod) {
+    // o = {toString: function () { return "custom" }}; trace("" + o)
+    ActionAssembler body;
+    body.str("custom").op(kReturn);
+    ActionAssembler a;
+    a.str("o").str("toString");
+    defineFunction(a, "", {}, body.bytes());
+    a.i32(1).op(kInitObject).op(kSetVariable);
+    a.str("").str("o").op(kGetVariable).op(kAdd2).trace();
+    a.str("o").op(kGetVariable).op(kToString).trace();
+    EXPECT_EQ(traceOf(a.end()), (std::vector<std::string>{"custom", "custom"}));
+}
+
+} // namespace
