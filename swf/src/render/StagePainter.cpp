@@ -226,13 +226,12 @@ void StagePainter::drawObject(QPainter& painter, const DisplayObject& object, co
         opacity = std::clamp(ct.aMult / 256.0, 0.0, 1.0);
         inner.aMult = 256;
     }
-    // The layer covers the object and what its filters spread, except for
-    // the alpha mode, which also clears the parent's pixels outside the object.
+    // The layer covers the object and what its filters spread. For the alpha
+    // and erase modes that is also all they change of the parent's layer.
     const double filterScale = m_stageScale * 20;
-    const QRect area = mode == BlendMode::Alpha
-                           ? deviceRect(painter)
-                           : layerArea(painter, characterBounds(object, t),
-                                       kLayerMargin + filterMargin(object.filters, filterScale));
+    const bool cuts = mode == BlendMode::Alpha || mode == BlendMode::Erase;
+    const QRect area = layerArea(painter, characterBounds(object, t),
+                                 (cuts ? 0 : kLayerMargin) + filterMargin(object.filters, filterScale));
     if (area.isEmpty()) {
         --m_nesting;
         return;
