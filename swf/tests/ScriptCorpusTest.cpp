@@ -1,0 +1,125 @@
+// Corpus movies whose trace output the engine matches: each runs for the
+// frames its manifest row asks and must trace exactly its output.txt.
+#include <gtest/gtest.h>
+#include <swf/Player.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Chosen to cover the action groups: arithmetic and logic by version, objects
+// and prototypes, arrays, functions and registers, try/finally, with, gotos
+// in both directions, labels, sprites' execution order, init actions,
+// duplicated and attached clips, slash and dot paths, case rules.
+const char* const kPassing[] = {
+    "avm1/array_call_method",
+    "avm1/array_concat",
+    "avm1/array_enumerate",
+    "avm1/array_slice",
+    "avm1/as2_oop",
+    "avm1/as_broadcaster",
+    "avm1/bitand",
+    "avm1/bitxor",
+    "avm1/call_method_empty_name",
+    "avm1/coerce_to_primitive_resolve",
+    "avm1/custom_clip_methods",
+    "avm1/define_function_case_sensitive",
+    "avm1/delete",
+    "avm1/do_init_action",
+    "avm1/empty_movieclip_can_attach_movies",
+    "avm1/error",
+    "avm1/escape",
+    "avm1/execution_order1",
+    "avm1/execution_order2",
+    "avm1/execution_order3",
+    "avm1/extends_chain",
+    "avm1/function_base_clip",
+    "avm1/goto_advance1",
+    "avm1/goto_both_ways2",
+    "avm1/goto_execution_order2",
+    "avm1/goto_label",
+    "avm1/goto_rewind1",
+    "avm1/goto_rewind3",
+    "avm1/greaterthan_swf5",
+    "avm1/greaterthan_swf8",
+    "avm1/is_prototype_of",
+    "avm1/logical_ops_swf4",
+    "avm1/logical_ops_swf8",
+    "avm1/looping",
+    "avm1/new_object_enumerate",
+    "avm1/object_constructor",
+    "avm1/primitive_instanceof",
+    "avm1/register_globals_across_frames",
+    "avm1/root_global_parent",
+    "avm1/swf4_bool",
+    "avm1/this_swf7",
+    "avm1/try_finally_simple",
+    "avm1/typeof_globals",
+    "avm1/variable_args",
+    "avm1/with_return",
+    "from_shumway/avm1/duplicateMovieClip/samedepth",
+    "from_shumway/avm1/property-paths/property-paths-7",
+    "from_shumway/avm1/propertycase/propertycase",
+    "from_shumway/avm1/undefined/undefined-swf7",
+    "from_shumway/timeline/timeline_as2_4",
+};
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    std::string text = out.str();
+    std::erase(text, '\r');
+    return text;
+}
+
+// path -> num_frames from the manifest.
+std::map<std::string, int> framesByPath(const std::filesystem::path& root) {
+    std::map<std::string, int> frames;
+    std::ifstream manifest(root / "manifest.tsv");
+    std::string line;
+    std::getline(manifest, line);
+    std::vector<std::string> header;
+    std::stringstream hs(line);
+    for (std::string cell; std::getline(hs, cell, '\t');)
+        header.push_back(cell);
+    auto column = static_cast<size_t>(std::find(header.begin(), header.end(), "num_frames") - header.begin());
+    while (std::getline(manifest, line)) {
+        std::vector<std::string> row;
+        std::stringstream rs(line);
+        for (std::string cell; std::getline(rs, cell, '\t');)
+            row.push_back(cell);
+        if (column < row.size())
+            frames[row[0]] = std::stoi(row[column]);
+    }
+    return frames;
+}
+
+TEST(ScriptCorpus, ChosenMoviesTraceExactlyTheirExpectedOutput) {
+    const char* root = std::getenv("REELDECK_CORPUS");
+    if (!root || !std::filesystem::exists(std::filesystem::path(root) / "manifest.tsv"))
+        GTEST_SKIP() << "corpus not found (REELDECK_CORPUS)";
+    auto frames = framesByPath(root);
+    for (const char* path : kPassing) {
+        SCOPED_TRACE(path);
+        auto folder = std::filesystem::path(root) / path;
+        ASSERT_TRUE(frames.count(path));
+        swf::Player player;
+        std::string traced;
+        player.setTraceHandler([&](const std::string& line) { traced += line + "\n"; });
+        auto loaded = player.loadFile((folder / "test.swf").string());
+        ASSERT_TRUE(loaded.ok()) << loaded.error().message;
+        for (int i = 1; i < frames[path]; ++i)
+            player.tick();
+        EXPECT_EQ(traced, readFile(folder / "output.txt"));
+    }
+}
+
+} // namespace
