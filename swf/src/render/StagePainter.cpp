@@ -60,6 +60,25 @@ void premultipliedSubtract(QImage& dst, const QImage& src, QPointF at, double op
     }
 }
 
+// A text field's border without anti-aliasing, the way the reference images
+// draw it: one-pixel lines along the top and left edges of the field's pixel
+// box that run through the far corners, and along the bottom and right edges
+// that stop one pixel short, leaving the bottom-right corner pixel empty.
+void drawAliasedBorder(QPainter& painter, const QRectF& device, const QColor& line, const QColor& fill) {
+    const int x0 = static_cast<int>(std::lround(device.left()));
+    const int y0 = static_cast<int>(std::lround(device.top()));
+    const int x1 = static_cast<int>(std::lround(device.right()));
+    const int y1 = static_cast<int>(std::lround(device.bottom()));
+    if (x1 < x0 || y1 < y0)
+        return;
+    painter.resetTransform();
+    painter.fillRect(QRect(x0, y0, x1 - x0, y1 - y0), fill);
+    painter.fillRect(QRect(x0, y0, x1 - x0 + 1, 1), line);
+    painter.fillRect(QRect(x0, y0, 1, y1 - y0 + 1), line);
+    painter.fillRect(QRect(x0, y1, x1 - x0, 1), line);
+    painter.fillRect(QRect(x1, y0, 1, y1 - y0), line);
+}
+
 QString deviceFamily(const QString& name) {
     if (name == "_sans" || name.isEmpty())
         return QStringLiteral("Sans Serif");
@@ -410,7 +429,12 @@ void StagePainter::drawStaticText(QPainter& painter, const StaticText& text, con
 void StagePainter::drawEditText(QPainter& painter, const EditText& text, const QTransform& t,
                                 const ColorTransform& ct) {
     painter.setWorldTransform(t);
-    if (text.border) {
+    if (text.border && !painter.testRenderHint(QPainter::Antialiasing) && t.type() <= QTransform::TxScale) {
+        drawAliasedBorder(painter, t.mapRect(text.bounds),
+                          m_maskMode ? QColor(Qt::black) : transformColor(Rgba{0, 0, 0, 255}, ct),
+                          m_maskMode ? QColor(Qt::black) : transformColor(Rgba{255, 255, 255, 255}, ct));
+        painter.setWorldTransform(t);
+    } else if (text.border) {
         QPen pen(m_maskMode ? QColor(Qt::black) : transformColor(Rgba{0, 0, 0, 255}, ct));
         pen.setCosmetic(true);
         pen.setWidthF(1.0);

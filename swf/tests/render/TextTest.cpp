@@ -144,6 +144,31 @@ TEST(Text, DeviceTextWithBorderAndBackground) {
     EXPECT_GT(dark, 20); // some text was drawn
 }
 
+// Without anti-aliasing the border is the reference's pixel box: lines along
+// the top and left run through both corners, the bottom-right corner stays
+// empty, and the background fills inside.
+TEST(Text, AliasedBorderLeavesTheBottomRightCornerPixel) {
+    Scene scene;
+    scene.renderer().setAntialiasing(false);
+    scene.define(2, 48, fontBody(2));
+    scene.define(1, 37,
+                 editTextBody(1, Rect{200, 400, 200, 400}, 2, 400, Rgba{0, 0, 0, 255}, "", false, true));
+    scene.place(1, 1);
+    QImage image = scene.render(40, 40, QColor(0, 255, 0));
+    for (int i = 10; i <= 20; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(pixelNear(image, i, 10, Qt::black, 0));
+        EXPECT_TRUE(pixelNear(image, 10, i, Qt::black, 0));
+        if (i < 20) {
+            EXPECT_TRUE(pixelNear(image, i, 20, Qt::black, 0));
+            EXPECT_TRUE(pixelNear(image, 20, i, Qt::black, 0));
+        }
+    }
+    EXPECT_TRUE(pixelNear(image, 20, 20, QColor(0, 255, 0), 0));
+    EXPECT_TRUE(pixelNear(image, 15, 15, Qt::white, 0));
+    EXPECT_TRUE(pixelNear(image, 21, 15, QColor(0, 255, 0), 0));
+}
+
 TEST(Text, HtmlMarkupIsRemoved) {
     EXPECT_EQ(htmlToPlain("<p align=\"left\"><font face=\"x\">a &amp; b</font></p><p>c<br>d</p>"),
               "a & b\nc\nd");
