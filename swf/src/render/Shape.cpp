@@ -212,10 +212,12 @@ PreparedShape parseDefineShape(std::span<const uint8_t> body, uint16_t tagCode) 
     Reader reader(body);
     reader.u16(); // character id
     Rect bounds = reader.rect();
+    bool nonZero = false;
     if (version == 4) {
         reader.rect(); // edge bounds
-        // FIXME: the non-zero winding flag is not honoured; every fill uses even-odd.
-        reader.u8(); // flags: scaling strokes and winding hints
+        // Flags: bit 2 asks for non-zero winding fills; the others are
+        // stroke scaling hints.
+        nonZero = reader.u8() & 0x04;
     }
     ShapeRecords parsed;
     parsed.styleSets.emplace_back();
@@ -228,6 +230,13 @@ PreparedShape parseDefineShape(std::span<const uint8_t> body, uint16_t tagCode) 
         sets.push_back(std::move(s.start));
     PreparedShape shape = buildShape(sets, parsed.records);
     shape.bounds = QRectF(bounds.xMin, bounds.yMin, bounds.width(), bounds.height());
+    if (nonZero) {
+        // Each fill's contours are chained with the fill on the same side,
+        // so overlapping contours of one fill add up instead of cancelling.
+        for (PreparedLayer& layer : shape.layers)
+            for (QPainterPath& path : layer.fillPaths)
+                path.setFillRule(Qt::WindingFill);
+    }
     return shape;
 }
 

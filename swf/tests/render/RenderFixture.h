@@ -153,11 +153,12 @@ class ShapeBody {
     }
 
     // A whole DefineShape body (character id first). Tag code by version.
-    std::vector<uint8_t> body(uint16_t id, const Rect& bounds) const {
+    // flags4 is DefineShape4's flags byte (0x04: non-zero winding fills).
+    std::vector<uint8_t> body(uint16_t id, const Rect& bounds, uint8_t flags4 = 0) const {
         BitWriter w;
         w.u16(id).rect(bounds);
         if (m_version == 4)
-            w.rect(bounds).u8(0);
+            w.rect(bounds).u8(flags4);
         w.bytes(encode());
         return w.data();
     }

@@ -279,6 +279,24 @@ TEST(ShapeRender, AliasedOutlineCornerOnlyTouchingAPixelLeavesIt) {
     EXPECT_TRUE(pixelNear(image, 5, 5, Qt::blue, 0));
 }
 
+// Two overlapping squares of one fill: even-odd leaves their overlap empty,
+// DefineShape4's non-zero winding flag fills it.
+TEST(ShapeRender, Shape4WindingFlagFillsOverlaps) {
+    for (uint8_t flags : {0x00, 0x04}) {
+        SCOPED_TRACE(flags);
+        Scene scene;
+        ShapeBody shape(4);
+        shape.fills = {solidFill(kRed, 4)};
+        shape.rect(0, 0, 1200, 1200, 1).rect(800, 800, 2000, 2000, 1);
+        scene.define(1, 83, shape.body(1, kBounds, flags));
+        scene.place(1, 1);
+        QImage image = scene.render();
+        EXPECT_TRUE(pixelNear(image, 20, 20, Qt::red));
+        EXPECT_TRUE(pixelNear(image, 80, 80, Qt::red));
+        EXPECT_TRUE(pixelNear(image, 50, 50, flags ? Qt::red : Qt::white));
+    }
+}
+
 TEST(ShapeRender, UnknownFillTypeDrawsNothingAndDoesNotCrash) {
     Scene scene;
     ShapeBody shape;
