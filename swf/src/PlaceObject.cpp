@@ -51,16 +51,25 @@ PlaceObjectRecord parsePlaceObject23(Reader& r, bool three) {
         return p;
     if ((flags & 0x40) && !readField(r, p.clipDepth, [&] { return r.u16(); }))
         return p;
-    if (!three)
-        return p; // FIXME: clip actions follow; read them once a script machine exists
+    auto clipActions = [&] {
+        if ((flags & 0x80) && !r.failed())
+            p.clipActions = r.bytes().subspan(r.position());
+    };
+    if (!three) {
+        clipActions();
+        return p;
+    }
     if ((flags2 & 0x01) && !readField(r, p.filters, [&] { return readFilterList(r); }))
         return p;
     if ((flags2 & 0x02) && !readField(r, p.blendMode, [&] { return blendModeFrom(r.u8()); }))
         return p;
     if ((flags2 & 0x04) && !readField(r, p.cacheAsBitmap, [&] { return r.u8() != 0; }))
         return p;
-    if (flags2 & 0x20)
-        readField(r, p.visible, [&] { return r.u8() != 0; });
+    if ((flags2 & 0x20) && !readField(r, p.visible, [&] { return r.u8() != 0; }))
+        return p;
+    if (flags2 & 0x40)
+        r.rgba(); // FIXME: the opaque background colour is not kept
+    clipActions();
     return p;
 }
 

@@ -66,6 +66,7 @@ bool TimelineRunner::adoptSprite(DisplayObject& object, DisplayList* previous) {
     object.spriteFrame = before->spriteFrame;
     object.spritePlaying = before->spritePlaying;
     object.serial = before->serial;
+    object.clipActions = before->clipActions;
     return true;
 }
 
@@ -247,6 +248,11 @@ void TimelineRunner::place(const Instance& instance, const PlaceObjectRecord& re
         target->cacheAsBitmap = *record.cacheAsBitmap;
     if (record.visible)
         target->visible = *record.visible;
+    if (!record.clipActions.empty() && target->children && target->clipActions.empty()) {
+        target->clipActions = record.clipActions;
+        if (m_sink)
+            m_sink->clipPlaced(target->serial, record.clipActions);
+    }
 }
 
 void TimelineRunner::remove(DisplayList& list, uint16_t depth) {

@@ -29,6 +29,8 @@ class ActionSink {
     // clipSerial is the DisplayObject's serial, 0 for the root timeline.
     virtual void frameActions(uint64_t clipSerial, std::span<const uint8_t> code) = 0;
     virtual void initActions(uint16_t spriteId, std::span<const uint8_t> code) = 0;
+    // A sprite with clip event actions was placed (its first frame already shown).
+    virtual void clipPlaced(uint64_t clipSerial, std::span<const uint8_t> clipActions) = 0;
 };
 
 // Runs timelines onto display lists: frames forwards, gotos backwards by

@@ -472,4 +472,48 @@ TEST(Script, ToStringOfObjectsUsesTheirMethod) {
     EXPECT_EQ(traceOf(a.end()), (std::vector<std::string>{"custom", "custom"}));
 }
 
+TEST(Script, ClipEventsRunOnLoadBeforeTheFirstFrameAndOnEveryFrame) {
+    SwfWriter w;
+    SpriteWriter sprite;
+    sprite.doAction(ActionAssembler().str("clip frame").trace().end());
+    sprite.showFrame();
+    w.defineSprite(1, sprite);
+    auto load = ActionAssembler().str("load").trace().end();
+    auto enter = ActionAssembler().str("enterFrame").trace().end();
+    std::vector<uint8_t> place{0xA2,           // has clip actions, has name, has character
+                               1,    0,        // depth 1
+                               1,    0,        // character 1
+                               'c',  0,        // name
+                               0,    0,        // reserved
+                               0x03, 0, 0, 0}; // all events used: load, enterFrame
+    auto event = [&](uint8_t flags, const std::vector<uint8_t>& actions) {
+        place.insert(place.end(), {flags, 0, 0, 0});                                // this record's event
+        place.insert(place.end(), {static_cast<uint8_t>(actions.size()), 0, 0, 0}); // action bytes
+        place.insert(place.end(), actions.begin(), actions.end());
+    };
+    event(0x01, load);
+    event(0x02, enter);
+    place.insert(place.end(), {0, 0, 0, 0}); // end of records
+    w.tag(26, place);                        // PlaceObject2
+    w.showFrame();
+    ScriptRun run;
+    play(run, w.build(), 3);
+    // A one-frame sprite shows its frame once; its enterFrame event runs on every tick.
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"load", "clip frame", "enterFrame", "enterFrame"}));
+}
+
+TEST(Script, OneWarningForAFrameWhoseScriptsAllRunForever) {
+    ActionAssembler loop;
+    loop.record(kJump, {0xfb, 0xff}); // jump onto itself
+    SwfWriter w;
+    w.doAction(loop.end());
+    w.doAction(loop.end());
+    w.doAction(ActionAssembler().str("third").trace().end());
+    w.showFrame();
+    ScriptRun run;
+    play(run, w.build());
+    EXPECT_EQ(run.warnings.size(), 1u);
+    EXPECT_TRUE(run.lines.empty()); // the frame's budget is spent before the third script
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,8 @@ struct DisplayObject {
     // Identity for scripts: unique within a player, never 0 (0 is the root).
     // A goto back that takes an object over keeps its serial.
     uint64_t serial = 0;
+    // Clip event actions from the placing tag (bytes of the loaded movie).
+    std::span<const uint8_t> clipActions;
 };
 
 // The objects of one timeline by depth, drawn from the lowest depth up.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct PlaceObjectRecord {
     std::optional<BlendMode> blendMode;
     std::optional<bool> cacheAsBitmap;
     std::optional<bool> visible;
+    // The raw clip action records (PlaceObject2 and 3), empty when there are
+    // none; their layout depends on the movie's version, so scripts read them.
+    std::span<const uint8_t> clipActions;
 
     // An Error when the tag is no PlaceObject or too short for its depth (and,
     // for PlaceObject, its character).

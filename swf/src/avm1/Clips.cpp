@@ -353,7 +353,8 @@ int Interpreter::frameFromLabel(Object* clip, const std::string& label) {
 
 void Interpreter::gotoClipFrame(Object* clip, int frame) {
     ClipRef ref;
-    if (!resolve(clip, ref) || !ref.timeline)
+    // A goto rebuilds display lists: it counts against the frame's budget.
+    if (!charge(kGotoCost) || !resolve(clip, ref) || !ref.timeline)
         return;
     frame = std::clamp(frame, 1, ref.timeline->totalFrames);
     detail::TimelineRunner::Instance instance{*ref.timeline, *ref.list, *ref.frame,

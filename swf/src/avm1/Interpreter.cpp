@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include <swf/Reader.h>
+
 #include "Context.h"
 
 namespace swf::avm1 {
@@ -83,6 +85,49 @@ void Interpreter::initActions(uint16_t, std::span<const uint8_t> code) {
     m_initQueue.push_back({0, code});
 }
 
+namespace ClipEvent {
+constexpr uint32_t Load = 0x01;
+constexpr uint32_t EnterFrame = 0x02;
+constexpr uint32_t Initialize = 0x0200;
+constexpr uint32_t KeyPress = 0x020000;
+constexpr uint32_t Construct = 0x040000;
+} // namespace ClipEvent
+
+std::vector<std::span<const uint8_t>> Interpreter::clipEventActions(std::span<const uint8_t> records,
+                                                                    uint32_t mask) const {
+    std::vector<std::span<const uint8_t>> out;
+    Reader r(records);
+    bool wide = version() >= 6; // event flags take 4 bytes from version 6 on
+    r.u16();                    // reserved
+    wide ? r.u32() : r.u16();   // every event the records use
+    constexpr int kMaxRecords = 64;
+    for (int i = 0; i < kMaxRecords && !r.failed(); ++i) {
+        uint32_t events = wide ? r.u32() : r.u16();
+        if (events == 0 || r.failed())
+            break;
+        uint32_t size = r.u32();
+        auto body = r.take(size);
+        if (r.failed())
+            break;
+        if ((events & ClipEvent::KeyPress) && !body.empty())
+            body = body.subspan(1); // the key code
+        if (events & mask)
+            out.push_back(body);
+    }
+    return out;
+}
+
+void Interpreter::clipPlaced(uint64_t clipSerial, std::span<const uint8_t> clipActions) {
+    // Initialize, construct and load run before the clip's first frame actions.
+    std::vector<Queued> events;
+    for (uint32_t event : {ClipEvent::Initialize, ClipEvent::Construct, ClipEvent::Load})
+        for (auto code : clipEventActions(clipActions, event))
+            events.push_back({clipSerial, code});
+    auto at =
+        std::find_if(m_queue.begin(), m_queue.end(), [&](const Queued& q) { return q.serial == clipSerial; });
+    m_queue.insert(at, events.begin(), events.end());
+}
+
 void Interpreter::runQueued() {
     size_t ran = 0;
     while ((!m_initQueue.empty() || !m_queue.empty()) && ran < kMaxQueuedPerTick) {
@@ -90,6 +135,14 @@ void Interpreter::runQueued() {
         Queued next = from.front();
         from.erase(from.begin());
         ++ran;
+        // Starting a script is work too, so frames that send each other
+        // back and forth forever end with the frame's budget.
+        m_unwind = Unwind::None;
+        if (!charge(kScriptStartCost)) {
+            m_queue.clear();
+            m_initQueue.clear();
+            break;
+        }
         Object* clip = clipForSerial(next.serial);
         ClipRef ref;
         if (!clip || !resolve(clip, ref))
@@ -394,6 +447,9 @@ void Interpreter::enterFrame() {
         for (auto& [depth, object] : work[i].second->objects()) {
             if (!object.children)
                 continue;
+            if (!object.clipActions.empty())
+                for (auto code : clipEventActions(object.clipActions, ClipEvent::EnterFrame))
+                    m_queue.push_back({object.serial, code});
             auto it = m_clips.find(object.serial);
             Object* clip = it != m_clips.end() ? it->second : nullptr;
             if (clip && has(clip, "onEnterFrame"))

@@ -62,7 +62,9 @@ class Interpreter : public detail::ActionSink {
     static constexpr size_t kMaxStack = 65536;
     static constexpr size_t kMaxObjects = 500'000;
     static constexpr size_t kMaxStringLength = size_t{16} * 1024 * 1024;
-    static constexpr size_t kMaxQueuedPerTick = 100'000;
+    static constexpr size_t kMaxQueuedPerTick = 20'000;
+    static constexpr uint64_t kScriptStartCost = 200;
+    static constexpr uint64_t kGotoCost = 100;
     static constexpr int kMaxScopeDepth = 64;
 
     explicit Interpreter(Stage stage);
@@ -75,6 +77,10 @@ class Interpreter : public detail::ActionSink {
     // ActionSink: the timeline hands over each frame's actions as it shows the frame.
     void frameActions(uint64_t clipSerial, std::span<const uint8_t> code) override;
     void initActions(uint16_t spriteId, std::span<const uint8_t> code) override;
+    void clipPlaced(uint64_t clipSerial, std::span<const uint8_t> clipActions) override;
+    // The action blocks of clip event records whose events meet a mask.
+    std::vector<std::span<const uint8_t>> clipEventActions(std::span<const uint8_t> records,
+                                                           uint32_t mask) const;
 
     // Starts a frame's budget of instructions (and its one warning).
     void beginFrame();
