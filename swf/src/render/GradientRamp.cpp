@@ -23,7 +23,9 @@ double fromLinear(double c) {
 
 int mixChannel(int a, int b, double t, bool linear) {
     double v = linear ? fromLinear(toLinear(a) + (toLinear(b) - toLinear(a)) * t) : a + (b - a) * t;
-    return std::clamp(static_cast<int>(std::lround(v)), 0, 255);
+    // Truncated, not rounded: the reference images' ramps are one lower
+    // wherever the mix falls between two values.
+    return std::clamp(static_cast<int>(std::floor(v)), 0, 255);
 }
 
 QRgb mix(QRgb a, QRgb b, double t, bool linear) {

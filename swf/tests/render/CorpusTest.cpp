@@ -104,12 +104,12 @@ Outcome runImageTest(Renderer& renderer, const fs::path& dir) {
 
 // Chosen from a survey run; each must keep passing.
 #define CORPUS_PASSING_TESTS                                                                                 \
-    "visual/bmd_draw_with_msaa_issue_10579", "visual/cache_as_bitmap/shape_changed",                         \
-        "visual/cache_as_bitmap/nested_color_transform", "visual/cache_as_bitmap/nested_matrix",             \
-        "visual/edittext/edittext_bounds_vs_position", "visual/filters/color_matrix",                        \
-        "visual/simple_shapes/gradients/focal_radial", "visual/gradient_issue_9892",                         \
-        "visual/gradient_nonsequential_ratios", "visual/gradient_radial_same_ratios",                        \
-        "visual/gradient_same_ratios"
+    "from_shumway/invalidClipDepth", "visual/bmd_draw_with_msaa_issue_10579",                                \
+        "visual/cache_as_bitmap/shape_changed", "visual/cache_as_bitmap/nested_color_transform",             \
+        "visual/cache_as_bitmap/nested_matrix", "visual/edittext/edittext_bounds_vs_position",               \
+        "visual/filters/color_matrix", "visual/simple_shapes/gradients/focal_radial",                        \
+        "visual/gradient_issue_9892", "visual/gradient_nonsequential_ratios",                                \
+        "visual/gradient_radial_same_ratios", "visual/gradient_same_ratios"
 
 const char* corpus() {
     return std::getenv("REELDECK_CORPUS");
@@ -143,7 +143,9 @@ TEST(CorpusSurvey, DISABLED_AllVisualTests) {
     Renderer renderer;
     int passed = 0, failed = 0, skipped = 0;
     std::vector<fs::path> dirs;
-    for (const auto& entry : fs::recursive_directory_iterator(fs::path(corpus()) / "visual"))
+    // REELDECK_SURVEY_ROOT picks another folder of the corpus ("." for all).
+    const char* root = std::getenv("REELDECK_SURVEY_ROOT");
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(corpus()) / (root ? root : "visual")))
         if (entry.path().filename() == "test.toml")
             dirs.push_back(entry.path().parent_path());
     std::sort(dirs.begin(), dirs.end());

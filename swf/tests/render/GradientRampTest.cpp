@@ -62,6 +62,13 @@ INSTANTIATE_TEST_SUITE_P(
         RampCase{"NoStopsIsClear", gradient({}), 128, qRgba(0, 0, 0, 0)}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(GradientRamp, MixesAreTruncated) {
+    const Rgba black{0, 0, 0, 255};
+    GradientRamp ramp = makeGradientRamp(gradient({{0, black}, {254, kWhite}}), ColorTransform{});
+    EXPECT_EQ(ramp[127], qRgba(127, 127, 127, 255)); // 127.5
+    EXPECT_EQ(ramp[1], qRgba(1, 1, 1, 255));         // 1.004
+}
+
 TEST(GradientRamp, ColourTransformAppliesToStops) {
     ColorTransform ct;
     ct.rMult = 128;
