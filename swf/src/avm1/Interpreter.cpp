@@ -36,8 +36,10 @@ void Interpreter::setupBuiltins() {
 // ---- heap ----
 
 Object* Interpreter::make(ObjectKind kind, Object* proto) {
+    // Objects cost work as well as memory; the collector runs only between frames.
+    charge(kObjectCost);
     if (m_objects.size() >= kMaxObjects)
-        abort("too many objects");
+        abort("a script made too many objects and was stopped");
     m_objects.push_back(std::make_unique<Object>(kind, proto, caseSensitive()));
     return m_objects.back().get();
 }

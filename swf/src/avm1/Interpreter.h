@@ -65,6 +65,7 @@ class Interpreter : public detail::ActionSink {
     static constexpr size_t kMaxQueuedPerTick = 20'000;
     static constexpr uint64_t kScriptStartCost = 200;
     static constexpr uint64_t kGotoCost = 100;
+    static constexpr uint64_t kObjectCost = 16;
     static constexpr int kMaxScopeDepth = 64;
 
     explicit Interpreter(Stage stage);
