@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include <swf/render/CharacterCache.h>
+#include <swf/render/LayerPool.h>
 #include <swf/render/StagePainter.h>
 
 namespace swf::render {
 
 struct Renderer::Caches {
     CharacterCache characters;
+    LayerPool layers;
 };
 
 QTransform stageTransform(const Rect& stage, const QSizeF& area, ScaleMode mode) {
@@ -35,13 +37,14 @@ void Renderer::draw(QPainter& painter, const DisplayList& list, const Dictionary
     painter.setRenderHint(QPainter::Antialiasing, m_antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.setRenderHint(QPainter::TextAntialiasing, m_antialiasing);
-    StagePainter stage(m_caches->characters, dictionary, stageToDevice);
+    StagePainter stage(m_caches->characters, m_caches->layers, dictionary, stageToDevice);
     stage.drawList(painter, list, stageToDevice, ColorTransform{});
     painter.restore();
 }
 
 void Renderer::clearCaches() {
     m_caches->characters.clear();
+    m_caches->layers.clear();
 }
 
 } // namespace swf::render

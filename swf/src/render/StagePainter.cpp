@@ -91,9 +91,9 @@ QString deviceFamily(const QString& name) {
 
 } // namespace
 
-StagePainter::StagePainter(CharacterCache& cache, const Dictionary& dictionary,
+StagePainter::StagePainter(CharacterCache& cache, LayerPool& layers, const Dictionary& dictionary,
                            const QTransform& stageToDevice)
-    : m_cache(cache), m_dictionary(dictionary),
+    : m_cache(cache), m_layers(layers), m_dictionary(dictionary),
       m_stageScale(std::sqrt(std::abs(stageToDevice.determinant()))) {}
 
 QRect StagePainter::deviceRect(const QPainter& painter) const {
@@ -105,12 +105,9 @@ QRect StagePainter::deviceRect(const QPainter& painter) const {
     return QRect(0, 0, device->width(), device->height());
 }
 
-QImage StagePainter::newLayer(const QPainter& painter, const QRect& area) const {
+QImage StagePainter::newLayer(const QPainter& painter, const QRect& area) {
     qreal dpr = painter.device()->devicePixelRatioF();
-    QImage layer((QSizeF(area.size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
-    layer.setDevicePixelRatio(dpr);
-    layer.fill(Qt::transparent);
-    return layer;
+    return m_layers.acquire((QSizeF(area.size()) * dpr).toSize(), dpr);
 }
 
 QRect StagePainter::layerArea(const QPainter& painter, const QRectF& bounds, int margin) const {
@@ -198,6 +195,8 @@ void StagePainter::drawMasked(QPainter& painter, const DisplayObject& mask, Iter
     painter.resetTransform();
     painter.drawImage(area.topLeft(), content);
     painter.restore();
+    m_layers.release(std::move(content));
+    m_layers.release(std::move(maskImage));
 }
 
 const QPainterPath* StagePainter::maskPath(const DisplayObject& mask) {
@@ -265,6 +264,7 @@ void StagePainter::drawObject(QPainter& painter, const DisplayObject& object, co
     }
     applyFilters(layer, object.filters, filterScale);
     composite(painter, layer, area.topLeft(), normal ? BlendMode::Normal : mode, opacity);
+    m_layers.release(std::move(layer));
     --m_nesting;
 }
 

@@ -7,6 +7,7 @@
 #include <swf/Dictionary.h>
 #include <swf/DisplayList.h>
 #include <swf/render/CharacterCache.h>
+#include <swf/render/LayerPool.h>
 
 namespace swf::render {
 
@@ -15,7 +16,8 @@ namespace swf::render {
 // filters (the last two through offscreen layers). One per draw call.
 class StagePainter {
   public:
-    StagePainter(CharacterCache& cache, const Dictionary& dictionary, const QTransform& stageToDevice);
+    StagePainter(CharacterCache& cache, LayerPool& layers, const Dictionary& dictionary,
+                 const QTransform& stageToDevice);
 
     void drawList(QPainter& painter, const DisplayList& list, const QTransform& transform,
                   const ColorTransform& ct);
@@ -56,10 +58,11 @@ class StagePainter {
     // bounds grown by margin and kept on the device; the whole device when
     // bounds are unknown.
     QRect layerArea(const QPainter& painter, const QRectF& bounds, int margin) const;
-    QImage newLayer(const QPainter& painter, const QRect& area) const;
+    QImage newLayer(const QPainter& painter, const QRect& area);
     const QImage* bitmapById(uint16_t id);
 
     CharacterCache& m_cache;
+    LayerPool& m_layers;
     const Dictionary& m_dictionary;
     double m_stageScale; // device pixels per stage twip
     bool m_maskMode = false;
