@@ -64,11 +64,10 @@ const char* const kPassing[] = {
     "avm1/typeof_globals",
     "avm1/variable_args",
     "avm1/with_return",
-    "from_shumway/avm1/duplicateMovieClip/samedepth",
-    "from_shumway/avm1/property-paths/property-paths-7",
-    "from_shumway/avm1/propertycase/propertycase",
-    "from_shumway/avm1/undefined/undefined-swf7",
-    "from_shumway/timeline/timeline_as2_4",
+    "avm1/goto_rewind2",
+    "avm1/object_properties",
+    "avm1/array_properties",
+    "avm1/issue_2166",
 };
 
 std::string readFile(const std::filesystem::path& path) {
