@@ -91,6 +91,8 @@ int boxSize(double pixels, double scale) {
 
 // Drop shadow and glow: a blurred, coloured copy of the object's alpha,
 // offset for shadows, put under the object (or inside it for inner ones).
+// FIXME: the blurred copy lands a fraction of a pixel away from where the reference images put it (the
+// blur's profile matches); shadow, glow and bevel images fail by small amounts along every edge.
 void shadowFilter(QImage& layer, const Filter& f, double scale, double distance) {
     QImage source = layer;
     QImage shape = f.inner ? invertedAlpha(source) : source;

@@ -63,6 +63,8 @@ QPainterPath snappedDevicePath(const QPainterPath& path, const QTransform& shape
     return out;
 }
 
+// FIXME: a few edge pixels of curved fills (glyph outlines, ellipses) differ from the reference images,
+// whose curves are flattened differently.
 void fillShapePath(QPainter& painter, const QPainterPath& path, const QBrush& brush,
                    const QTransform& shapeToDevice) {
     painter.setWorldTransform(shapeToDevice);

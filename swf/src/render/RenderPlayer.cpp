@@ -12,6 +12,7 @@ void Renderer::draw(QPainter& painter, const Player& player, const QTransform& s
     draw(painter, player.displayList(), player.dictionary(), stageToDevice);
 }
 
+// FIXME: a few reference images (some script tests) were drawn anti-aliased; this always draws aliased.
 QImage renderFrame(Renderer& renderer, const Player& player, int width, int height) {
     QImage image(std::max(1, width), std::max(1, height), QImage::Format_ARGB32_Premultiplied);
     Rgba bg = player.backgroundColor();
