@@ -67,13 +67,14 @@ class ConformanceCommand : public ::testing::Test {
 };
 
 TEST_F(ConformanceCommand, ReportsEachOutcomeInManifestOrder) {
-    const std::string expected = "SKIP a/known: known failure\n"
-                                 "FAIL a/missing_toml: no test.toml\n"
-                                 "PASS a/pass\n"
-                                 "FAIL a/too_late: image output: its frame was never reached\n"
-                                 "FAIL a/trace: trace output differs\n"
-                                 "FAIL b/wrong_size: image output: size 40x20, expected 10x10\n"
-                                 "1 passed, 4 failed, 1 skipped\n";
+    const std::string expected =
+        "SKIP a/known: known failure\n"
+        "FAIL a/missing_toml: no test.toml\n"
+        "PASS a/pass\n"
+        "FAIL a/too_late: image output: its frame was never reached\n"
+        "FAIL a/trace: trace output differs (output.txt): line 1: expected \"hello\", got nothing\n"
+        "FAIL b/wrong_size: image output: size 40x20, expected 10x10\n"
+        "1 passed, 4 failed, 1 skipped\n";
     for (const char* jobs : {"1", "3"}) {
         int code = -1;
         EXPECT_EQ(run({m_dir.string(), "--jobs", jobs}, code), expected) << jobs;
