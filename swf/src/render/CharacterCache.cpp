@@ -28,7 +28,9 @@ const PreparedShape& CharacterCache::morph(const CharacterDef& def, uint16_t rat
     if (shapeIt == entry.byRatio.end()) {
         if (entry.byRatio.size() >= kMorphRatiosKept)
             entry.byRatio.clear();
-        shapeIt = entry.byRatio.emplace(ratio, buildMorph(entry.parsed, ratio / 65535.0)).first;
+        // The ratio reads as a fraction of 65536, as the reference images'
+        // mixed colours show.
+        shapeIt = entry.byRatio.emplace(ratio, buildMorph(entry.parsed, ratio / 65536.0)).first;
     }
     return shapeIt->second;
 }

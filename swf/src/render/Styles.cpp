@@ -114,7 +114,8 @@ double lerp(double a, double b, double t) {
 }
 
 uint8_t lerp8(uint8_t a, uint8_t b, double t) {
-    return static_cast<uint8_t>(std::clamp(std::lround(lerp(a, b, t)), 0L, 255L));
+    // Truncated like the gradient ramps: the reference images agree.
+    return static_cast<uint8_t>(std::clamp(std::floor(lerp(a, b, t)), 0.0, 255.0));
 }
 
 Rgba lerpColor(Rgba a, Rgba b, double t) {

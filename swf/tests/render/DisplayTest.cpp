@@ -339,6 +339,15 @@ TEST(Morph, DrawnAtItsRatio) {
     }
 }
 
+// The ratio is a fraction of 65536 and mixed colours are truncated: a third
+// of the way from red to blue is (170, 0, 84), not (170, 0, 85).
+TEST(Morph, ColoursMixByFractionsOf65536Truncated) {
+    Scene scene;
+    scene.define(1, 46, morphBody());
+    scene.place(1, 1).ratio = 21845;
+    EXPECT_TRUE(pixelNear(scene.render(), 40, 40, QColor(170, 0, 84), 0));
+}
+
 TEST(Morph, TruncatedBodiesAreSafe) {
     auto full = morphBody();
     for (size_t n = 0; n < full.size(); ++n) {
