@@ -46,13 +46,17 @@ void blurLine(QRgb* data, int count, int stride, int box, std::vector<QRgb>& scr
 // The source's alpha coloured with one colour, alpha scaled by strength.
 QImage tinted(const QImage& alpha, QColor color, double strength) {
     QImage out(alpha.size(), QImage::Format_ARGB32_Premultiplied);
+    // Every source alpha maps to one output pixel; look them up.
+    std::array<QRgb, 256> lut;
+    for (int i = 0; i < 256; ++i) {
+        int a = std::clamp(static_cast<int>(i * strength), 0, 255) * color.alpha() / 255;
+        lut[i] = qRgba(color.red() * a / 255, color.green() * a / 255, color.blue() * a / 255, a);
+    }
     for (int y = 0; y < alpha.height(); ++y) {
         auto* src = reinterpret_cast<const QRgb*>(alpha.constScanLine(y));
         auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < alpha.width(); ++x) {
-            int a = std::clamp(static_cast<int>(qAlpha(src[x]) * strength), 0, 255) * color.alpha() / 255;
-            dst[x] = qRgba(color.red() * a / 255, color.green() * a / 255, color.blue() * a / 255, a);
-        }
+        for (int x = 0; x < alpha.width(); ++x)
+            dst[x] = lut[qAlpha(src[x])];
     }
     return out;
 }
