@@ -104,7 +104,7 @@ Outcome runImageTest(Renderer& renderer, const fs::path& dir) {
 
 // Chosen from a survey run; each must keep passing.
 #define CORPUS_PASSING_TESTS                                                                                 \
-    "from_shumway/invalidClipDepth", "visual/bmd_draw_with_msaa_issue_10579",                                \
+    "*/invalidClipDepth", "visual/bmd_draw_with_msaa_issue_10579",                                           \
         "visual/cache_as_bitmap/morph", "visual/cache_as_bitmap/shape_changed",                              \
         "visual/cache_as_bitmap/nested_color_transform", "visual/cache_as_bitmap/nested_matrix",             \
         "visual/edittext/edittext_bounds_vs_position", "visual/filters/color_matrix",                        \
@@ -116,6 +116,20 @@ const char* corpus() {
     return std::getenv("REELDECK_CORPUS");
 }
 
+// A test folder by its path in the corpus; "*/name" stands for the folder of
+// that name in whichever category holds it.
+fs::path corpusTest(const std::string& param) {
+    const fs::path root(corpus());
+    if (param.rfind("*/", 0) != 0)
+        return root / param;
+    const std::string name = param.substr(2);
+    for (const auto& category : fs::directory_iterator(root)) {
+        if (category.is_directory() && fs::exists(category.path() / name / "test.swf"))
+            return category.path() / name;
+    }
+    return root / name;
+}
+
 // Visual tests of the corpus that this renderer draws within their tolerance.
 class CorpusVisual : public ::testing::TestWithParam<const char*> {};
 
@@ -123,7 +137,7 @@ TEST_P(CorpusVisual, MatchesExpectedImage) {
     if (!corpus() || !fs::exists(fs::path(corpus()) / "visual"))
         GTEST_SKIP() << "no corpus";
     Renderer renderer;
-    Outcome o = runImageTest(renderer, fs::path(corpus()) / GetParam());
+    Outcome o = runImageTest(renderer, corpusTest(GetParam()));
     ASSERT_TRUE(o.ran) << o.why;
     EXPECT_TRUE(o.why.empty()) << o.why;
 }
