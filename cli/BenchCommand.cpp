@@ -9,6 +9,8 @@
 #include "Commands.h"
 #include "Headless.h"
 
+#include <QThreadPool>
+
 namespace cli {
 namespace {
 
@@ -16,7 +18,7 @@ const char* const kHelp = R"(Usage: reeldeck-cli bench FILE [--frames N] [--widt
 
 Plays and renders N frames (default 100) as fast as possible and prints the
 time per frame and the real-time factor: frames rendered per second divided
-by the movie's frame rate (above 1 keeps up with the movie).
+by the movie's frame rate (above 1 keeps up with the movie), on one core.
 )";
 
 constexpr long kMaxSide = 16384;
@@ -42,6 +44,9 @@ int benchCommand(const std::vector<std::string>& words) {
         return usageError("bench", "--width and --height go together");
 
     GuiApplication gui;
+    // Qt would spread large image work over its worker threads; the measure is
+    // of one core, as a movie plays on the program's one thread.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     swf::Player player;
     if (!loadMovie(player, args.positionals()[0], "bench"))
         return kExitRejected;
