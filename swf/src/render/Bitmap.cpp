@@ -9,17 +9,11 @@
 #include <zlib.h>
 
 #include <swf/Reader.h>
+#include <swf/Tag.h>
 
 namespace swf::render {
 
 namespace {
-
-constexpr uint16_t kDefineBits = 6;
-constexpr uint16_t kDefineBitsJpeg2 = 21;
-constexpr uint16_t kDefineBitsJpeg3 = 35;
-constexpr uint16_t kDefineBitsJpeg4 = 90;
-constexpr uint16_t kDefineBitsLossless = 20;
-constexpr uint16_t kDefineBitsLossless2 = 36;
 
 bool sizeAllowed(int64_t width, int64_t height) {
     return width > 0 && height > 0 && width <= kMaxBitmapSide && height <= kMaxBitmapSide &&
@@ -155,8 +149,8 @@ Result<QImage> decodeLossless(Reader& reader, bool withAlpha) {
 } // namespace
 
 bool isBitmapTag(uint16_t tagCode) {
-    return tagCode == kDefineBits || tagCode == kDefineBitsJpeg2 || tagCode == kDefineBitsJpeg3 ||
-           tagCode == kDefineBitsJpeg4 || tagCode == kDefineBitsLossless || tagCode == kDefineBitsLossless2;
+    return tagCode == TagCode::DefineBits || tagCode == TagCode::DefineBitsJpeg2 || tagCode == TagCode::DefineBitsJpeg3 ||
+           tagCode == TagCode::DefineBitsJpeg4 || tagCode == TagCode::DefineBitsLossless || tagCode == TagCode::DefineBitsLossless2;
 }
 
 Result<std::vector<uint8_t>> inflateBounded(std::span<const uint8_t> data, size_t size) {
@@ -223,21 +217,21 @@ Result<QImage> decodeBitmap(uint16_t tagCode, std::span<const uint8_t> body,
     if (reader.failed())
         return Error{"bitmap: empty tag"};
     switch (tagCode) {
-    case kDefineBits: {
+    case TagCode::DefineBits: {
         std::vector<uint8_t> joined(jpegTables.begin(), jpegTables.end());
         auto rest = reader.take(reader.remaining());
         joined.insert(joined.end(), rest.begin(), rest.end());
         return decodeEncoded(joined);
     }
-    case kDefineBitsJpeg2:
+    case TagCode::DefineBitsJpeg2:
         return decodeEncoded(reader.take(reader.remaining()));
-    case kDefineBitsJpeg3:
+    case TagCode::DefineBitsJpeg3:
         return decodeJpegWithAlpha(reader, false);
-    case kDefineBitsJpeg4:
+    case TagCode::DefineBitsJpeg4:
         return decodeJpegWithAlpha(reader, true);
-    case kDefineBitsLossless:
+    case TagCode::DefineBitsLossless:
         return decodeLossless(reader, false);
-    case kDefineBitsLossless2:
+    case TagCode::DefineBitsLossless2:
         return decodeLossless(reader, true);
     default:
         return Error{"bitmap: not a bitmap tag"};
