@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace swf::input {
+
+// Clip event bits of clip action records, as the file stores them.
+namespace ClipEventBit {
+inline constexpr uint32_t MouseMove = 0x0008;
+inline constexpr uint32_t MouseDown = 0x0010;
+inline constexpr uint32_t MouseUp = 0x0020;
+inline constexpr uint32_t KeyDown = 0x0040;
+inline constexpr uint32_t KeyUp = 0x0080;
+inline constexpr uint32_t Press = 0x0400;
+inline constexpr uint32_t Release = 0x0800;
+inline constexpr uint32_t ReleaseOutside = 0x1000;
+inline constexpr uint32_t RollOver = 0x2000;
+inline constexpr uint32_t RollOut = 0x4000;
+inline constexpr uint32_t DragOver = 0x8000;
+inline constexpr uint32_t DragOut = 0x10000;
+inline constexpr uint32_t KeyPress = 0x20000;
+} // namespace ClipEventBit
+
+// The objects whose listeners hear the user.
+enum class Broadcaster : uint8_t { Key, Mouse, Stage, Selection };
+
+// What the input dispatcher asks of the scripts. Objects are named by their
+// display object serial (0 is the root). Everything a call runs has finished
+// when it returns.
+class ScriptHost {
+  public:
+    virtual ~ScriptHost() = default;
+
+    // Runs an action block (a button's) with a clip as its target.
+    virtual void runActions(uint64_t clipSerial, std::span<const uint8_t> code) = 0;
+    // Runs a clip's own event actions for an event (and key, for KeyPress).
+    virtual void runClipEvent(uint64_t clipSerial, uint32_t eventBit, uint8_t keyCode = 0) = 0;
+    // Calls a clip's or button's handler method (onPress, ...) when it has one.
+    virtual void callHandler(uint64_t serial, const char* name) = 0;
+    // Calls the method on every listener of a broadcaster; the movie clips
+    // hear the Mouse and Key events of their own handlers as well.
+    virtual void broadcast(Broadcaster from, const char* event, std::vector<std::string> args = {}) = 0;
+
+    // What the dispatcher honours about an object.
+    virtual bool hasButtonHandlers(uint64_t serial) = 0;
+    virtual bool enabled(uint64_t serial) = 0;
+    virtual bool useHandCursor(uint64_t serial) = 0;
+    virtual uint64_t hitArea(uint64_t serial) = 0; // 0: its own shape
+    virtual bool hasKeyListeners() = 0;
+
+    // Text field variables, relative to the clip that holds the field.
+    virtual std::optional<std::string> readVariable(uint64_t clipSerial, const std::string& path) = 0;
+    virtual void writeVariable(uint64_t clipSerial, const std::string& path, const std::string& value) = 0;
+    // The field's own onChanged, and the listeners' onChanged.
+    virtual void textChanged(uint64_t fieldSerial) = 0;
+    virtual void focusChanged(uint64_t oldSerial, uint64_t newSerial) = 0;
+};
+
+} // namespace swf::input
