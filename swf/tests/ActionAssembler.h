@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <swf/avm1/ActionCode.h>
 #include <vector>
 
 namespace swf::tests {
@@ -11,13 +12,15 @@ namespace swf::tests {
 // the script it stands for.
 class ActionAssembler {
   public:
-    ActionAssembler& op(uint8_t code) {
-        m_bytes.push_back(code);
+    using ActionCode = swf::avm1::ActionCode;
+
+    ActionAssembler& op(ActionCode code) {
+        m_bytes.push_back(static_cast<uint8_t>(code));
         return *this;
     }
     // A record with a payload: code, u16 length, payload.
-    ActionAssembler& record(uint8_t code, const std::vector<uint8_t>& payload) {
-        m_bytes.push_back(code);
+    ActionAssembler& record(ActionCode code, const std::vector<uint8_t>& payload) {
+        m_bytes.push_back(static_cast<uint8_t>(code));
         m_bytes.push_back(static_cast<uint8_t>(payload.size() & 0xff));
         m_bytes.push_back(static_cast<uint8_t>(payload.size() >> 8));
         m_bytes.insert(m_bytes.end(), payload.begin(), payload.end());
@@ -28,7 +31,7 @@ class ActionAssembler {
         std::vector<uint8_t> p{0}; // type 0: string
         p.insert(p.end(), s.begin(), s.end());
         p.push_back(0);
-        return record(0x96, p);
+        return record(ActionCode::Push, p);
     }
     ActionAssembler& num(double d) {
         uint64_t bits;
@@ -37,19 +40,19 @@ class ActionAssembler {
         for (int half : {1, 0})
             for (int i = 0; i < 4; ++i)
                 p.push_back(static_cast<uint8_t>(bits >> (32 * half + 8 * i)));
-        return record(0x96, p);
+        return record(ActionCode::Push, p);
     }
     ActionAssembler& i32(int32_t v) {
         std::vector<uint8_t> p{7}; // type 7: integer
         for (int i = 0; i < 4; ++i)
             p.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
-        return record(0x96, p);
+        return record(ActionCode::Push, p);
     }
-    ActionAssembler& undef() { return record(0x96, {3}); }
-    ActionAssembler& null() { return record(0x96, {2}); }
-    ActionAssembler& boolean(bool b) { return record(0x96, {5, static_cast<uint8_t>(b)}); }
-    ActionAssembler& reg(uint8_t r) { return record(0x96, {4, r}); }
-    ActionAssembler& trace() { return op(0x26); }
+    ActionAssembler& undef() { return record(ActionCode::Push, {3}); }
+    ActionAssembler& null() { return record(ActionCode::Push, {2}); }
+    ActionAssembler& boolean(bool b) { return record(ActionCode::Push, {5, static_cast<uint8_t>(b)}); }
+    ActionAssembler& reg(uint8_t r) { return record(ActionCode::Push, {4, r}); }
+    ActionAssembler& trace() { return op(ActionCode::Trace); }
     ActionAssembler& raw(const std::vector<uint8_t>& bytes) {
         m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
         return *this;

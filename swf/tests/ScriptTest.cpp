@@ -21,14 +21,42 @@ using swf::testing::SwfWriter;
 using swf::tests::ActionAssembler;
 
 // Action codes used below, by name.
-constexpr uint8_t kStop = 0x07, kPlay = 0x06, kGotoFrame = 0x81, kAdd2 = 0x47, kLess2 = 0x48, kEquals2 = 0x49,
-                  kStrictEquals = 0x66, kSetVariable = 0x1D, kGetVariable = 0x1C, kCallFunction = 0x3D,
-                  kReturn = 0x3E, kDefineFunction = 0x9B, kDefineFunction2 = 0x8E, kJump = 0x99, kIf = 0x9D,
-                  kNewObject = 0x40, kGetMember = 0x4E, kSetMember = 0x4F, kInitObject = 0x43,
-                  kInitArray = 0x42, kCallMethod = 0x52, kTry = 0x8F, kThrow = 0x2A, kTypeOf = 0x44,
-                  kStringAdd = 0x21, kEnumerate2 = 0x55, kPushDuplicate = 0x4C, kPop = 0x17, kToString = 0x4B,
-                  kModulo = 0x3F, kBitURShift = 0x65, kDivide = 0x0D, kTargetPath = 0x45, kSetProperty = 0x23,
-                  kGetProperty = 0x22;
+using swf::avm1::ActionCode;
+constexpr auto kStop = ActionCode::Stop;
+constexpr auto kPlay = ActionCode::Play;
+constexpr auto kGotoFrame = ActionCode::GotoFrame;
+constexpr auto kAdd2 = ActionCode::Add2;
+constexpr auto kLess2 = ActionCode::Less2;
+constexpr auto kEquals2 = ActionCode::Equals2;
+constexpr auto kStrictEquals = ActionCode::StrictEquals;
+constexpr auto kSetVariable = ActionCode::SetVariable;
+constexpr auto kGetVariable = ActionCode::GetVariable;
+constexpr auto kCallFunction = ActionCode::CallFunction;
+constexpr auto kReturn = ActionCode::Return;
+constexpr auto kDefineFunction = ActionCode::DefineFunction;
+constexpr auto kDefineFunction2 = ActionCode::DefineFunction2;
+constexpr auto kJump = ActionCode::Jump;
+constexpr auto kIf = ActionCode::If;
+constexpr auto kNewObject = ActionCode::NewObject;
+constexpr auto kGetMember = ActionCode::GetMember;
+constexpr auto kSetMember = ActionCode::SetMember;
+constexpr auto kInitObject = ActionCode::InitObject;
+constexpr auto kInitArray = ActionCode::InitArray;
+constexpr auto kCallMethod = ActionCode::CallMethod;
+constexpr auto kTry = ActionCode::Try;
+constexpr auto kThrow = ActionCode::Throw;
+constexpr auto kTypeOf = ActionCode::TypeOf;
+constexpr auto kStringAdd = ActionCode::StringAdd;
+constexpr auto kEnumerate2 = ActionCode::Enumerate2;
+constexpr auto kPushDuplicate = ActionCode::PushDuplicate;
+constexpr auto kPop = ActionCode::Pop;
+constexpr auto kToString = ActionCode::ToString;
+constexpr auto kModulo = ActionCode::Modulo;
+constexpr auto kBitURShift = ActionCode::BitURShift;
+constexpr auto kDivide = ActionCode::Divide;
+constexpr auto kTargetPath = ActionCode::TargetPath;
+constexpr auto kSetProperty = ActionCode::SetProperty;
+constexpr auto kGetProperty = ActionCode::GetProperty;
 
 struct ScriptRun {
     std::vector<std::string> lines;
@@ -131,7 +159,7 @@ TEST(Script, OperatorsFollowTheTypedRules) {
         std::vector<uint8_t> actions;
         const char* expected;
     };
-    auto binary = [](auto left, auto right, uint8_t code) {
+    auto binary = [](auto left, auto right, ActionCode code) {
         ActionAssembler a;
         left(a);
         right(a);
@@ -374,7 +402,8 @@ TEST(Script, EndlessLoopIsStoppedWithOneWarningAndLaterFramesStillRun) {
     ScriptRun run;
     play(run, w.build(), 2);
     EXPECT_EQ(run.lines, (std::vector<std::string>{"start", "frame 2"}));
-    EXPECT_EQ(run.warnings.size(), 1u);
+    ASSERT_EQ(run.warnings.size(), 1u);
+    EXPECT_NE(run.warnings[0].find("(at Jump)"), std::string::npos) << run.warnings[0];
 }
 
 TEST(Script, EndlessRecursionIsStoppedWithOneWarning) {
@@ -445,7 +474,7 @@ TEST(Script, IntervalsFireOnThePlayerClock) {
 TEST(Script, RandomNumbersRepeatForASeed) {
     ActionAssembler a;
     for (int i = 0; i < 5; ++i)
-        a.num(1000000).op(0x30).trace(); // RandomNumber
+        a.num(1000000).op(ActionCode::RandomNumber).trace();
     SwfWriter w;
     w.doAction(a.end());
     w.showFrame();

@@ -1,5 +1,7 @@
 #include "Interpreter.h"
 
+#include <swf/avm1/ActionCode.h>
+
 #include <swf/Dictionary.h>
 #include <swf/DisplayList.h>
 
@@ -240,7 +242,7 @@ bool Interpreter::checkLength(size_t length) {
 
 void Interpreter::abort(const std::string& why) {
     if (m_unwind != Unwind::Abort && !m_warned)
-        warn(why);
+        warn(m_action < 0 ? why : why + " (at " + actionName(static_cast<uint8_t>(m_action)) + ")");
     m_warned = true;
     m_unwind = Unwind::Abort;
 }

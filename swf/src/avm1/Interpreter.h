@@ -196,6 +196,16 @@ class Interpreter : public detail::ActionSink {
     // One running action block; defined in Context.h.
     struct Context;
 
+    // ---- used by the action handlers ----
+    Value getVariable(Context& ctx, const std::string& name);
+    void setVariable(Context& ctx, const std::string& name, Value value);
+    Object* scopeLookup(Context& ctx, const std::string& name);
+    // The clip a path or clip value names, relative to the running timeline.
+    Object* targetFor(Context& ctx, const Value& v);
+    void setTarget(Context& ctx, const Value& target);
+    void callFrame(Context& ctx, const Value& frame);
+    void recordUrl(const std::string& url, const std::string& window);
+
   private:
     struct Queued {
         uint64_t serial;
@@ -218,17 +228,8 @@ class Interpreter : public detail::ActionSink {
     Value execute(Context& ctx);
     void settleBlocks(Context& ctx, size_t& pc);
     bool catchThrow(Context& ctx, size_t& pc);
-    void setTarget(Context& ctx, const Value& target);
-    void callFrame(Context& ctx, const Value& frame);
-    void recordUrl(const std::string& url, const std::string& window);
-    void step(Context& ctx, uint8_t op, std::span<const uint8_t> payload, size_t& pc, size_t next);
     Value callScript(Object* fn, Object* self, std::vector<Value>& args, Object* home);
-
-    Value getVariable(Context& ctx, const std::string& name);
-    void setVariable(Context& ctx, const std::string& name, Value value);
     bool splitPath(Context& ctx, const std::string& name, Object*& owner, std::string& member);
-    Object* scopeLookup(Context& ctx, const std::string& name);
-    Object* targetFor(Context& ctx, const Value& v);
     std::string frameSerialPrefix() const;
     void markValue(const Value& v);
     void mark(Object* o);
@@ -254,6 +255,7 @@ class Interpreter : public detail::ActionSink {
     Value m_thrown;
     bool m_warned = false; // this frame
     bool m_constructing = false;
+    int m_action = -1; // the action record running now, named in warnings
     size_t m_lastCollectCount = 0;
     std::vector<std::string> m_urls;
 

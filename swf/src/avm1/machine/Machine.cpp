@@ -1,0 +1,182 @@
+// The stack machine's loop: one action record at a time, read through the
+// bounded reader and handed to its family's handler. A record that runs past
+// its block ends the block.
+#include <swf/Reader.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "Ops.h"
+
+namespace swf::avm1 {
+namespace {
+
+const OpTable& handlers() {
+    static const OpTable table = [] {
+        OpTable t{};
+        addStackOps(t);
+        addArithmeticOps(t);
+        addStringOps(t);
+        addControlOps(t);
+        addVariableOps(t);
+        addObjectOps(t);
+        addTimelineOps(t);
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+std::string actionName(uint8_t code) {
+    switch (static_cast<ActionCode>(code)) {
+#define SWF_AVM1_ACTION_NAME(name, value)                                                                    \
+    case ActionCode::name:                                                                                   \
+        return #name;
+        SWF_AVM1_ACTION_CODES(SWF_AVM1_ACTION_NAME)
+#undef SWF_AVM1_ACTION_NAME
+    }
+    static const char kHex[] = "0123456789ABCDEF";
+    return std::string("Unknown 0x") + kHex[code >> 4] + kHex[code & 15];
+}
+
+void Step::jump(const Interpreter::Context& ctx, int16_t offset) {
+    auto target = static_cast<int64_t>(next) + offset;
+    pc = target < 0 || static_cast<size_t>(target) > ctx.code.size() ? ctx.code.size()
+                                                                     : static_cast<size_t>(target);
+}
+
+size_t popCount(Interpreter& in, Interpreter::Context& ctx) {
+    double n = in.toNumber(ctx.pop());
+    if (!(n > 0))
+        return 0;
+    return static_cast<size_t>(std::min<double>(n, static_cast<double>(ctx.stack.size())));
+}
+
+std::vector<Value> popArgs(Interpreter& in, Interpreter::Context& ctx) {
+    size_t n = popCount(in, ctx);
+    std::vector<Value> args;
+    args.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        args.push_back(ctx.pop());
+    return args;
+}
+
+void pushBool(Interpreter::Context& ctx, bool b) {
+    if (ctx.version < 5)
+        ctx.stack.emplace_back(b ? 1.0 : 0.0);
+    else
+        ctx.stack.emplace_back(b);
+}
+
+uint32_t toUint32(double d) {
+    if (!std::isfinite(d))
+        return 0;
+    double m = std::fmod(std::trunc(d), 4294967296.0);
+    if (m < 0)
+        m += 4294967296.0;
+    return static_cast<uint32_t>(m);
+}
+
+Value Interpreter::execute(Context& ctx) {
+    const OpTable& table = handlers();
+    // Warnings name the running action; a caller's action is named again once this block ends.
+    struct RestoreAction {
+        int& action;
+        int outer;
+        ~RestoreAction() { action = outer; }
+    } restore{m_action, m_action};
+    size_t pc = 0;
+    while (!ctx.done) {
+        if (m_unwind == Unwind::Abort)
+            return {};
+        if (m_unwind == Unwind::Throw && !catchThrow(ctx, pc))
+            return {};
+        settleBlocks(ctx, pc);
+        if (m_unwind != Unwind::None)
+            continue;
+        if (pc >= ctx.code.size())
+            break;
+        if (!charge(1))
+            return {};
+        Reader r(ctx.code);
+        r.seek(pc);
+        uint8_t op = r.u8();
+        if (op == 0)
+            break;
+        size_t length = op >= 0x80 ? r.u16() : 0;
+        auto payload = r.take(length);
+        if (r.failed())
+            break; // the record runs past the block
+        Step step{static_cast<ActionCode>(op), Reader(payload), r.position(), r.position()};
+        m_action = op;
+        if (OpHandler handler = table[op])
+            handler(*this, ctx, step);
+        pc = step.pc;
+        if (ctx.stack.size() > kMaxStack)
+            abort("a script's stack grew too large and the script was stopped");
+    }
+    return ctx.returned;
+}
+
+void Interpreter::settleBlocks(Context& ctx, size_t& pc) {
+    while (!ctx.withs.empty() && (pc < ctx.withs.back().start || pc >= ctx.withs.back().end))
+        ctx.withs.pop_back();
+    while (!ctx.tries.empty()) {
+        Context::Try& t = ctx.tries.back();
+        if (pc < t.start || pc > t.end) {
+            ctx.tries.pop_back(); // jumped out: FIXME: finally blocks do not run on such jumps
+            continue;
+        }
+        if (t.phase == Context::Try::Phase::Try && pc >= t.catchStart) {
+            t.phase = Context::Try::Phase::Finally; // the try body ended: skip the catch
+            pc = t.finallyStart;
+        }
+        if (t.phase == Context::Try::Phase::Catch && pc >= t.finallyStart)
+            t.phase = Context::Try::Phase::Finally;
+        if (t.phase == Context::Try::Phase::Finally && pc >= t.end) {
+            bool rethrow = t.rethrow;
+            Value pending = t.pending;
+            ctx.tries.pop_back();
+            if (rethrow) {
+                throwValue(pending);
+                return;
+            }
+            continue;
+        }
+        break;
+    }
+}
+
+bool Interpreter::catchThrow(Context& ctx, size_t& pc) {
+    while (!ctx.tries.empty()) {
+        Context::Try& t = ctx.tries.back();
+        if (t.phase == Context::Try::Phase::Try && t.hasCatch) {
+            Value v = m_thrown;
+            m_unwind = Unwind::None;
+            t.phase = Context::Try::Phase::Catch;
+            pc = t.catchStart;
+            if (t.catchInRegister) {
+                if (t.catchRegister < ctx.registers.size())
+                    ctx.registers[t.catchRegister] = v;
+            } else if (ctx.activation) {
+                ctx.activation->put(t.catchName, v);
+            } else {
+                setVariable(ctx, t.catchName, v);
+            }
+            return true;
+        }
+        if (t.phase != Context::Try::Phase::Finally && t.hasFinally) {
+            t.phase = Context::Try::Phase::Finally;
+            t.rethrow = true;
+            t.pending = m_thrown;
+            m_unwind = Unwind::None;
+            pc = t.finallyStart;
+            return true;
+        }
+        ctx.tries.pop_back();
+    }
+    return false;
+}
+
+} // namespace swf::avm1

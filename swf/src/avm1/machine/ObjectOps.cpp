@@ -1,0 +1,197 @@
+// Members, object and array literals, calls, construction, function
+// definitions and the class actions (instanceof, casts, extends, implements).
+#include <algorithm>
+
+#include "Ops.h"
+
+namespace swf::avm1 {
+namespace {
+
+using Ctx = Interpreter::Context;
+
+void getMember(Interpreter& in, Ctx& ctx, Step&) {
+    std::string name = in.toString(ctx.pop());
+    Value base = ctx.pop();
+    ctx.stack.push_back(in.getOf(base, name));
+}
+
+void setMember(Interpreter& in, Ctx& ctx, Step&) {
+    Value v = ctx.pop();
+    std::string name = in.toString(ctx.pop());
+    Object* o = ctx.pop().objectOrNull();
+    if (o)
+        in.set(o, name, std::move(v));
+}
+
+void initArray(Interpreter& in, Ctx& ctx, Step&) {
+    ctx.stack.emplace_back(in.makeArray(popArgs(in, ctx)));
+}
+
+void initObject(Interpreter& in, Ctx& ctx, Step&) {
+    size_t n = popCount(in, ctx);
+    Object* o = in.makeObject();
+    for (size_t i = 0; i < n; ++i) {
+        Value v = ctx.pop();
+        std::string name = in.toString(ctx.pop());
+        in.set(o, name, std::move(v));
+    }
+    ctx.stack.emplace_back(o);
+}
+
+void callFunction(Interpreter& in, Ctx& ctx, Step&) {
+    std::string name = in.toString(ctx.pop());
+    std::vector<Value> args = popArgs(in, ctx);
+    // A clip's method called by name alone runs on the timeline that has it.
+    Object* scope = name.find_first_of("/:.") == std::string::npos ? in.scopeLookup(ctx, name) : nullptr;
+    Value fn = scope ? in.get(scope, name) : in.getVariable(ctx, name);
+    ctx.stack.push_back(in.call(fn, scope && scope->isClip() ? scope : nullptr, std::move(args)));
+}
+
+// super(...) and super.name(...): the method found above the running one's home.
+Value callSuper(Interpreter& in, Object* super, const std::string& name, std::vector<Value> args) {
+    Object* home = super->superHome;
+    if (name.empty()) {
+        Value ctor = home ? in.get(home, "__constructor__") : Value();
+        return in.call(ctor, super->superThis, std::move(args), home ? home->proto() : nullptr);
+    }
+    Object* from = home ? home->proto() : nullptr;
+    Object* holder = nullptr;
+    if (from)
+        in.findSlot(from, name, &holder);
+    return in.call(from ? in.get(from, name) : Value(), super->superThis, std::move(args), holder);
+}
+
+void callMethod(Interpreter& in, Ctx& ctx, Step&) {
+    Value nameValue = ctx.pop();
+    Value base = ctx.pop();
+    std::vector<Value> args = popArgs(in, ctx);
+    std::string name = nameValue.isUndefined() ? std::string() : in.toString(nameValue);
+    Object* o = base.isObject() ? base.asObject() : in.toObject(base);
+    if (!o) {
+        ctx.stack.emplace_back();
+        return;
+    }
+    if (o->kind() == ObjectKind::Super) {
+        ctx.stack.push_back(callSuper(in, o, name, std::move(args)));
+        return;
+    }
+    if (name.empty()) {
+        ctx.stack.push_back(in.call(o, nullptr, std::move(args)));
+        return;
+    }
+    Object* holder = nullptr;
+    in.findSlot(o, name, &holder);
+    ctx.stack.push_back(in.call(in.get(o, name), o, std::move(args), holder));
+}
+
+void newObject(Interpreter& in, Ctx& ctx, Step&) {
+    std::string name = in.toString(ctx.pop());
+    std::vector<Value> args = popArgs(in, ctx);
+    ctx.stack.push_back(in.construct(in.getVariable(ctx, name), std::move(args)));
+}
+
+void newMethod(Interpreter& in, Ctx& ctx, Step&) {
+    Value nameValue = ctx.pop();
+    Value base = ctx.pop();
+    std::vector<Value> args = popArgs(in, ctx);
+    std::string name = nameValue.isUndefined() ? std::string() : in.toString(nameValue);
+    Value ctor = name.empty() ? base : in.getOf(base, name);
+    ctx.stack.push_back(in.construct(ctor, std::move(args)));
+}
+
+// DefineFunction and DefineFunction2: the body is the bytes that follow.
+void defineFunction(Interpreter& in, Ctx& ctx, Step& s) {
+    Reader& r = s.args;
+    bool two = s.op == ActionCode::DefineFunction2;
+    auto fn = std::make_shared<ScriptFunction>();
+    fn->name = r.cString();
+    uint16_t params = r.u16();
+    if (two) {
+        fn->isFunction2 = true;
+        fn->registerCount = r.u8();
+        uint8_t lo = r.u8();
+        uint8_t hi = r.u8();
+        fn->flags = static_cast<uint16_t>(lo | (hi << 8));
+    }
+    for (uint16_t i = 0; i < params && !r.failed(); ++i) {
+        uint8_t reg = two ? r.u8() : 0;
+        std::string name = r.cString();
+        fn->paramRegisters.push_back(reg);
+        fn->params.push_back(std::move(name));
+    }
+    uint16_t size = r.u16();
+    if (r.failed())
+        return;
+    size_t end = std::min(ctx.code.size(), s.next + size);
+    fn->body = ctx.code.subspan(s.next, end - s.next);
+    s.pc = end;
+    fn->version = ctx.version;
+    fn->pool = ctx.pool;
+    fn->scopes = ctx.scopes;
+    for (const auto& w : ctx.withs)
+        fn->scopes.push_back(w.object);
+    fn->target = ctx.target;
+    std::string name = fn->name;
+    Object* f = in.makeScriptFunction(std::move(fn));
+    if (name.empty())
+        ctx.stack.emplace_back(f);
+    else if (ctx.activation)
+        ctx.activation->put(name, f);
+    else
+        in.set(ctx.target, name, f);
+}
+
+void instanceOf(Interpreter& in, Ctx& ctx, Step&) {
+    Value ctor = ctx.pop();
+    Value obj = ctx.pop();
+    ctx.stack.emplace_back(in.instanceOf(obj.objectOrNull(), ctor.objectOrNull()));
+}
+
+void castOp(Interpreter& in, Ctx& ctx, Step&) {
+    Value obj = ctx.pop();
+    Value ctor = ctx.pop();
+    ctx.stack.push_back(in.instanceOf(obj.objectOrNull(), ctor.objectOrNull()) ? obj : Value::null());
+}
+
+void implementsOp(Interpreter& in, Ctx& ctx, Step&) {
+    Object* ctor = ctx.pop().objectOrNull();
+    size_t n = popCount(in, ctx);
+    std::vector<Object*> interfaces;
+    for (size_t i = 0; i < n; ++i)
+        if (Object* o = ctx.pop().objectOrNull())
+            interfaces.push_back(o);
+    if (ctor)
+        if (Object* proto = in.get(ctor, "prototype").objectOrNull())
+            proto->interfaces = std::move(interfaces);
+}
+
+void extends(Interpreter& in, Ctx& ctx, Step&) {
+    Object* superClass = ctx.pop().objectOrNull();
+    Object* subClass = ctx.pop().objectOrNull();
+    if (!superClass || !subClass)
+        return;
+    Object* proto = in.make(ObjectKind::Plain, in.get(superClass, "prototype").objectOrNull());
+    proto->define("__constructor__", superClass, PropFlag::DontEnum);
+    subClass->define("prototype", proto, PropFlag::DontEnum);
+}
+
+} // namespace
+
+void addObjectOps(OpTable& t) {
+    setOp(t, ActionCode::GetMember, getMember);
+    setOp(t, ActionCode::SetMember, setMember);
+    setOp(t, ActionCode::InitArray, initArray);
+    setOp(t, ActionCode::InitObject, initObject);
+    setOp(t, ActionCode::CallFunction, callFunction);
+    setOp(t, ActionCode::CallMethod, callMethod);
+    setOp(t, ActionCode::NewObject, newObject);
+    setOp(t, ActionCode::NewMethod, newMethod);
+    setOp(t, ActionCode::DefineFunction, defineFunction);
+    setOp(t, ActionCode::DefineFunction2, defineFunction);
+    setOp(t, ActionCode::InstanceOf, instanceOf);
+    setOp(t, ActionCode::CastOp, castOp);
+    setOp(t, ActionCode::ImplementsOp, implementsOp);
+    setOp(t, ActionCode::Extends, extends);
+}
+
+} // namespace swf::avm1

@@ -1,0 +1,102 @@
+// Push, Pop, duplicates, registers and the constant pool.
+#include "Ops.h"
+
+namespace swf::avm1 {
+namespace {
+
+// Push: typed values one after another until the payload ends.
+void push(Interpreter&, Interpreter::Context& ctx, Step& s) {
+    Reader& r = s.args;
+    while (!r.atEnd()) {
+        uint8_t type = r.u8();
+        Value v;
+        switch (type) {
+        case 0:
+            v = r.cString();
+            break;
+        case 1:
+            v = static_cast<double>(r.f32());
+            break;
+        case 2:
+            v = Value::null();
+            break;
+        case 3:
+            break;
+        case 4: {
+            uint8_t reg = r.u8();
+            if (reg < ctx.registers.size())
+                v = ctx.registers[reg];
+            break;
+        }
+        case 5:
+            v = r.u8() != 0;
+            break;
+        case 6:
+            v = r.f64();
+            break;
+        case 7:
+            v = static_cast<double>(r.s32());
+            break;
+        case 8:
+        case 9: {
+            size_t index = type == 8 ? r.u8() : r.u16();
+            if (ctx.pool && index < ctx.pool->size())
+                v = (*ctx.pool)[index];
+            break;
+        }
+        default:
+            r.fail();
+            break;
+        }
+        if (r.failed())
+            break; // a value cut short is not pushed
+        ctx.stack.push_back(std::move(v));
+    }
+}
+
+void pop(Interpreter&, Interpreter::Context& ctx, Step&) {
+    ctx.pop();
+}
+
+void pushDuplicate(Interpreter&, Interpreter::Context& ctx, Step&) {
+    Value v = ctx.stack.empty() ? Value() : ctx.stack.back();
+    ctx.stack.push_back(std::move(v));
+}
+
+void stackSwap(Interpreter&, Interpreter::Context& ctx, Step&) {
+    Value a = ctx.pop();
+    Value b = ctx.pop();
+    ctx.stack.push_back(std::move(a));
+    ctx.stack.push_back(std::move(b));
+}
+
+void storeRegister(Interpreter&, Interpreter::Context& ctx, Step& s) {
+    uint8_t reg = s.args.u8();
+    if (!s.args.failed() && reg < ctx.registers.size())
+        ctx.registers[reg] = ctx.stack.empty() ? Value() : ctx.stack.back();
+}
+
+void constantPool(Interpreter&, Interpreter::Context& ctx, Step& s) {
+    Reader& r = s.args;
+    uint16_t count = r.u16();
+    auto pool = std::make_shared<ConstantPool>();
+    for (uint16_t i = 0; i < count && !r.failed(); ++i) {
+        std::string text = r.cString();
+        if (!r.failed())
+            pool->push_back(std::move(text));
+    }
+    ctx.pool = std::move(pool);
+}
+
+} // namespace
+
+void addStackOps(OpTable& t) {
+    setOp(t, ActionCode::Push, push);
+    setOp(t, ActionCode::Pop, pop);
+    setOp(t, ActionCode::PushDuplicate, pushDuplicate);
+    setOp(t, ActionCode::StackSwap, stackSwap);
+    setOp(t, ActionCode::StoreRegister, storeRegister);
+    setOp(t, ActionCode::ConstantPool, constantPool);
+}
+
+} // namespace swf::avm1

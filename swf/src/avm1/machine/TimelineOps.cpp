@@ -1,0 +1,190 @@
+// Timeline control, clip properties, clip copies, and the player services
+// (trace, time, random numbers, addresses).
+#include <algorithm>
+#include <cmath>
+
+#include "Ops.h"
+
+namespace swf::avm1 {
+namespace {
+
+using Ctx = Interpreter::Context;
+
+// NextFrame, PrevFrame: move one frame and stop.
+void stepFrame(Interpreter& in, Ctx& ctx, Step& s) {
+    ClipRef ref;
+    if (in.resolve(ctx.target, ref)) {
+        int frame = *ref.frame + (s.op == ActionCode::NextFrame ? 1 : -1);
+        in.gotoClipFrame(ctx.target, frame);
+        in.setPlaying(ctx.target, false);
+    }
+}
+
+void play(Interpreter& in, Ctx& ctx, Step&) {
+    in.setPlaying(ctx.target, true);
+}
+
+void stop(Interpreter& in, Ctx& ctx, Step&) {
+    in.setPlaying(ctx.target, false);
+}
+
+void nothing(Interpreter&, Ctx&, Step&) {}
+
+// GotoFrame: the 0-based frame.
+void gotoFrame(Interpreter& in, Ctx& ctx, Step& s) {
+    uint16_t frame = s.args.u16();
+    if (!s.args.failed())
+        in.gotoClipFrame(ctx.target, frame + 1);
+}
+
+// GetURL: recorded, never opened.
+void getUrl(Interpreter& in, Ctx&, Step& s) {
+    std::string url = s.args.cString();
+    std::string window = s.args.cString();
+    in.recordUrl(url, window);
+}
+
+// WaitForFrame2: every frame of a loaded movie is there, so never skip.
+void waitForFrame2(Interpreter&, Ctx& ctx, Step&) {
+    ctx.pop();
+}
+
+void setTarget(Interpreter& in, Ctx& ctx, Step& s) {
+    std::string path = s.args.cString();
+    in.setTarget(ctx, path.empty() ? Value() : Value(path));
+}
+
+void setTarget2(Interpreter& in, Ctx& ctx, Step&) {
+    in.setTarget(ctx, ctx.pop());
+}
+
+void goToLabel(Interpreter& in, Ctx& ctx, Step& s) {
+    std::string label = s.args.cString();
+    int frame = in.frameFromLabel(ctx.target, label);
+    if (frame > 0)
+        in.gotoClipFrame(ctx.target, frame);
+}
+
+// GotoFrame2: a frame number or label, "path:frame" for another timeline.
+void gotoFrame2(Interpreter& in, Ctx& ctx, Step& s) {
+    uint8_t flags = s.args.u8();
+    uint16_t bias = (flags & 0x02) ? s.args.u16() : 0;
+    Value frame = ctx.pop();
+    Object* clip = ctx.target;
+    if (frame.isString()) {
+        const std::string& text = frame.asString();
+        auto colon = text.rfind(':');
+        if (colon != std::string::npos) {
+            clip = in.resolveTargetPath(ctx.target, text.substr(0, colon));
+            frame = Value(text.substr(colon + 1));
+        }
+    } else if (!frame.isNumber()) {
+        frame = Value(in.toNumber(frame));
+    }
+    if (frame.isNumber())
+        frame = Value(frame.asNumber() + bias);
+    if (clip)
+        in.gotoClip(clip, frame, flags & 0x01);
+}
+
+// Call: runs another frame's actions on this timeline, now.
+void callFrame(Interpreter& in, Ctx& ctx, Step&) {
+    Value frame = ctx.pop();
+    in.callFrame(ctx, frame);
+}
+
+void getUrl2(Interpreter& in, Ctx& ctx, Step& s) {
+    s.args.u8(); // the send method: nothing is sent
+    Value window = ctx.pop();
+    Value url = ctx.pop();
+    in.recordUrl(in.toString(url), in.toString(window));
+}
+
+void getProperty(Interpreter& in, Ctx& ctx, Step&) {
+    int index = static_cast<int>(in.toInteger(ctx.pop()));
+    Object* clip = in.targetFor(ctx, ctx.pop());
+    ctx.stack.push_back(clip ? in.clipProperty(clip, index) : Value());
+}
+
+void setProperty(Interpreter& in, Ctx& ctx, Step&) {
+    Value v = ctx.pop();
+    int index = static_cast<int>(in.toInteger(ctx.pop()));
+    Object* clip = in.targetFor(ctx, ctx.pop());
+    if (clip)
+        in.setClipProperty(clip, index, v);
+}
+
+void targetPath(Interpreter& in, Ctx& ctx, Step&) {
+    Object* o = ctx.pop().objectOrNull();
+    ctx.stack.push_back(o && o->isClip() ? Value(in.targetPath(o)) : Value());
+}
+
+void cloneSprite(Interpreter& in, Ctx& ctx, Step&) {
+    double depth = in.toInteger(ctx.pop());
+    std::string name = in.toString(ctx.pop());
+    Object* source = in.targetFor(ctx, ctx.pop());
+    if (source)
+        in.duplicateClip(source, name, static_cast<int>(std::clamp(depth, -1e9, 1e9)) - 16384);
+}
+
+void removeSprite(Interpreter& in, Ctx& ctx, Step&) {
+    Object* clip = in.targetFor(ctx, ctx.pop());
+    if (clip)
+        in.removeClip(clip);
+}
+
+// StartDrag: FIXME: no pointer, so nothing follows it.
+void startDrag(Interpreter& in, Ctx& ctx, Step&) {
+    ctx.pop();
+    ctx.pop();
+    if (in.toBoolean(ctx.pop()))
+        for (int i = 0; i < 4; ++i)
+            ctx.pop();
+}
+
+void trace(Interpreter& in, Ctx& ctx, Step&) {
+    Value v = ctx.pop();
+    in.trace(v.isUndefined() ? std::string("undefined") : in.toString(v));
+}
+
+void getTime(Interpreter& in, Ctx& ctx, Step&) {
+    ctx.stack.emplace_back(std::floor(in.clock()));
+}
+
+void randomNumber(Interpreter& in, Ctx& ctx, Step&) {
+    double max = in.toInteger(ctx.pop());
+    ctx.stack.emplace_back(max > 0 ? std::floor(in.random() * max) : 0.0);
+}
+
+} // namespace
+
+void addTimelineOps(OpTable& t) {
+    setOp(t, ActionCode::NextFrame, stepFrame);
+    setOp(t, ActionCode::PrevFrame, stepFrame);
+    setOp(t, ActionCode::Play, play);
+    setOp(t, ActionCode::Stop, stop);
+    setOp(t, ActionCode::ToggleQuality, nothing);
+    setOp(t, ActionCode::StopSounds, nothing);
+    setOp(t, ActionCode::GotoFrame, gotoFrame);
+    setOp(t, ActionCode::GetURL, getUrl);
+    setOp(t, ActionCode::WaitForFrame, nothing); // every frame of a loaded movie is there
+    setOp(t, ActionCode::WaitForFrame2, waitForFrame2);
+    setOp(t, ActionCode::SetTarget, setTarget);
+    setOp(t, ActionCode::SetTarget2, setTarget2);
+    setOp(t, ActionCode::GoToLabel, goToLabel);
+    setOp(t, ActionCode::GotoFrame2, gotoFrame2);
+    setOp(t, ActionCode::Call, callFrame);
+    setOp(t, ActionCode::GetURL2, getUrl2);
+    setOp(t, ActionCode::GetProperty, getProperty);
+    setOp(t, ActionCode::SetProperty, setProperty);
+    setOp(t, ActionCode::TargetPath, targetPath);
+    setOp(t, ActionCode::CloneSprite, cloneSprite);
+    setOp(t, ActionCode::RemoveSprite, removeSprite);
+    setOp(t, ActionCode::StartDrag, startDrag);
+    setOp(t, ActionCode::EndDrag, nothing);
+    setOp(t, ActionCode::Trace, trace);
+    setOp(t, ActionCode::GetTime, getTime);
+    setOp(t, ActionCode::RandomNumber, randomNumber);
+}
+
+} // namespace swf::avm1
