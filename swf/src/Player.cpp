@@ -34,6 +34,10 @@ struct Player::State {
     std::function<void(const std::string&)> traceHandler;
     std::function<void(const std::string&)> warningHandler;
     uint32_t randomSeed = 12345;
+    std::function<double()> dateSource;
+    double clock = 0; // the movie's clock, ms since load
+    int32_t pointerX = 0;
+    int32_t pointerY = 0;
 
     // Folds the frames run since the last call into the change count.
     void noteChanges() {
@@ -73,9 +77,11 @@ Result<void> Player::load(std::span<const uint8_t> fileBytes, size_t maxUncompre
     l.scripts->setTraceHandler(m_state->traceHandler);
     l.scripts->setWarningHandler(m_state->warningHandler);
     l.scripts->setRandomSeed(m_state->randomSeed);
+    l.scripts->setDateSource(m_state->dateSource);
     l.runner.setActionSink(l.scripts.get());
     m_state->loaded = std::move(loaded);
     m_state->framesRunBefore = 0;
+    m_state->clock = 0;
     m_state->playing = true; // movies start once loaded; frame 1's script may stop them
     m_state->loaded->scripts->beginFrame();
     m_state->loaded->runner.gotoFrame(m_state->rootInstance(), 1);
@@ -145,6 +151,13 @@ int Player::totalFrames() const {
 }
 
 void Player::tick() {
+    if (!m_state->loaded)
+        return;
+    double rate = m_state->loaded->movie->frameRate();
+    tick(m_state->clock + (rate > 0 ? 1000.0 / rate : 1000.0));
+}
+
+void Player::tick(double clockMs) {
     auto* loaded = m_state->loaded.get();
     if (!loaded)
         return;
@@ -162,10 +175,54 @@ void Player::tick() {
             m_state->playing = false;
     }
     loaded->scripts->runQueued();
-    double rate = loaded->movie->frameRate();
-    loaded->scripts->advanceClock(rate > 0 ? 1000.0 / rate : 1000.0);
+    advanceClock(clockMs);
     loaded->scripts->collectGarbage();
     m_state->noteChanges();
+}
+
+void Player::advanceClock(double clockMs) {
+    auto* loaded = m_state->loaded.get();
+    // The clock never goes back: a late or repeated reading changes nothing.
+    if (!loaded || !(clockMs > m_state->clock))
+        return;
+    double step = clockMs - m_state->clock;
+    m_state->clock = clockMs;
+    loaded->scripts->advanceClock(step);
+    m_state->noteChanges();
+}
+
+void Player::setDateSource(std::function<double()> source) {
+    m_state->dateSource = source;
+    if (m_state->loaded)
+        m_state->loaded->scripts->setDateSource(std::move(source));
+}
+
+void Player::handleInput(const InputEvent& event) {
+    switch (event.kind) {
+    case InputEvent::Kind::MouseMove:
+    case InputEvent::Kind::MouseDown:
+    case InputEvent::Kind::MouseUp:
+        m_state->pointerX = event.x;
+        m_state->pointerY = event.y;
+        break;
+    default:
+        break;
+    }
+}
+
+int32_t Player::pointerX() const {
+    return m_state->pointerX;
+}
+int32_t Player::pointerY() const {
+    return m_state->pointerY;
+}
+
+bool Player::wantsKeyboard() const {
+    return false;
+}
+
+Cursor Player::cursor() const {
+    return Cursor::Arrow;
 }
 
 double Player::frameRate() const {

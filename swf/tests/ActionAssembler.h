@@ -57,6 +57,21 @@ class ActionAssembler {
         m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
         return *this;
     }
+    // function name(params) { body } as a DefineFunction record and its body.
+    ActionAssembler& defineFunction(const std::string& name, const std::vector<std::string>& params,
+                                    const std::vector<uint8_t>& body) {
+        std::vector<uint8_t> p(name.begin(), name.end());
+        p.push_back(0);
+        p.push_back(static_cast<uint8_t>(params.size()));
+        p.push_back(0);
+        for (const auto& param : params) {
+            p.insert(p.end(), param.begin(), param.end());
+            p.push_back(0);
+        }
+        p.push_back(static_cast<uint8_t>(body.size() & 0xff)); // code size
+        p.push_back(static_cast<uint8_t>(body.size() >> 8));
+        return record(0x9B, p).raw(body);
+    }
     size_t size() const { return m_bytes.size(); }
     // The block with its End action.
     std::vector<uint8_t> end() const {

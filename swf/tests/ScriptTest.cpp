@@ -223,20 +223,9 @@ TEST(Script, JumpsAndConditionsMakeLoops) {
     EXPECT_EQ(traceOf(a.end()), (std::vector<std::string>{"0", "1", "2"}));
 }
 
-// function name(params) { body } as a DefineFunction record and its body.
 void defineFunction(ActionAssembler& a, const std::string& name, const std::vector<std::string>& params,
                     const std::vector<uint8_t>& body) {
-    std::vector<uint8_t> p(name.begin(), name.end());
-    p.push_back(0);
-    p.push_back(static_cast<uint8_t>(params.size()));
-    p.push_back(0);
-    for (const auto& param : params) {
-        p.insert(p.end(), param.begin(), param.end());
-        p.push_back(0);
-    }
-    p.push_back(static_cast<uint8_t>(body.size() & 0xff)); // code size
-    p.push_back(static_cast<uint8_t>(body.size() >> 8));
-    a.record(kDefineFunction, p).raw(body);
+    a.defineFunction(name, params, body);
 }
 
 TEST(Script, FunctionsTakeArgumentsAndReturn) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <swf/FrameLabel.h>
+#include <swf/InputEvent.h>
 #include <swf/Result.h>
 #include <swf/Types.h>
 
@@ -60,7 +61,25 @@ class Player {
 
     // One tick of the frame clock: when playing, shows the next frame (or
     // stops or wraps at the end); sprites advance on every tick either way.
+    // The movie's clock (getTimer, intervals) then moves one frame interval,
+    // or to clockMs (milliseconds since load) where the caller keeps time.
     void tick();
+    void tick(double clockMs);
+    // Moves the movie's clock to clockMs without a frame; intervals due fire.
+    void advanceClock(double clockMs);
+    // Where Date() reads the time of day (ms since 1970 UTC); the system's
+    // clock when unset. Holds across loads.
+    void setDateSource(std::function<double()> source);
+
+    // The one entry for user input. Also remembers where the pointer is.
+    void handleInput(const InputEvent& event);
+    int32_t pointerX() const; // twips on the stage
+    int32_t pointerY() const;
+    // True while the movie has a use for keys the program would otherwise
+    // take for itself (Space, Left, Right).
+    bool wantsKeyboard() const;
+    // The pointer the movie asks its views to show.
+    Cursor cursor() const;
 
     double frameRate() const; // frames per second; 0 without a movie
     Rect stageRect() const;   // in twips

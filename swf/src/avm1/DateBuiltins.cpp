@@ -1,11 +1,12 @@
 // Date basics: a time value in milliseconds, read and built in UTC.
 // FIXME: local time is taken to be UTC, and dates print in one fixed form.
-#include <chrono>
 #include <cmath>
 #include <limits>
 
 #include "Args.h"
 #include "Interpreter.h"
+
+#include <swf/Clock.h>
 
 namespace swf::avm1 {
 namespace {
@@ -70,9 +71,7 @@ Value dateCtor(Interpreter& in, Object* self, std::vector<Value>& args) {
     bool constructing = in.takeConstructing();
     double t = 0;
     if (args.empty()) {
-        t = static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    std::chrono::system_clock::now().time_since_epoch())
-                                    .count());
+        t = std::floor(in.timeOfDay());
     } else if (args.size() == 1) {
         t = in.toNumber(args[0]);
     } else {
@@ -165,5 +164,9 @@ void installDateBuiltins(Interpreter& in) {
 }
 
 #undef REELDECK_DATE_GETTER
+
+double Interpreter::timeOfDay() const {
+    return m_dateSource ? m_dateSource() : systemTimeMs();
+}
 
 } // namespace swf::avm1

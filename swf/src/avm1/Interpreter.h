@@ -74,6 +74,9 @@ class Interpreter : public detail::ActionSink {
     void setTraceHandler(std::function<void(const std::string&)> handler) { m_trace = std::move(handler); }
     void setWarningHandler(std::function<void(const std::string&)> handler) { m_warn = std::move(handler); }
     void setRandomSeed(uint32_t seed) { m_random.seed(seed); }
+    // Where Date() reads the time of day; the system clock when empty.
+    void setDateSource(std::function<double()> source) { m_dateSource = std::move(source); }
+    double timeOfDay() const;
 
     // ActionSink: the timeline hands over each frame's actions as it shows the frame.
     void frameActions(uint64_t clipSerial, std::span<const uint8_t> code) override;
@@ -239,6 +242,7 @@ class Interpreter : public detail::ActionSink {
     std::function<void(const std::string&)> m_trace;
     std::function<void(const std::string&)> m_warn;
     std::mt19937 m_random{12345};
+    std::function<double()> m_dateSource;
     std::vector<std::unique_ptr<Object>> m_objects;
     Object* m_global = nullptr;
     Object* m_root = nullptr;

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <span>
+#include <string>
+#include <variant>
+
+#include <swf/Clock.h>
+#include <swf/InputEvent.h>
+#include <swf/Player.h>
+#include <swf/Result.h>
+
+namespace swf {
+
+// A playback session: one Player driven by a clock. The owner (the program's
+// playback object, a test, the command line) injects the clock and calls
+// advance() from its own loop; views and menus only queue commands, which
+// take effect at the next advance(), never halfway through a UI handler.
+// The queries answer as the movie will stand once the queued commands apply.
+class Session {
+  public:
+    // A timer that fires late gets at most this many frames at once, so a
+    // stalled machine does not fast-forward the movie.
+    static constexpr int kMaxCatchUpFrames = 4;
+    // A rate of 0 in a header means "as fast as possible"; a rate is also held
+    // to what a display can show, so the frame clock never spins.
+    static constexpr double kFallbackFrameRate = 60.0;
+    static constexpr double kMaxFrameRate = 120.0;
+    // Input beyond this many queued events is dropped: a flood must not grow
+    // memory while nothing advances.
+    static constexpr size_t kMaxQueuedCommands = 4096;
+
+    explicit Session(Clock& clock);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // The clock can change while playing; the movie's time carries on from
+    // where it was.
+    void setClock(Clock& clock);
+    Clock& clock() const { return *m_clock; }
+
+    // Loading replaces the movie at once (a fresh start, not a command) and
+    // drops commands queued for the old one.
+    Result<void> load(std::span<const uint8_t> fileBytes);
+    Result<void> loadFile(const std::string& path);
+    void unload();
+    bool hasMovie() const { return m_player.hasMovie(); }
+
+    // Commands, applied in order at the next advance().
+    void play();
+    void stop();
+    void rewind();
+    void gotoFrame(int frame);
+    void setLoop(bool loop);
+    void input(const InputEvent& event);
+
+    // Applies the queued commands, then runs the frames that fell due since
+    // the last advance at the movie's rate (at most kMaxCatchUpFrames), and
+    // moves the movie's clock (getTimer, intervals) to now.
+    void advance();
+    // Milliseconds between frames at the rate the session runs the movie.
+    double frameInterval() const;
+    // The movie's time: milliseconds since it was loaded (what getTimer says).
+    double movieTime() const;
+
+    bool playing() const;
+    bool loop() const;
+    int currentFrame() const;
+    int totalFrames() const { return m_player.totalFrames(); }
+    Cursor cursor() const { return m_player.cursor(); }
+    bool wantsKeyboard() const { return m_player.wantsKeyboard(); }
+    // Grows whenever the picture may have changed; views redraw when it moved.
+    uint64_t changeCount() const { return m_player.changeCount(); }
+    size_t queuedCommands() const { return m_queue.size(); }
+
+    // The engine, for drawing and for what the commands above do not cover.
+    const Player& player() const { return m_player; }
+    Player& player() { return m_player; }
+
+  private:
+    struct Play {};
+    struct Stop {};
+    struct Goto {
+        int frame;
+    };
+    struct Loop {
+        bool on;
+    };
+    using Command = std::variant<Play, Stop, Goto, Loop, InputEvent>;
+
+    void enqueue(Command command);
+    void apply(const Command& command);
+    void startClock();
+
+    Player m_player;
+    Clock* m_clock;
+    std::deque<Command> m_queue;
+    double m_lastNow = 0;     // the clock's reading at the last advance
+    double m_movieTime = 0;   // ms since load
+    double m_nextFrameAt = 0; // movie time at which the next frame is due
+};
+
+} // namespace swf

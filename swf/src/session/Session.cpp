@@ -1,0 +1,165 @@
+#include <swf/Session.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace swf {
+
+namespace {
+// Clock readings this close to a frame's time count as reaching it: stepping
+// by a frame interval many times adds rounding errors.
+constexpr double kFrameTimeSlack = 1e-6;
+} // namespace
+
+Session::Session(Clock& clock) : m_clock(&clock) {
+    // Date reads the session's clock, so a stepped clock gives repeatable dates.
+    m_player.setDateSource([this] { return m_clock->wallClockMs(); });
+    startClock();
+}
+
+Session::~Session() = default;
+
+void Session::setClock(Clock& clock) {
+    m_clock = &clock;
+    m_lastNow = clock.nowMs();
+}
+
+void Session::startClock() {
+    m_lastNow = m_clock->nowMs();
+    m_movieTime = 0;
+    m_nextFrameAt = frameInterval();
+}
+
+Result<void> Session::load(std::span<const uint8_t> fileBytes) {
+    m_queue.clear();
+    auto loaded = m_player.load(fileBytes);
+    startClock();
+    return loaded;
+}
+
+Result<void> Session::loadFile(const std::string& path) {
+    m_queue.clear();
+    auto loaded = m_player.loadFile(path);
+    startClock();
+    return loaded;
+}
+
+void Session::unload() {
+    m_queue.clear();
+    m_player.unload();
+    startClock();
+}
+
+void Session::play() {
+    enqueue(Play{});
+}
+void Session::stop() {
+    enqueue(Stop{});
+}
+void Session::rewind() {
+    enqueue(Goto{1});
+}
+void Session::gotoFrame(int frame) {
+    enqueue(Goto{frame});
+}
+void Session::setLoop(bool loop) {
+    enqueue(Loop{loop});
+}
+void Session::input(const InputEvent& event) {
+    enqueue(event);
+}
+
+void Session::enqueue(Command command) {
+    // Transport commands are always kept (a few per user action); input is
+    // what can flood.
+    if (std::holds_alternative<InputEvent>(command) && m_queue.size() >= kMaxQueuedCommands)
+        return;
+    m_queue.push_back(std::move(command));
+}
+
+void Session::apply(const Command& command) {
+    if (std::holds_alternative<Play>(command))
+        m_player.play();
+    else if (std::holds_alternative<Stop>(command))
+        m_player.stop();
+    else if (auto* go = std::get_if<Goto>(&command))
+        m_player.gotoFrame(go->frame);
+    else if (auto* loop = std::get_if<Loop>(&command))
+        m_player.setLoop(loop->on);
+    else if (auto* event = std::get_if<InputEvent>(&command))
+        m_player.handleInput(*event);
+}
+
+void Session::advance() {
+    // Commands may queue more commands through the movie's scripts; those
+    // wait for the next advance, so one advance always ends.
+    std::deque<Command> due;
+    due.swap(m_queue);
+    for (const auto& command : due)
+        apply(command);
+
+    const double now = m_clock->nowMs();
+    m_movieTime += std::max(0.0, now - m_lastNow);
+    m_lastNow = now;
+    if (!m_player.hasMovie())
+        return;
+
+    // Sprites keep animating while the root timeline is stopped, so frames
+    // run whenever a movie is loaded.
+    const double interval = frameInterval();
+    int frames = 0;
+    while (m_movieTime + kFrameTimeSlack >= m_nextFrameAt && frames < kMaxCatchUpFrames) {
+        m_player.tick(m_nextFrameAt);
+        m_nextFrameAt += interval;
+        ++frames;
+    }
+    // Time the catch-up could not run is let go: the next frame comes one
+    // interval from now rather than in a burst.
+    if (m_movieTime + kFrameTimeSlack >= m_nextFrameAt)
+        m_nextFrameAt = m_movieTime + interval;
+    m_player.advanceClock(m_movieTime);
+}
+
+double Session::frameInterval() const {
+    double rate = m_player.frameRate();
+    if (!(rate > 0))
+        rate = kFallbackFrameRate;
+    return 1000.0 / std::min(rate, kMaxFrameRate);
+}
+
+double Session::movieTime() const {
+    return m_movieTime;
+}
+
+bool Session::playing() const {
+    if (!m_player.hasMovie())
+        return false;
+    bool playing = m_player.playing();
+    for (const auto& command : m_queue) {
+        if (std::holds_alternative<Play>(command))
+            playing = true;
+        else if (std::holds_alternative<Stop>(command))
+            playing = false;
+    }
+    return playing;
+}
+
+bool Session::loop() const {
+    bool loop = m_player.loop();
+    for (const auto& command : m_queue)
+        if (auto* l = std::get_if<Loop>(&command))
+            loop = l->on;
+    return loop;
+}
+
+int Session::currentFrame() const {
+    if (!m_player.hasMovie())
+        return 0;
+    int frame = m_player.currentFrame();
+    for (const auto& command : m_queue)
+        if (auto* go = std::get_if<Goto>(&command))
+            frame = std::clamp(go->frame, 1, std::max(1, m_player.totalFrames()));
+    return frame;
+}
+
+} // namespace swf

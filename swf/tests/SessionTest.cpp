@@ -1,0 +1,206 @@
+// The playback session on a stepped clock: commands wait for the next
+// advance, frames come at the movie's rate, scripts read the session's time.
+#include <gtest/gtest.h>
+#include <swf/Session.h>
+#include <swf/testing/SwfWriter.h>
+
+#include <string>
+#include <vector>
+
+#include "ActionAssembler.h"
+
+namespace {
+
+using swf::Session;
+using swf::SteppedClock;
+using swf::testing::SwfWriter;
+using swf::tests::ActionAssembler;
+
+constexpr uint8_t kCallFunction = 0x3D, kCallMethod = 0x52, kNewObject = 0x40, kPop = 0x17, kStop = 0x07;
+
+// A movie of `frames` frames at `rate` whose frame n traces "frame n".
+std::vector<uint8_t> countingMovie(int frames, double rate) {
+    SwfWriter w(10, {0, 2000, 0, 2000}, rate);
+    for (int f = 1; f <= frames; ++f) {
+        ActionAssembler a;
+        a.str("frame " + std::to_string(f)).trace();
+        w.doAction(a.end());
+        w.showFrame();
+    }
+    return w.build();
+}
+
+struct SessionRun {
+    SteppedClock clock{1.0e12};
+    Session session{clock};
+    std::vector<std::string> lines;
+
+    explicit SessionRun(const std::vector<uint8_t>& movie) {
+        session.player().setTraceHandler([this](const std::string& l) { lines.push_back(l); });
+        auto loaded = session.load(movie);
+        EXPECT_TRUE(loaded.ok()) << loaded.error().message;
+    }
+    void step(double ms) {
+        clock.step(ms);
+        session.advance();
+    }
+};
+
+TEST(Session, CommandsTakeEffectAtTheNextAdvanceNotBefore) {
+    SessionRun run(countingMovie(10, 10));
+    ASSERT_EQ(run.lines, (std::vector<std::string>{"frame 1"}));
+    run.session.stop();
+    run.session.gotoFrame(7);
+    // Queued: the engine has not moved, the queries answer as it will stand.
+    EXPECT_TRUE(run.session.player().playing());
+    EXPECT_EQ(run.session.player().currentFrame(), 1);
+    EXPECT_FALSE(run.session.playing());
+    EXPECT_EQ(run.session.currentFrame(), 7);
+    EXPECT_EQ(run.lines.size(), 1u);
+    run.session.advance(); // no time passed: commands only, no frame
+    EXPECT_FALSE(run.session.player().playing());
+    EXPECT_EQ(run.session.player().currentFrame(), 7);
+    EXPECT_EQ(run.lines.back(), "frame 7");
+    EXPECT_EQ(run.session.queuedCommands(), 0u);
+
+    struct Case {
+        const char* name;
+        void (*command)(Session&);
+        int frameAfter;
+        bool playingAfter;
+    };
+    const Case cases[] = {
+        {"goto past the end", [](Session& s) { s.gotoFrame(1000); }, 10, false},
+        {"goto before the start", [](Session& s) { s.gotoFrame(-3); }, 1, false},
+        {"play", [](Session& s) { s.play(); }, 1, true},
+        {"rewind keeps playing", [](Session& s) { s.rewind(); }, 1, true},
+        {"stop", [](Session& s) { s.stop(); }, 1, false},
+    };
+    for (const auto& c : cases) {
+        c.command(run.session);
+        EXPECT_EQ(run.session.currentFrame(), c.frameAfter) << c.name;
+        EXPECT_EQ(run.session.playing(), c.playingAfter) << c.name;
+        run.session.advance();
+        EXPECT_EQ(run.session.player().currentFrame(), c.frameAfter) << c.name;
+        EXPECT_EQ(run.session.player().playing(), c.playingAfter) << c.name;
+    }
+}
+
+TEST(Session, FramesRunAtTheMovieRateWithCatchUpCapped) {
+    SessionRun run(countingMovie(100, 10)); // a frame every 100 ms
+    run.step(99);
+    EXPECT_EQ(run.session.currentFrame(), 1);
+    run.step(1);
+    EXPECT_EQ(run.session.currentFrame(), 2);
+    run.step(250); // t = 350: frames due at 200 and 300
+    EXPECT_EQ(run.session.currentFrame(), 4);
+    run.step(50); // t = 400
+    EXPECT_EQ(run.session.currentFrame(), 5);
+    run.step(10000); // a stall: only the cap's worth of frames
+    EXPECT_EQ(run.session.currentFrame(), 5 + Session::kMaxCatchUpFrames);
+    run.step(50); // the backlog is dropped, not run later in a burst
+    EXPECT_EQ(run.session.currentFrame(), 5 + Session::kMaxCatchUpFrames);
+    run.step(50);
+    EXPECT_EQ(run.session.currentFrame(), 6 + Session::kMaxCatchUpFrames);
+    // Every frame's script ran once, in order.
+    for (size_t i = 0; i < run.lines.size(); ++i)
+        EXPECT_EQ(run.lines[i], "frame " + std::to_string(i + 1));
+}
+
+TEST(Session, SteppingByTheFrameIntervalGivesOneFrameEachStep) {
+    for (double rate : {24.0, 30.0, 12.5, 7.0}) {
+        SessionRun run(countingMovie(200, rate));
+        EXPECT_DOUBLE_EQ(run.session.frameInterval(), 1000.0 / rate);
+        for (int i = 0; i < 150; ++i)
+            run.step(run.session.frameInterval());
+        EXPECT_EQ(run.session.currentFrame(), 151) << rate;
+    }
+}
+
+TEST(Session, RatesOfZeroOrBeyondTheCapRunAtABoundedRate) {
+    SessionRun zero(countingMovie(10, 0));
+    EXPECT_DOUBLE_EQ(zero.session.frameInterval(), 1000.0 / Session::kFallbackFrameRate);
+    SessionRun fast(countingMovie(10, 250));
+    EXPECT_DOUBLE_EQ(fast.session.frameInterval(), 1000.0 / Session::kMaxFrameRate);
+    fast.step(1000.0 / 250);
+    EXPECT_EQ(fast.session.currentFrame(), 1);
+}
+
+TEST(Session, ScriptsReadTheSessionClock) {
+    // setInterval(function () { trace(getTimer()); trace(new Date().getTime()) }, 30); stop()
+    ActionAssembler body;
+    body.i32(0).str("getTimer").op(kCallFunction).trace();
+    body.i32(0).i32(0).str("Date").op(kNewObject).str("getTime").op(kCallMethod).trace();
+    ActionAssembler a;
+    a.num(30);
+    a.defineFunction("", {}, body.bytes());
+    a.i32(2).str("setInterval").op(kCallFunction).op(kPop).op(kStop);
+    SwfWriter w(10, {0, 2000, 0, 2000}, 1); // one frame a second: intervals fire between frames
+    w.doAction(a.end());
+    w.showFrame();
+    w.showFrame();
+    SessionRun run(w.build());
+    EXPECT_TRUE(run.lines.empty());
+    run.session.advance(); // no time passed: nothing due
+    EXPECT_TRUE(run.lines.empty());
+    run.step(35);
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"35", "1000000000035"}));
+    run.lines.clear();
+    run.step(30); // t = 65: the second period ended at 60
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"65", "1000000000065"}));
+}
+
+TEST(Session, ASwappedClockCarriesTheMovieTimeOn) {
+    SessionRun run(countingMovie(100, 10));
+    run.step(150);
+    EXPECT_EQ(run.session.currentFrame(), 2);
+    SteppedClock other;
+    other.step(5'000'000); // a reading far from the first clock's
+    run.session.setClock(other);
+    run.session.advance();
+    EXPECT_EQ(run.session.currentFrame(), 2);
+    EXPECT_DOUBLE_EQ(run.session.movieTime(), 150);
+    other.step(50);
+    run.session.advance();
+    EXPECT_EQ(run.session.currentFrame(), 3);
+    EXPECT_DOUBLE_EQ(run.session.movieTime(), 200);
+}
+
+TEST(Session, LoadingDropsQueuedCommandsAndRestartsTheClock) {
+    SessionRun run(countingMovie(10, 10));
+    run.step(250);
+    run.session.stop();
+    run.session.gotoFrame(9);
+    ASSERT_TRUE(run.session.load(countingMovie(5, 10)).ok());
+    EXPECT_EQ(run.session.queuedCommands(), 0u);
+    EXPECT_DOUBLE_EQ(run.session.movieTime(), 0);
+    EXPECT_TRUE(run.session.playing());
+    run.step(100);
+    EXPECT_EQ(run.session.currentFrame(), 2);
+    EXPECT_FALSE(run.session.load(std::vector<uint8_t>{'F', 'W', 'S'}).ok());
+    EXPECT_FALSE(run.session.hasMovie());
+    run.session.play();
+    run.session.gotoFrame(3);
+    run.step(1000); // nothing loaded: harmless
+    EXPECT_EQ(run.session.currentFrame(), 0);
+    EXPECT_FALSE(run.session.playing());
+}
+
+TEST(Session, InputReachesThePlayerAtTheNextAdvanceAndFloodsAreCapped) {
+    SessionRun run(countingMovie(10, 10));
+    using Kind = swf::InputEvent::Kind;
+    run.session.input(swf::InputEvent::mouse(Kind::MouseMove, 400, 600));
+    EXPECT_EQ(run.session.player().pointerX(), 0);
+    run.session.advance();
+    EXPECT_EQ(run.session.player().pointerX(), 400);
+    EXPECT_EQ(run.session.player().pointerY(), 600);
+    for (size_t i = 0; i < Session::kMaxQueuedCommands + 100; ++i)
+        run.session.input(swf::InputEvent::mouse(Kind::MouseMove, 1, 1));
+    EXPECT_EQ(run.session.queuedCommands(), Session::kMaxQueuedCommands);
+    run.session.stop(); // transport commands still get through
+    EXPECT_FALSE(run.session.playing());
+    run.session.advance();
+    EXPECT_FALSE(run.session.player().playing());
+}
+
+} // namespace
