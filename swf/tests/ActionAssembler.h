@@ -70,7 +70,7 @@ class ActionAssembler {
         }
         p.push_back(static_cast<uint8_t>(body.size() & 0xff)); // code size
         p.push_back(static_cast<uint8_t>(body.size() >> 8));
-        return record(0x9B, p).raw(body);
+        return record(ActionCode::DefineFunction, p).raw(body);
     }
     size_t size() const { return m_bytes.size(); }
     // The block with its End action.

@@ -16,7 +16,7 @@ using swf::SteppedClock;
 using swf::testing::SwfWriter;
 using swf::tests::ActionAssembler;
 
-constexpr uint8_t kCallFunction = 0x3D, kCallMethod = 0x52, kNewObject = 0x40, kPop = 0x17, kStop = 0x07;
+using Op = swf::avm1::ActionCode;
 
 // A movie of `frames` frames at `rate` whose frame n traces "frame n".
 std::vector<uint8_t> countingMovie(int frames, double rate) {
@@ -129,12 +129,12 @@ TEST(Session, RatesOfZeroOrBeyondTheCapRunAtABoundedRate) {
 TEST(Session, ScriptsReadTheSessionClock) {
     // setInterval(function () { trace(getTimer()); trace(new Date().getTime()) }, 30); stop()
     ActionAssembler body;
-    body.i32(0).str("getTimer").op(kCallFunction).trace();
-    body.i32(0).i32(0).str("Date").op(kNewObject).str("getTime").op(kCallMethod).trace();
+    body.i32(0).str("getTimer").op(Op::CallFunction).trace();
+    body.i32(0).i32(0).str("Date").op(Op::NewObject).str("getTime").op(Op::CallMethod).trace();
     ActionAssembler a;
     a.num(30);
     a.defineFunction("", {}, body.bytes());
-    a.i32(2).str("setInterval").op(kCallFunction).op(kPop).op(kStop);
+    a.i32(2).str("setInterval").op(Op::CallFunction).op(Op::Pop).op(Op::Stop);
     SwfWriter w(10, {0, 2000, 0, 2000}, 1); // one frame a second: intervals fire between frames
     w.doAction(a.end());
     w.showFrame();
