@@ -148,11 +148,6 @@ Result<QImage> decodeLossless(Reader& reader, bool withAlpha) {
 
 } // namespace
 
-bool isBitmapTag(uint16_t tagCode) {
-    return tagCode == TagCode::DefineBits || tagCode == TagCode::DefineBitsJpeg2 || tagCode == TagCode::DefineBitsJpeg3 ||
-           tagCode == TagCode::DefineBitsJpeg4 || tagCode == TagCode::DefineBitsLossless || tagCode == TagCode::DefineBitsLossless2;
-}
-
 Result<std::vector<uint8_t>> inflateBounded(std::span<const uint8_t> data, size_t size) {
     std::vector<uint8_t> out(size);
     z_stream zs{};

@@ -12,27 +12,31 @@ constexpr size_t kMorphRatiosKept = 8;
 
 } // namespace
 
+void CharacterCache::use(geometry::GeometryCache& geometry) {
+    if (m_geometry != &geometry || m_generation != geometry.generation()) {
+        // Keyed by definitions of another movie, or of one since unloaded.
+        clear();
+        m_geometry = &geometry;
+        m_generation = geometry.generation();
+    }
+}
+
 const PreparedShape& CharacterCache::shape(const CharacterDef& def) {
     auto it = m_shapes.find(&def);
     if (it == m_shapes.end())
-        it = m_shapes.emplace(&def, parseDefineShape(def.body, def.tagCode)).first;
+        it = m_shapes.emplace(&def, prepareShape(m_geometry->shape(def))).first;
     return it->second;
 }
 
 const PreparedShape& CharacterCache::morph(const CharacterDef& def, uint16_t ratio) {
-    auto it = m_morphs.find(&def);
-    if (it == m_morphs.end())
-        it = m_morphs.emplace(&def, MorphEntry{parseMorphShape(def.tagCode, def.body), {}}).first;
-    MorphEntry& entry = it->second;
-    auto shapeIt = entry.byRatio.find(ratio);
-    if (shapeIt == entry.byRatio.end()) {
-        if (entry.byRatio.size() >= kMorphRatiosKept)
-            entry.byRatio.clear();
-        // The ratio reads as a fraction of 65536, as the reference images'
-        // mixed colours show.
-        shapeIt = entry.byRatio.emplace(ratio, buildMorph(entry.parsed, ratio / 65536.0)).first;
+    auto& byRatio = m_morphs[&def];
+    auto it = byRatio.find(ratio);
+    if (it == byRatio.end()) {
+        if (byRatio.size() >= kMorphRatiosKept)
+            byRatio.clear();
+        it = byRatio.emplace(ratio, prepareShape(m_geometry->morph(def, ratio))).first;
     }
-    return shapeIt->second;
+    return it->second;
 }
 
 const QImage* CharacterCache::bitmap(const CharacterDef& def, std::span<const uint8_t> jpegTables) {
@@ -45,31 +49,16 @@ const QImage* CharacterCache::bitmap(const CharacterDef& def, std::span<const ui
     return it->second.isNull() ? nullptr : &it->second;
 }
 
-const Font& CharacterCache::font(const CharacterDef& def) {
+const PreparedFont& CharacterCache::font(const CharacterDef& def) {
     auto it = m_fonts.find(&def);
-    if (it == m_fonts.end())
-        it = m_fonts.emplace(&def, parseFont(def.tagCode, def.body)).first;
-    return it->second;
-}
-
-const StaticText& CharacterCache::staticText(const CharacterDef& def) {
-    auto it = m_texts.find(&def);
-    if (it == m_texts.end())
-        it = m_texts.emplace(&def, parseStaticText(def.tagCode, def.body)).first;
-    return it->second;
-}
-
-const EditText& CharacterCache::editText(const CharacterDef& def) {
-    auto it = m_editTexts.find(&def);
-    if (it == m_editTexts.end())
-        it = m_editTexts.emplace(&def, parseEditText(def.body)).first;
-    return it->second;
-}
-
-const ButtonDef& CharacterCache::button(const CharacterDef& def) {
-    auto it = m_buttons.find(&def);
-    if (it == m_buttons.end())
-        it = m_buttons.emplace(&def, parseButton(def.tagCode, def.body)).first;
+    if (it == m_fonts.end()) {
+        PreparedFont prepared;
+        prepared.font = &m_geometry->font(def);
+        prepared.glyphs.reserve(prepared.font->glyphs.size());
+        for (const geometry::Path& glyph : prepared.font->glyphs)
+            prepared.glyphs.push_back(toPainterPath(glyph));
+        it = m_fonts.emplace(&def, std::move(prepared)).first;
+    }
     return it->second;
 }
 
@@ -78,9 +67,6 @@ void CharacterCache::clear() {
     m_morphs.clear();
     m_bitmaps.clear();
     m_fonts.clear();
-    m_texts.clear();
-    m_editTexts.clear();
-    m_buttons.clear();
 }
 
 } // namespace swf::render

@@ -44,7 +44,7 @@ GradientRamp makeGradientRamp(const Gradient& gradient, const ColorTransform& ct
     }
     std::vector<QRgb> colors;
     colors.reserve(stops.size());
-    for (const GradientStop& s : stops)
+    for (const geometry::GradientStop& s : stops)
         colors.push_back(transformColor(s.color, ct).rgba());
     for (int r = 0; r < 256; ++r) {
         size_t i = 0;

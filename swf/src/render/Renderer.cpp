@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <swf/geometry/GeometryCache.h>
 #include <swf/render/CharacterCache.h>
 #include <swf/render/LayerPool.h>
 #include <swf/render/StagePainter.h>
@@ -9,6 +10,7 @@
 namespace swf::render {
 
 struct Renderer::Caches {
+    geometry::GeometryCache geometry;
     CharacterCache characters;
     LayerPool layers;
 };
@@ -33,6 +35,12 @@ Renderer::~Renderer() = default;
 
 void Renderer::draw(QPainter& painter, const DisplayList& list, const Dictionary& dictionary,
                     const QTransform& stageToDevice) {
+    draw(painter, list, dictionary, m_caches->geometry, stageToDevice);
+}
+
+void Renderer::draw(QPainter& painter, const DisplayList& list, const Dictionary& dictionary,
+                    geometry::GeometryCache& geometry, const QTransform& stageToDevice) {
+    m_caches->characters.use(geometry);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, m_antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -43,6 +51,7 @@ void Renderer::draw(QPainter& painter, const DisplayList& list, const Dictionary
 }
 
 void Renderer::clearCaches() {
+    m_caches->geometry.clear();
     m_caches->characters.clear();
     m_caches->layers.clear();
 }

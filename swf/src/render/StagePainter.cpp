@@ -7,6 +7,8 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 
+#include <swf/Tag.h>
+#include <swf/geometry/StageGeometry.h>
 #include <swf/render/Bitmap.h>
 #include <swf/render/Filters.h>
 #include <swf/render/Paint.h>
@@ -25,7 +27,11 @@ constexpr int kLayerMargin = 2;
 constexpr double kGutter = 40;
 
 bool isShapeTag(uint16_t tag) {
-    return tag == 2 || tag == 22 || tag == 32 || tag == 83;
+    return geometry::shapeVersion(tag) != 0;
+}
+
+bool isMorphTag(uint16_t tag) {
+    return tag == TagCode::DefineMorphShape || tag == TagCode::DefineMorphShape2;
 }
 
 void premultipliedSubtract(QImage& dst, const QImage& src, QPointF at, double opacity, bool invert) {
@@ -119,7 +125,7 @@ QRect StagePainter::layerArea(const QPainter& painter, const QRectF& bounds, int
 
 const QImage* StagePainter::bitmapById(uint16_t id) {
     const CharacterDef* def = m_dictionary.find(id);
-    if (!def || !isBitmapTag(def->tagCode))
+    if (!def || !geometry::isBitmapTag(def->tagCode))
         return nullptr;
     return m_cache.bitmap(*def, m_dictionary.jpegTables());
 }
@@ -201,9 +207,9 @@ void StagePainter::drawMasked(QPainter& painter, const DisplayObject& mask, Iter
 
 const QPainterPath* StagePainter::maskPath(const DisplayObject& mask) {
     const CharacterDef& def = *mask.character;
-    const PreparedShape* shape = isShapeTag(def.tagCode)                  ? &m_cache.shape(def)
-                                 : def.tagCode == 46 || def.tagCode == 84 ? &m_cache.morph(def, mask.ratio)
-                                                                          : nullptr;
+    const PreparedShape* shape = isShapeTag(def.tagCode)   ? &m_cache.shape(def)
+                                 : isMorphTag(def.tagCode) ? &m_cache.morph(def, mask.ratio)
+                                                           : nullptr;
     if (!shape)
         return nullptr;
     // Only a mask with a single filled area is a path as it stands; the
@@ -339,20 +345,20 @@ void StagePainter::drawCharacter(QPainter& painter, const DisplayObject& object,
     const uint16_t tag = def.tagCode;
     if (isShapeTag(tag)) {
         drawShape(painter, m_cache.shape(def), t, ct);
-    } else if (tag == 46 || tag == 84) {
+    } else if (isMorphTag(tag)) {
         drawShape(painter, m_cache.morph(def, object.ratio), t, ct);
-    } else if (isBitmapTag(tag)) {
+    } else if (geometry::isBitmapTag(tag)) {
         if (const QImage* image = m_cache.bitmap(def, m_dictionary.jpegTables()))
             drawBitmap(painter, *image, t, ct);
-    } else if (tag == 11 || tag == 33) {
-        drawStaticText(painter, m_cache.staticText(def), t, ct);
-    } else if (tag == 37) {
-        drawEditText(painter, m_cache.editText(def), t, ct);
-    } else if (tag == 39) {
+    } else if (tag == TagCode::DefineText || tag == TagCode::DefineText2) {
+        drawStaticText(painter, m_cache.geometry().staticText(def), t, ct);
+    } else if (tag == TagCode::DefineEditText) {
+        drawEditText(painter, m_cache.geometry().editText(def), t, ct);
+    } else if (tag == TagCode::DefineSprite) {
         if (object.children)
             drawList(painter, *object.children, t, ct);
-    } else if (tag == 7 || tag == 34) {
-        drawButton(painter, m_cache.button(def), t, ct);
+    } else if (tag == TagCode::DefineButton || tag == TagCode::DefineButton2) {
+        drawButton(painter, m_cache.geometry().button(def, m_dictionary), t, ct);
     }
 }
 
@@ -405,16 +411,16 @@ void StagePainter::drawBitmap(QPainter& painter, const QImage& image, const QTra
         painter.drawImage(0, 0, transformImage(image, ct));
 }
 
-void StagePainter::drawStaticText(QPainter& painter, const StaticText& text, const QTransform& t,
+void StagePainter::drawStaticText(QPainter& painter, const geometry::StaticText& text, const QTransform& t,
                                   const ColorTransform& ct) {
     QTransform base = toQTransform(text.matrix) * t;
-    for (const TextRun& run : text.runs) {
+    for (const geometry::TextRun& run : text.runs) {
         const CharacterDef* fontDef = m_dictionary.find(run.fontId);
-        if (!fontDef || !isFontTag(fontDef->tagCode))
+        if (!fontDef || !geometry::isFontTag(fontDef->tagCode))
             continue;
-        const Font& font = m_cache.font(*fontDef);
+        const PreparedFont& font = m_cache.font(*fontDef);
         QBrush brush = m_maskMode ? QBrush(Qt::black) : QBrush(transformColor(run.color, ct));
-        double scale = run.height / font.emSize;
+        double scale = run.height / font.font->emSize;
         double x = run.x;
         for (const auto& glyph : run.glyphs) {
             if (glyph.index < font.glyphs.size() && !font.glyphs[glyph.index].isEmpty()) {
@@ -426,11 +432,12 @@ void StagePainter::drawStaticText(QPainter& painter, const StaticText& text, con
     }
 }
 
-void StagePainter::drawEditText(QPainter& painter, const EditText& text, const QTransform& t,
+void StagePainter::drawEditText(QPainter& painter, const geometry::EditText& text, const QTransform& t,
                                 const ColorTransform& ct) {
+    const QRectF bounds = toRectF(text.bounds);
     painter.setWorldTransform(t);
     if (text.border && !painter.testRenderHint(QPainter::Antialiasing) && t.type() <= QTransform::TxScale) {
-        drawAliasedBorder(painter, t.mapRect(text.bounds),
+        drawAliasedBorder(painter, t.mapRect(bounds),
                           m_maskMode ? QColor(Qt::black) : transformColor(Rgba{0, 0, 0, 255}, ct),
                           m_maskMode ? QColor(Qt::black) : transformColor(Rgba{255, 255, 255, 255}, ct));
         painter.setWorldTransform(t);
@@ -440,20 +447,22 @@ void StagePainter::drawEditText(QPainter& painter, const EditText& text, const Q
         pen.setWidthF(1.0);
         painter.setPen(pen);
         painter.setBrush(m_maskMode ? QColor(Qt::black) : transformColor(Rgba{255, 255, 255, 255}, ct));
-        painter.drawRect(text.bounds);
+        painter.drawRect(bounds);
         painter.setBrush(Qt::NoBrush);
     }
-    if (text.text.isEmpty())
+    if (text.text.empty())
         return;
-    QString shown = text.password ? QString(text.text.size(), QChar('*')) : text.text;
+    const QString plain = QString::fromStdString(text.text);
+    QString shown = text.password ? QString(plain.size(), QChar('*')) : plain;
     QColor color = m_maskMode ? QColor(Qt::black) : transformColor(text.color, ct);
-    QRectF area =
-        text.bounds.adjusted(kGutter + text.leftMargin, kGutter, -kGutter - text.rightMargin, -kGutter);
+    QRectF area = bounds.adjusted(kGutter + text.leftMargin, kGutter, -kGutter - text.rightMargin, -kGutter);
     painter.save();
-    painter.setClipRect(text.bounds, Qt::IntersectClip);
+    painter.setClipRect(bounds, Qt::IntersectClip);
 
     const CharacterDef* fontDef = text.hasFont ? m_dictionary.find(text.fontId) : nullptr;
-    const Font* font = fontDef && isFontTag(fontDef->tagCode) ? &m_cache.font(*fontDef) : nullptr;
+    const PreparedFont* prepared =
+        fontDef && geometry::isFontTag(fontDef->tagCode) ? &m_cache.font(*fontDef) : nullptr;
+    const geometry::Font* font = prepared ? prepared->font : nullptr;
     if (text.useOutlines && font && !font->codes.empty()) {
         // Embedded glyphs: lay the lines out with the font's own advances.
         double scale = text.height / font->emSize;
@@ -477,10 +486,10 @@ void StagePainter::drawEditText(QPainter& painter, const EditText& text, const Q
                 int g = font->glyphFor(c.unicode());
                 if (g < 0 || static_cast<size_t>(g) >= font->glyphs.size())
                     continue;
-                fillShapePath(painter, font->glyphs[g], brush, QTransform(scale, 0, 0, scale, x, y) * t);
+                fillShapePath(painter, prepared->glyphs[g], brush, QTransform(scale, 0, 0, scale, x, y) * t);
                 x += static_cast<size_t>(g) < font->advances.size()
                          ? font->advances[g] * scale
-                         : font->glyphs[g].boundingRect().right() * scale;
+                         : prepared->glyphs[g].boundingRect().right() * scale;
             }
             y += ascent + descent + text.leading;
         }
@@ -489,7 +498,7 @@ void StagePainter::drawEditText(QPainter& painter, const EditText& text, const Q
     }
 
     // Device text through the system's fonts.
-    QFont qfont(deviceFamily(font ? font->name : text.fontClass));
+    QFont qfont(deviceFamily(QString::fromStdString(font ? font->name : text.fontClass)));
     qfont.setPixelSize(std::max(1, static_cast<int>(std::lround(text.height))));
     if (font) {
         qfont.setBold(font->bold);
@@ -508,9 +517,11 @@ void StagePainter::drawEditText(QPainter& painter, const EditText& text, const Q
     painter.restore();
 }
 
-void StagePainter::drawButton(QPainter& painter, const ButtonDef& button, const QTransform& t,
+void StagePainter::drawButton(QPainter& painter, const geometry::Button& button, const QTransform& t,
                               const ColorTransform& ct) {
-    for (const ButtonDef::Part& part : button.up) {
+    for (const geometry::ButtonRecord& part : button.records) {
+        if (!part.shows(geometry::ButtonState::Up))
+            continue;
         DisplayObject object;
         object.character = m_dictionary.find(part.characterId);
         if (!object.character)
@@ -521,6 +532,13 @@ void StagePainter::drawButton(QPainter& painter, const ButtonDef& button, const 
         object.blendMode = part.blendMode;
         drawObject(painter, object, t, ct);
     }
+}
+
+QRectF StagePainter::characterBounds(const DisplayObject& object, const QTransform& t) {
+    const Matrix m{t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()};
+    const geometry::StageGeometry stage(m_dictionary, m_cache.geometry());
+    const geometry::Box box = stage.bounds(object, m, true);
+    return box.empty ? QRectF(0, 0, 0, 0) : toRectF(box);
 }
 
 } // namespace swf::render

@@ -1,6 +1,6 @@
 #include "RenderFixture.h"
 
-#include <swf/render/Morph.h>
+#include <swf/geometry/MorphShape.h>
 
 namespace swf::render::test {
 namespace {
@@ -351,10 +351,10 @@ TEST(Morph, ColoursMixByFractionsOf65536Truncated) {
 TEST(Morph, TruncatedBodiesAreSafe) {
     auto full = morphBody();
     for (size_t n = 0; n < full.size(); ++n) {
-        MorphShape m = parseMorphShape(46, std::span(full).first(n));
-        buildMorph(m, 0.5);
+        geometry::MorphShape m = geometry::parseMorphShape(46, std::span(full).first(n));
+        geometry::buildMorph(m, 0.5);
     }
-    EXPECT_TRUE(parseMorphShape(46, full).valid);
+    EXPECT_TRUE(geometry::parseMorphShape(46, full).valid);
 }
 
 TEST(Lines, WidthScalesWithTheMatrix) {

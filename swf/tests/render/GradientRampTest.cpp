@@ -5,6 +5,8 @@
 namespace swf::render::test {
 namespace {
 
+using geometry::GradientStop;
+
 const Rgba kRed{255, 0, 0, 255};
 const Rgba kGreen{0, 255, 0, 255};
 const Rgba kBlue{0, 0, 255, 255};

@@ -1,7 +1,7 @@
 #include "RenderFixture.h"
 
 #include <swf/Reader.h>
-#include <swf/render/Shape.h>
+#include <swf/geometry/Shape.h>
 
 namespace swf::render::test {
 namespace {
@@ -320,11 +320,11 @@ TEST(ShapeRender, EveryTruncationOfAShapeIsSafe) {
         scene.render(20, 20);
     }
     // The whole body parses into one fill per style.
-    PreparedShape prepared = parseDefineShape(full, 32);
-    ASSERT_EQ(prepared.layers.size(), 1u);
-    EXPECT_EQ(prepared.layers[0].fillPaths.size(), 2u);
-    EXPECT_FALSE(prepared.layers[0].fillPaths[0].isEmpty());
-    EXPECT_FALSE(prepared.layers[0].linePaths[0].isEmpty());
+    geometry::Shape parsed = geometry::parseShape(32, full);
+    ASSERT_EQ(parsed.layers.size(), 1u);
+    EXPECT_EQ(parsed.layers[0].fills.size(), 2u);
+    EXPECT_FALSE(parsed.layers[0].fills[0].isEmpty());
+    EXPECT_FALSE(parsed.layers[0].lines[0].isEmpty());
 }
 
 TEST(ShapeRender, StyleIndexBeyondTheArrayIsIgnored) {

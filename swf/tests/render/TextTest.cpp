@@ -1,7 +1,7 @@
 #include "RenderFixture.h"
 
-#include <swf/render/Font.h>
-#include <swf/render/Text.h>
+#include <swf/geometry/Font.h>
+#include <swf/geometry/Text.h>
 
 namespace swf::render::test {
 namespace {
@@ -43,16 +43,17 @@ std::vector<uint8_t> textBody(uint16_t id, int x, int y, uint16_t height) {
 
 TEST(Font, ParsesGlyphsCodesAndAdvances) {
     auto body = fontBody(2);
-    Font font = parseFont(48, body);
+    geometry::Font font = geometry::parseFont(48, body);
     ASSERT_EQ(font.glyphs.size(), 1u);
     EXPECT_EQ(font.glyphFor('A'), 0);
     EXPECT_EQ(font.glyphFor('B'), -1);
     ASSERT_EQ(font.advances.size(), 1u);
     EXPECT_EQ(font.advances[0], 1024);
     EXPECT_EQ(font.name, "Test");
-    EXPECT_EQ(font.glyphs[0].boundingRect(), QRectF(0, -1024, 1024, 1024));
+    const geometry::Box box = font.glyphs[0].controlBox();
+    EXPECT_EQ(QRectF(box.xMin, box.yMin, box.width(), box.height()), QRectF(0, -1024, 1024, 1024));
     for (size_t n = 0; n < body.size(); ++n)
-        parseFont(48, std::span(body).first(n)); // never reads past what it has
+        geometry::parseFont(48, std::span(body).first(n)); // never reads past what it has
 }
 
 TEST(Text, StaticTextDrawsGlyphsWithAdvances) {
@@ -170,11 +171,11 @@ TEST(Text, AliasedBorderLeavesTheBottomRightCornerPixel) {
 }
 
 TEST(Text, HtmlMarkupIsRemoved) {
-    EXPECT_EQ(htmlToPlain("<p align=\"left\"><font face=\"x\">a &amp; b</font></p><p>c<br>d</p>"),
+    EXPECT_EQ(geometry::htmlToPlain("<p align=\"left\"><font face=\"x\">a &amp; b</font></p><p>c<br>d</p>"),
               "a & b\nc\nd");
-    EXPECT_EQ(htmlToPlain("unclosed <b"), "unclosed ");
+    EXPECT_EQ(geometry::htmlToPlain("unclosed <b"), "unclosed ");
     auto body = editTextBody(1, Rect{0, 100, 0, 100}, 2, 240, Rgba{}, "<b>x</b>", false, false, true);
-    EXPECT_EQ(parseEditText(body).text, "x");
+    EXPECT_EQ(geometry::parseEditText(body).text, "x");
 }
 
 } // namespace

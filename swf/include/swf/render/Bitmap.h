@@ -22,8 +22,6 @@ inline constexpr int kMaxBitmapSide = 16384;
 Result<QImage> decodeBitmap(uint16_t tagCode, std::span<const uint8_t> body,
                             std::span<const uint8_t> jpegTables);
 
-bool isBitmapTag(uint16_t tagCode);
-
 // Inflates a zlib stream into exactly `size` bytes at most; a short stream is
 // an error. Never allocates more than `size`.
 Result<std::vector<uint8_t>> inflateBounded(std::span<const uint8_t> data, size_t size);

@@ -2,50 +2,50 @@
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <span>
 #include <unordered_map>
 #include <vector>
 
 #include <QImage>
+#include <QPainterPath>
 
 #include <swf/Dictionary.h>
-#include <swf/render/Button.h>
-#include <swf/render/Font.h>
-#include <swf/render/Morph.h>
-#include <swf/render/Shape.h>
-#include <swf/render/Text.h>
+#include <swf/geometry/GeometryCache.h>
+#include <swf/render/PreparedShape.h>
 
 namespace swf::render {
 
-// Parsed and prepared characters, keyed by their definition, so that a
-// character is parsed once however many frames show it. Definitions belong to
-// the loaded movie: clear() when it changes.
+// An embedded font's glyphs as painter paths beside the core's font.
+struct PreparedFont {
+    const geometry::Font* font = nullptr;
+    std::vector<QPainterPath> glyphs;
+};
+
+// What the renderer makes of characters' geometry (painter paths, decoded
+// bitmaps), kept between frames. The geometry itself comes from a core
+// cache handed in with each frame; when that is another cache or was
+// cleared, everything made from it is dropped.
 class CharacterCache {
   public:
+    // Binds the cache to the geometry of the frame about to be drawn.
+    void use(geometry::GeometryCache& geometry);
+    geometry::GeometryCache& geometry() { return *m_geometry; }
+
     const PreparedShape& shape(const CharacterDef& def);
     // The shape of a morph at a ratio 0..65535; recent ratios stay prepared.
     const PreparedShape& morph(const CharacterDef& def, uint16_t ratio);
     // Null when the bitmap does not decode (too big, broken data).
     const QImage* bitmap(const CharacterDef& def, std::span<const uint8_t> jpegTables);
-    const Font& font(const CharacterDef& def);
-    const StaticText& staticText(const CharacterDef& def);
-    const EditText& editText(const CharacterDef& def);
-    const ButtonDef& button(const CharacterDef& def);
+    const PreparedFont& font(const CharacterDef& def);
     void clear();
 
   private:
-    struct MorphEntry {
-        MorphShape parsed;
-        std::map<uint16_t, PreparedShape> byRatio;
-    };
+    geometry::GeometryCache* m_geometry = nullptr;
+    uint64_t m_generation = 0;
     std::unordered_map<const CharacterDef*, PreparedShape> m_shapes;
-    std::unordered_map<const CharacterDef*, MorphEntry> m_morphs;
+    std::unordered_map<const CharacterDef*, std::map<uint16_t, PreparedShape>> m_morphs;
     std::unordered_map<const CharacterDef*, QImage> m_bitmaps;
-    std::unordered_map<const CharacterDef*, Font> m_fonts;
-    std::unordered_map<const CharacterDef*, StaticText> m_texts;
-    std::unordered_map<const CharacterDef*, EditText> m_editTexts;
-    std::unordered_map<const CharacterDef*, ButtonDef> m_buttons;
+    std::unordered_map<const CharacterDef*, PreparedFont> m_fonts;
 };
 
 } // namespace swf::render

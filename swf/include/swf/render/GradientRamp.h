@@ -6,9 +6,11 @@
 #include <QRgb>
 
 #include <swf/Types.h>
-#include <swf/render/Styles.h>
+#include <swf/geometry/Styles.h>
 
 namespace swf::render {
+
+using geometry::Gradient;
 
 // A gradient's colours sampled at the 256 ratios 0..255, straight (not
 // premultiplied) alpha, colour transform applied.

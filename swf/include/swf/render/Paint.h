@@ -9,9 +9,13 @@
 #include <QTransform>
 
 #include <swf/Types.h>
-#include <swf/render/Styles.h>
+#include <swf/geometry/Styles.h>
 
 namespace swf::render {
+
+using geometry::FillStyle;
+using geometry::Gradient;
+using geometry::LineStyle;
 
 QTransform toQTransform(const Matrix& m);
 

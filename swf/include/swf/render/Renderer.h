@@ -13,6 +13,9 @@ namespace swf {
 class Dictionary;
 class DisplayList;
 class Player;
+namespace geometry {
+class GeometryCache;
+}
 } // namespace swf
 
 namespace swf::render {
@@ -38,9 +41,13 @@ class Renderer {
 
     // Draws the display list (not the background) through stageToDevice.
     void draw(QPainter& painter, const Player& player, const QTransform& stageToDevice);
-    // The same for a display list and dictionary held elsewhere (tests, tools).
+    // The same for a display list and dictionary held elsewhere (tests,
+    // tools), with the characters' geometry from a cache of the renderer's
+    // own or from the one given.
     void draw(QPainter& painter, const DisplayList& list, const Dictionary& dictionary,
               const QTransform& stageToDevice);
+    void draw(QPainter& painter, const DisplayList& list, const Dictionary& dictionary,
+              geometry::GeometryCache& geometry, const QTransform& stageToDevice);
     void clearCaches();
 
     // Anti-aliased edges (the default) look best on screen. Without, every

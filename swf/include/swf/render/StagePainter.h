@@ -6,6 +6,8 @@
 
 #include <swf/Dictionary.h>
 #include <swf/DisplayList.h>
+#include <swf/geometry/Button.h>
+#include <swf/geometry/Text.h>
 #include <swf/render/CharacterCache.h>
 #include <swf/render/LayerPool.h>
 
@@ -37,22 +39,19 @@ class StagePainter {
                    const ColorTransform& ct);
     void drawBitmap(QPainter& painter, const QImage& image, const QTransform& transform,
                     const ColorTransform& ct);
-    void drawStaticText(QPainter& painter, const StaticText& text, const QTransform& transform,
+    void drawStaticText(QPainter& painter, const geometry::StaticText& text, const QTransform& transform,
                         const ColorTransform& ct);
-    void drawEditText(QPainter& painter, const EditText& text, const QTransform& transform,
+    void drawEditText(QPainter& painter, const geometry::EditText& text, const QTransform& transform,
                       const ColorTransform& ct);
-    void drawButton(QPainter& painter, const ButtonDef& button, const QTransform& transform,
+    void drawButton(QPainter& painter, const geometry::Button& button, const QTransform& transform,
                     const ColorTransform& ct);
     // The area of a mask that is one filled path of a shape, in the shape's
     // coordinates; null for other masks.
     const QPainterPath* maskPath(const DisplayObject& mask);
     void composite(QPainter& painter, const QImage& layer, QPoint at, BlendMode mode, double opacity);
 
-    // Where an object draws, in the painter's device coordinates; an invalid
-    // rectangle when that is not known.
-    // transform is the parent's for deviceBounds, the object's own for
-    // characterBounds.
-    QRectF deviceBounds(const DisplayObject& object, const QTransform& parent);
+    // Where an object draws, in the painter's device coordinates, through
+    // the object's own transform; null when it draws nothing.
     QRectF characterBounds(const DisplayObject& object, const QTransform& transform);
     QRect deviceRect(const QPainter& painter) const;
     // bounds grown by margin and kept on the device; the whole device when
@@ -68,7 +67,6 @@ class StagePainter {
     bool m_maskMode = false;
     int m_layerDepth = 0; // > 0 while drawing into a blend layer of a parent
     int m_nesting = 0;
-    int m_boundsNesting = 0;
 };
 
 } // namespace swf::render

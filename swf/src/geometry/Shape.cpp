@@ -1,9 +1,12 @@
-#include <swf/render/Shape.h>
+#include <swf/geometry/Shape.h>
 
+#include <swf/Tag.h>
+
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
-namespace swf::render {
+namespace swf::geometry {
 
 bool readShapeRecords(Reader& reader, int shapeVersion, ShapeRecords& out) {
     unsigned fillBits = reader.ub(4);
@@ -26,7 +29,7 @@ bool readShapeRecords(Reader& reader, int shapeVersion, ShapeRecords& out) {
                 y = reader.sb(bits);
                 rec.hasMove = true;
             }
-            rec.to = QPointF(x, y);
+            rec.to = Point{x, y};
             if (flags & 0x02) {
                 rec.hasFill0 = true;
                 rec.fill0 = reader.ub(fillBits);
@@ -69,12 +72,12 @@ bool readShapeRecords(Reader& reader, int shapeVersion, ShapeRecords& out) {
             } else {
                 double cx = x + reader.sb(bits);
                 double cy = y + reader.sb(bits);
-                rec.control = QPointF(cx, cy);
+                rec.control = Point{cx, cy};
                 x = cx + reader.sb(bits);
                 y = cy + reader.sb(bits);
                 rec.kind = ShapeRecord::Kind::Curve;
             }
-            rec.to = QPointF(x, y);
+            rec.to = Point{x, y};
         }
         if (reader.failed())
             return false;
@@ -85,30 +88,32 @@ bool readShapeRecords(Reader& reader, int shapeVersion, ShapeRecords& out) {
 
 namespace {
 
+// Lines narrower than this (hairlines) are hit as if this wide: one pixel.
+constexpr double kThinnestHitLine = 20;
+
 struct Edge {
-    QPointF from;
-    QPointF control;
-    QPointF to;
+    Point from;
+    Point control;
+    Point to;
     bool curve = false;
 };
 
-uint64_t pointKey(const QPointF& p) {
+uint64_t pointKey(const Point& p) {
     // Quarter-twip buckets: edges meet exactly in files, and morph
     // interpolation only adds rounding noise far below this.
     auto q = [](double v) { return static_cast<uint32_t>(static_cast<int32_t>(std::lround(v * 4))); };
-    return (static_cast<uint64_t>(q(p.x())) << 32) | q(p.y());
+    return (static_cast<uint64_t>(q(p.x)) << 32) | q(p.y);
 }
 
-void appendEdge(QPainterPath& path, const Edge& e) {
+void appendEdge(Path& path, const Edge& e) {
     if (e.curve)
         path.quadTo(e.control, e.to);
     else
         path.lineTo(e.to);
 }
 
-QPainterPath chainEdges(const std::vector<Edge>& edges) {
-    QPainterPath path;
-    path.setFillRule(Qt::OddEvenFill);
+Path chainEdges(const std::vector<Edge>& edges) {
+    Path path;
     std::unordered_multimap<uint64_t, size_t> byStart;
     byStart.reserve(edges.size());
     for (size_t i = 0; i < edges.size(); ++i)
@@ -136,19 +141,19 @@ QPainterPath chainEdges(const std::vector<Edge>& edges) {
                 break;
             cur = next;
         }
-        path.closeSubpath();
+        path.close();
     }
     return path;
 }
 
 struct LayerBuilder {
-    PreparedLayer layer;
+    ShapeLayer layer;
     std::vector<std::vector<Edge>> fillEdges;
 
     explicit LayerBuilder(const StyleSet& set) {
         layer.styles = set;
         fillEdges.resize(set.fills.size());
-        layer.linePaths.resize(set.lines.size());
+        layer.lines.resize(set.lines.size());
     }
 
     void addEdge(const Edge& e, uint32_t fill0, uint32_t fill1, uint32_t line) {
@@ -156,32 +161,32 @@ struct LayerBuilder {
             fillEdges[fill0 - 1].push_back(Edge{e.to, e.control, e.from, e.curve});
         if (fill1 >= 1 && fill1 <= fillEdges.size())
             fillEdges[fill1 - 1].push_back(e);
-        if (line >= 1 && line <= layer.linePaths.size()) {
-            QPainterPath& p = layer.linePaths[line - 1];
-            if (p.elementCount() == 0 || p.currentPosition() != e.from)
+        if (line >= 1 && line <= layer.lines.size()) {
+            Path& p = layer.lines[line - 1];
+            if (p.isEmpty() || p.currentPoint() != e.from)
                 p.moveTo(e.from);
             appendEdge(p, e);
         }
     }
 
-    PreparedLayer finish() {
-        layer.fillPaths.reserve(fillEdges.size());
+    ShapeLayer finish() {
+        layer.fills.reserve(fillEdges.size());
         for (const auto& edges : fillEdges)
-            layer.fillPaths.push_back(chainEdges(edges));
+            layer.fills.push_back(chainEdges(edges));
         return std::move(layer);
     }
 };
 
 } // namespace
 
-PreparedShape buildShape(const std::vector<StyleSet>& styleSets, const std::vector<ShapeRecord>& records) {
-    PreparedShape shape;
+Shape buildShape(const std::vector<StyleSet>& styleSets, const std::vector<ShapeRecord>& records) {
+    Shape shape;
     static const StyleSet kEmpty;
     LayerBuilder builder(styleSets.empty() ? kEmpty : styleSets.front());
     uint32_t fill0 = 0;
     uint32_t fill1 = 0;
     uint32_t line = 0;
-    QPointF pos;
+    Point pos;
     for (const ShapeRecord& rec : records) {
         if (rec.kind == ShapeRecord::Kind::Style) {
             if (rec.newStyles >= 0 && static_cast<size_t>(rec.newStyles) < styleSets.size()) {
@@ -207,8 +212,55 @@ PreparedShape buildShape(const std::vector<StyleSet>& styleSets, const std::vect
     return shape;
 }
 
-PreparedShape parseDefineShape(std::span<const uint8_t> body, uint16_t tagCode) {
-    int version = tagCode == 2 ? 1 : tagCode == 22 ? 2 : tagCode == 32 ? 3 : 4;
+Box measureShape(const Shape& shape) {
+    Box box;
+    for (const ShapeLayer& layer : shape.layers) {
+        for (const Path& path : layer.fills)
+            box.add(path.controlBox());
+        for (size_t i = 0; i < layer.lines.size(); ++i) {
+            const double half = i < layer.styles.lines.size() ? layer.styles.lines[i].width / 2 : 0;
+            box.add(layer.lines[i].controlBox().grown(half));
+        }
+    }
+    return box;
+}
+
+bool Shape::contains(Point p, bool withLines) const {
+    // Lines may reach past declared bounds that leave out their width.
+    if (!bounds.grown(withLines ? kThinnestHitLine : 0).contains(p))
+        return false;
+    for (const ShapeLayer& layer : layers) {
+        for (size_t i = 0; i < layer.fills.size(); ++i)
+            if (layer.fills[i].fillContains(p))
+                return true;
+        if (!withLines)
+            continue;
+        for (size_t i = 0; i < layer.lines.size() && i < layer.styles.lines.size(); ++i) {
+            const double width = std::max(layer.styles.lines[i].width, kThinnestHitLine);
+            if (layer.lines[i].strokeContains(p, width / 2))
+                return true;
+        }
+    }
+    return false;
+}
+
+int shapeVersion(uint16_t tagCode) {
+    switch (tagCode) {
+    case TagCode::DefineShape:
+        return 1;
+    case TagCode::DefineShape2:
+        return 2;
+    case TagCode::DefineShape3:
+        return 3;
+    case TagCode::DefineShape4:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+Shape parseShape(uint16_t tagCode, std::span<const uint8_t> body) {
+    const int version = std::max(1, shapeVersion(tagCode));
     Reader reader(body);
     reader.u16(); // character id
     Rect bounds = reader.rect();
@@ -222,22 +274,22 @@ PreparedShape parseDefineShape(std::span<const uint8_t> body, uint16_t tagCode) 
     ShapeRecords parsed;
     parsed.styleSets.emplace_back();
     readStyleArrays(reader, version, 0, parsed.styleSets.front());
-    if (!reader.failed())
-        readShapeRecords(reader, version, parsed);
+    bool complete = !reader.failed() && readShapeRecords(reader, version, parsed);
     std::vector<StyleSet> sets;
     sets.reserve(parsed.styleSets.size());
     for (auto& s : parsed.styleSets)
         sets.push_back(std::move(s.start));
-    PreparedShape shape = buildShape(sets, parsed.records);
-    shape.bounds = QRectF(bounds.xMin, bounds.yMin, bounds.width(), bounds.height());
+    Shape shape = buildShape(sets, parsed.records);
+    shape.complete = complete;
     if (nonZero) {
         // Each fill's contours are chained with the fill on the same side,
         // so overlapping contours of one fill add up instead of cancelling.
-        for (PreparedLayer& layer : shape.layers)
-            for (QPainterPath& path : layer.fillPaths)
-                path.setFillRule(Qt::WindingFill);
+        for (ShapeLayer& layer : shape.layers)
+            for (Path& path : layer.fills)
+                path.setFillRule(Path::FillRule::NonZero);
     }
+    shape.bounds = bounds.xMax > bounds.xMin && bounds.yMax > bounds.yMin ? Box::of(bounds) : measureShape(shape);
     return shape;
 }
 
-} // namespace swf::render
+} // namespace swf::geometry

@@ -1,15 +1,62 @@
-#include <swf/render/Text.h>
+#include <swf/geometry/Text.h>
+
+#include <algorithm>
+#include <cctype>
 
 #include <swf/Reader.h>
+#include <swf/Tag.h>
 
-namespace swf::render {
+namespace swf::geometry {
+
+namespace {
+
+Box boxOf(const Rect& r) {
+    Box b;
+    b.add(Point{static_cast<double>(r.xMin), static_cast<double>(r.yMin)});
+    b.add(Point{static_cast<double>(r.xMax), static_cast<double>(r.yMax)});
+    return b;
+}
+
+std::string latin1ToUtf8(const std::string& raw) {
+    std::string out;
+    out.reserve(raw.size());
+    for (char ch : raw) {
+        auto c = static_cast<uint8_t>(ch);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xc0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3f));
+        }
+    }
+    return out;
+}
+
+std::string trimmedLower(const std::string& s) {
+    size_t from = 0;
+    size_t to = s.size();
+    while (from < to && std::isspace(static_cast<unsigned char>(s[from])))
+        ++from;
+    while (to > from && std::isspace(static_cast<unsigned char>(s[to - 1])))
+        --to;
+    std::string out = s.substr(from, to - from);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+void replaceAll(std::string& s, const std::string& what, const std::string& with) {
+    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + with.size()))
+        s.replace(at, what.size(), with);
+}
+
+} // namespace
 
 StaticText parseStaticText(uint16_t tagCode, std::span<const uint8_t> body) {
     StaticText text;
     Reader reader(body);
     reader.u16(); // character id
-    Rect r = reader.rect();
-    text.bounds = QRectF(r.xMin, r.yMin, r.width(), r.height());
+    text.bounds = boxOf(reader.rect());
     text.matrix = reader.matrix();
     unsigned glyphBits = reader.u8();
     unsigned advanceBits = reader.u8();
@@ -25,7 +72,7 @@ StaticText parseStaticText(uint16_t tagCode, std::span<const uint8_t> body) {
         if (flags & 0x08)
             run.fontId = reader.u16();
         if (flags & 0x04)
-            run.color = tagCode == 33 ? reader.rgba() : reader.rgb();
+            run.color = tagCode == TagCode::DefineText2 ? reader.rgba() : reader.rgb();
         if (flags & 0x01)
             run.x = reader.s16();
         if (flags & 0x02)
@@ -50,28 +97,28 @@ StaticText parseStaticText(uint16_t tagCode, std::span<const uint8_t> body) {
     return text;
 }
 
-QString htmlToPlain(const QString& html) {
-    QString out;
+std::string htmlToPlain(const std::string& html) {
+    static const std::pair<const char*, const char*> kEntities[] = {
+        {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}, {"nbsp", "\xc2\xa0"}};
+    std::string out;
     out.reserve(html.size());
-    for (qsizetype i = 0; i < html.size(); ++i) {
-        QChar c = html[i];
+    for (size_t i = 0; i < html.size(); ++i) {
+        const char c = html[i];
         if (c == '<') {
-            qsizetype end = html.indexOf('>', i);
-            if (end < 0)
+            const size_t end = html.find('>', i);
+            if (end == std::string::npos)
                 break;
-            QString tag = html.mid(i + 1, end - i - 1).trimmed().toLower();
-            if (tag.startsWith("br") || tag == "/p" || tag == "/li")
+            const std::string tag = trimmedLower(html.substr(i + 1, end - i - 1));
+            if (tag.starts_with("br") || tag == "/p" || tag == "/li")
                 out += '\n';
             i = end;
         } else if (c == '&') {
-            qsizetype end = html.indexOf(';', i);
-            QString entity = end > i ? html.mid(i + 1, end - i - 1) : QString();
-            static const std::pair<const char*, QChar> kEntities[] = {
-                {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", QChar(0xa0)}};
+            const size_t end = html.find(';', i);
+            const std::string entity = end != std::string::npos ? html.substr(i + 1, end - i - 1) : std::string();
             bool done = false;
-            for (const auto& [name, ch] : kEntities) {
-                if (entity == QLatin1String(name)) {
-                    out += ch;
+            for (const auto& [name, text] : kEntities) {
+                if (entity == name) {
+                    out += text;
                     i = end;
                     done = true;
                     break;
@@ -83,8 +130,8 @@ QString htmlToPlain(const QString& html) {
             out += c;
         }
     }
-    while (out.endsWith('\n'))
-        out.chop(1);
+    while (!out.empty() && out.back() == '\n')
+        out.pop_back();
     return out;
 }
 
@@ -92,8 +139,7 @@ EditText parseEditText(std::span<const uint8_t> body, int swfVersion) {
     EditText e;
     Reader reader(body);
     reader.u16(); // character id
-    Rect r = reader.rect();
-    e.bounds = QRectF(r.xMin, r.yMin, r.width(), r.height());
+    e.bounds = boxOf(reader.rect());
     uint8_t f1 = reader.u8();
     uint8_t f2 = reader.u8();
     bool hasText = f1 & 0x80;
@@ -111,7 +157,7 @@ EditText parseEditText(std::span<const uint8_t> body, int swfVersion) {
     if (e.hasFont)
         e.fontId = reader.u16();
     if (hasFontClass)
-        e.fontClass = QString::fromStdString(reader.cString());
+        e.fontClass = reader.cString();
     if (e.hasFont || hasFontClass)
         e.height = reader.u16();
     if (hasColor)
@@ -126,17 +172,15 @@ EditText parseEditText(std::span<const uint8_t> body, int swfVersion) {
         e.leading = reader.s16();
     }
     reader.cString(); // variable name
-    if (hasText) {
+    if (hasText && !reader.failed()) {
         std::string raw = reader.cString();
         // Movies before version 6 store text in a local code page; Latin-1 is the common case.
-        QString s = swfVersion >= 6 ? QString::fromUtf8(raw) : QString::fromLatin1(raw);
-        s.replace("\r\n", "\n");
-        s.replace('\r', '\n');
+        std::string s = swfVersion >= 6 ? raw : latin1ToUtf8(raw);
+        replaceAll(s, "\r\n", "\n");
+        std::replace(s.begin(), s.end(), '\r', '\n');
         e.text = e.html ? htmlToPlain(s) : s;
     }
-    if (reader.failed() && e.text.isEmpty())
-        e.text.clear();
     return e;
 }
 
-} // namespace swf::render
+} // namespace swf::geometry

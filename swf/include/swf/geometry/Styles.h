@@ -6,7 +6,7 @@
 #include <swf/Reader.h>
 #include <swf/Types.h>
 
-namespace swf::render {
+namespace swf::geometry {
 
 struct GradientStop {
     uint8_t ratio = 0;
@@ -81,4 +81,4 @@ void readStyleArrays(Reader& reader, int shapeVersion, int morphVersion, MorphSt
 FillStyle interpolate(const FillStyle& a, const FillStyle& b, double t);
 LineStyle interpolate(const LineStyle& a, const LineStyle& b, double t);
 
-} // namespace swf::render
+} // namespace swf::geometry

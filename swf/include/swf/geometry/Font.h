@@ -2,23 +2,23 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
-#include <QPainterPath>
-#include <QString>
+#include <swf/geometry/Path.h>
 
-namespace swf::render {
+namespace swf::geometry {
 
 // An embedded font: glyph outlines in font units plus, where the tag has
 // them, the character codes and advances.
 struct Font {
-    std::vector<QPainterPath> glyphs;
+    std::vector<Path> glyphs;
     std::vector<uint16_t> codes;  // per glyph; empty without a code table
     std::vector<double> advances; // per glyph, font units; empty without layout
     double emSize = 1024;         // font units per em (DefineFont3: 20480)
     double ascent = 0;            // font units
     double descent = 0;
-    QString name;
+    std::string name; // UTF-8
     bool bold = false;
     bool italic = false;
 
@@ -26,10 +26,10 @@ struct Font {
     int glyphFor(char32_t code) const;
 };
 
-// DefineFont (10), DefineFont2 (48), DefineFont3 (75); the character id
-// included in body. A broken table gives the glyphs read before it.
+// DefineFont, DefineFont2, DefineFont3; the character id included in body.
+// A broken table gives the glyphs read before it.
 Font parseFont(uint16_t tagCode, std::span<const uint8_t> body);
 
 bool isFontTag(uint16_t tagCode);
 
-} // namespace swf::render
+} // namespace swf::geometry

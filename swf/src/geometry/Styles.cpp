@@ -1,9 +1,9 @@
-#include <swf/render/Styles.h>
+#include <swf/geometry/Styles.h>
 
 #include <algorithm>
 #include <cmath>
 
-namespace swf::render {
+namespace swf::geometry {
 
 namespace {
 
@@ -179,4 +179,4 @@ LineStyle interpolate(const LineStyle& a, const LineStyle& b, double t) {
     return r;
 }
 
-} // namespace swf::render
+} // namespace swf::geometry

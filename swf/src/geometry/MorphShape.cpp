@@ -1,22 +1,32 @@
-#include <swf/render/Morph.h>
+#include <swf/geometry/MorphShape.h>
 
-namespace swf::render {
+#include <swf/Tag.h>
+
+namespace swf::geometry {
 
 namespace {
 
-QPointF lerp(const QPointF& a, const QPointF& b, double t) {
-    return a + (b - a) * t;
+Point lerp(Point a, Point b, double t) {
+    return Point{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
+
+Point middle(Point a, Point b) {
+    return Point{(a.x + b.x) / 2, (a.y + b.y) / 2};
+}
+
+Box boxOf(const Rect& r) {
+    return r.xMax > r.xMin && r.yMax > r.yMin ? Box::of(r) : Box{};
 }
 
 } // namespace
 
 MorphShape parseMorphShape(uint16_t tagCode, std::span<const uint8_t> body) {
     MorphShape morph;
-    int version = tagCode == 84 ? 2 : 1;
+    int version = tagCode == TagCode::DefineMorphShape2 ? 2 : 1;
     Reader reader(body);
     reader.u16(); // character id
-    reader.rect();
-    reader.rect();
+    morph.startBounds = boxOf(reader.rect());
+    morph.endBounds = boxOf(reader.rect());
     if (version == 2) {
         reader.rect();
         reader.rect();
@@ -44,7 +54,7 @@ MorphShape parseMorphShape(uint16_t tagCode, std::span<const uint8_t> body) {
     return morph;
 }
 
-PreparedShape buildMorph(const MorphShape& morph, double t) {
+Shape buildMorph(const MorphShape& morph, double t) {
     StyleSet styles;
     const StyleSet& a = morph.styles.start;
     const StyleSet& b = morph.styles.end;
@@ -56,8 +66,8 @@ PreparedShape buildMorph(const MorphShape& morph, double t) {
     std::vector<ShapeRecord> out;
     out.reserve(morph.start.size());
     size_t j = 0;
-    QPointF startPos;
-    QPointF endPos;
+    Point startPos;
+    Point endPos;
     for (const ShapeRecord& s : morph.start) {
         if (s.kind == ShapeRecord::Kind::Style) {
             ShapeRecord r = s;
@@ -79,10 +89,10 @@ PreparedShape buildMorph(const MorphShape& morph, double t) {
             ++j;
         }
         const ShapeRecord& e = j < morph.end.size() ? morph.end[j++] : s;
-        QPointF eFrom = j <= morph.end.size() && &e != &s ? endPos : startPos;
+        Point eFrom = j <= morph.end.size() && &e != &s ? endPos : startPos;
         bool curve = s.kind == ShapeRecord::Kind::Curve || e.kind == ShapeRecord::Kind::Curve;
-        QPointF sControl = s.kind == ShapeRecord::Kind::Curve ? s.control : (startPos + s.to) / 2;
-        QPointF eControl = e.kind == ShapeRecord::Kind::Curve ? e.control : (eFrom + e.to) / 2;
+        Point sControl = s.kind == ShapeRecord::Kind::Curve ? s.control : middle(startPos, s.to);
+        Point eControl = e.kind == ShapeRecord::Kind::Curve ? e.control : middle(eFrom, e.to);
         ShapeRecord r;
         r.kind = curve ? ShapeRecord::Kind::Curve : ShapeRecord::Kind::Line;
         r.control = lerp(sControl, eControl, t);
@@ -91,7 +101,16 @@ PreparedShape buildMorph(const MorphShape& morph, double t) {
         startPos = s.to;
         endPos = e.to;
     }
-    return buildShape({styles}, out);
+    Shape shape = buildShape({styles}, out);
+    if (!morph.startBounds.empty && !morph.endBounds.empty) {
+        shape.bounds.add(lerp(Point{morph.startBounds.xMin, morph.startBounds.yMin},
+                              Point{morph.endBounds.xMin, morph.endBounds.yMin}, t));
+        shape.bounds.add(lerp(Point{morph.startBounds.xMax, morph.startBounds.yMax},
+                              Point{morph.endBounds.xMax, morph.endBounds.yMax}, t));
+    } else {
+        shape.bounds = measureShape(shape);
+    }
+    return shape;
 }
 
-} // namespace swf::render
+} // namespace swf::geometry

@@ -2,14 +2,13 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
-#include <QRectF>
-#include <QString>
-
 #include <swf/Types.h>
+#include <swf/geometry/Box.h>
 
-namespace swf::render {
+namespace swf::geometry {
 
 // A run of glyphs of one font, colour and height (DefineText records).
 struct TextRun {
@@ -25,18 +24,18 @@ struct TextRun {
     std::vector<Glyph> glyphs;
 };
 
-// DefineText (11) and DefineText2 (33).
+// DefineText and DefineText2.
 struct StaticText {
-    QRectF bounds;
+    Box bounds;
     Matrix matrix;
     std::vector<TextRun> runs;
 };
 
 StaticText parseStaticText(uint16_t tagCode, std::span<const uint8_t> body);
 
-// DefineEditText (37), the parts that drawing its initial text needs.
+// DefineEditText, the parts that drawing its initial text needs.
 struct EditText {
-    QRectF bounds;
+    Box bounds;
     bool wordWrap = false;
     bool multiline = false;
     bool password = false;
@@ -45,7 +44,7 @@ struct EditText {
     bool useOutlines = false;
     bool hasFont = false;
     uint16_t fontId = 0;
-    QString fontClass;
+    std::string fontClass;
     double height = 240; // twips
     Rgba color{0, 0, 0, 255};
     int align = 0; // 0 left, 1 right, 2 centre, 3 justify
@@ -53,13 +52,13 @@ struct EditText {
     double rightMargin = 0;
     double indent = 0;
     double leading = 0;
-    QString text; // plain text, HTML markup removed
+    std::string text; // UTF-8 plain text, HTML markup removed, line breaks as '\n'
 };
 
 EditText parseEditText(std::span<const uint8_t> body, int swfVersion = 8);
 
-// The plain text of an HTML fragment as text fields take it: tags dropped,
-// <br> and paragraph ends as line breaks, the common entities decoded.
-QString htmlToPlain(const QString& html);
+// The plain text of an HTML fragment (UTF-8) as text fields take it: tags
+// dropped, <br> and paragraph ends as line breaks, the common entities decoded.
+std::string htmlToPlain(const std::string& html);
 
-} // namespace swf::render
+} // namespace swf::geometry

@@ -1,16 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
-#include <QPainterPath>
-#include <QPointF>
-#include <QRectF>
-
 #include <swf/Reader.h>
-#include <swf/render/Styles.h>
+#include <swf/geometry/Path.h>
+#include <swf/geometry/Styles.h>
 
-namespace swf::render {
+namespace swf::geometry {
 
 // One SHAPERECORD with its coordinates made absolute (twips).
 struct ShapeRecord {
@@ -24,8 +22,8 @@ struct ShapeRecord {
     uint32_t fill1 = 0;
     uint32_t line = 0;
     int newStyles = -1; // index of the style set this record brings in
-    QPointF control;    // curves only
-    QPointF to;         // edge end, or the move target
+    Point control;      // curves only
+    Point to;           // edge end, or the move target
 };
 
 // A shape's parsed edges and styles, before they become paths. Morph shapes
@@ -44,25 +42,38 @@ inline constexpr size_t kMaxShapeRecords = 2'000'000;
 // was malformed; out holds every record read before that point.
 bool readShapeRecords(Reader& reader, int shapeVersion, ShapeRecords& out);
 
-// One style set's paths: per fill style a closed, even-odd path, per line
-// style an open path, indices matching the set's arrays.
-struct PreparedLayer {
+// One style set's paths: per fill style a closed path, per line style an
+// open path, indices matching the set's arrays (fill style i + 1 of the
+// records is fills[i]).
+struct ShapeLayer {
     StyleSet styles;
-    std::vector<QPainterPath> fillPaths;
-    std::vector<QPainterPath> linePaths;
+    std::vector<Path> fills;
+    std::vector<Path> lines;
 };
 
-struct PreparedShape {
-    std::vector<PreparedLayer> layers;
-    QRectF bounds; // twips, from the defining tag
+struct Shape {
+    std::vector<ShapeLayer> layers;
+    Box bounds;     // twips: the defining tag's, or measured for morphs
+    bool complete = true; // false when the tag ended early or was malformed
+
+    // Whether p (shape twips) lies on a fill or on a line's stroke; fills
+    // only when a mask's area is wanted.
+    bool contains(Point p, bool withLines = true) const;
 };
 
 // Turns edge records into paths. Each edge bounds fillStyle1 on its right and
 // fillStyle0 on its left; the edges of one fill are chained head to tail into
 // closed contours.
-PreparedShape buildShape(const std::vector<StyleSet>& styleSets, const std::vector<ShapeRecord>& records);
+Shape buildShape(const std::vector<StyleSet>& styleSets, const std::vector<ShapeRecord>& records);
 
-// A plain DefineShape 1-4 body (the character id included).
-PreparedShape parseDefineShape(std::span<const uint8_t> body, uint16_t tagCode);
+// The box of a shape's paths, lines widened by half their width.
+Box measureShape(const Shape& shape);
 
-} // namespace swf::render
+// The DefineShape version (1..4) of a tag code, or 0 for other tags.
+int shapeVersion(uint16_t tagCode);
+
+// A DefineShape 1-4 body (the character id included). What was read before
+// a malformed record is kept and the shape marked incomplete.
+Shape parseShape(uint16_t tagCode, std::span<const uint8_t> body);
+
+} // namespace swf::geometry

@@ -1,16 +1,17 @@
-#include <swf/render/Font.h>
+#include <swf/geometry/Font.h>
 
 #include <algorithm>
 
 #include <swf/Reader.h>
-#include <swf/render/Shape.h>
+#include <swf/Tag.h>
+#include <swf/geometry/Shape.h>
 
-namespace swf::render {
+namespace swf::geometry {
 
 namespace {
 
 // A glyph is a SHAPE whose edges use fill style 1 (on either side).
-QPainterPath parseGlyph(std::span<const uint8_t> bytes) {
+Path parseGlyph(std::span<const uint8_t> bytes) {
     Reader reader(bytes);
     ShapeRecords parsed;
     readShapeRecords(reader, 1, parsed);
@@ -18,16 +19,16 @@ QPainterPath parseGlyph(std::span<const uint8_t> bytes) {
     set.fills.push_back(FillStyle{});
     for (auto& rec : parsed.records)
         rec.newStyles = -1;
-    PreparedShape shape = buildShape({set}, parsed.records);
-    if (shape.layers.empty() || shape.layers.front().fillPaths.empty())
+    Shape shape = buildShape({set}, parsed.records);
+    if (shape.layers.empty() || shape.layers.front().fills.empty())
         return {};
-    return shape.layers.front().fillPaths.front();
+    return std::move(shape.layers.front().fills.front());
 }
 
 } // namespace
 
 bool isFontTag(uint16_t tagCode) {
-    return tagCode == 10 || tagCode == 48 || tagCode == 75;
+    return tagCode == TagCode::DefineFont || tagCode == TagCode::DefineFont2 || tagCode == TagCode::DefineFont3;
 }
 
 int Font::glyphFor(char32_t code) const {
@@ -43,7 +44,7 @@ Font parseFont(uint16_t tagCode, std::span<const uint8_t> body) {
     Reader reader(body);
     reader.u16(); // character id
     const size_t base = reader.position();
-    if (tagCode == 10) {
+    if (tagCode == TagCode::DefineFont) {
         // FIXME: DefineFontInfo codes are not joined to DefineFont glyphs (the dictionary does not keep
         // that tag), so edit text in such fonts falls back to device fonts.
         size_t first = reader.u16();
@@ -72,11 +73,10 @@ Font parseFont(uint16_t tagCode, std::span<const uint8_t> body) {
     font.bold = flags & 0x01;
     reader.u8(); // language
     size_t nameLength = reader.u8();
-    font.name = QString::fromUtf8(reader.fixedString(nameLength));
-    font.name =
-        font.name.left(font.name.indexOf(QChar(0)) < 0 ? font.name.size() : font.name.indexOf(QChar(0)));
+    font.name = reader.fixedString(nameLength);
+    font.name.resize(std::min(font.name.size(), font.name.find('\0')));
     size_t count = reader.u16();
-    if (tagCode == 75)
+    if (tagCode == TagCode::DefineFont3)
         font.emSize = 20480;
     const size_t tableStart = reader.position();
     std::vector<size_t> offsets;
@@ -114,4 +114,4 @@ Font parseFont(uint16_t tagCode, std::span<const uint8_t> body) {
     return font;
 }
 
-} // namespace swf::render
+} // namespace swf::geometry

@@ -1,0 +1,85 @@
+// Bounds of objects on stage in any coordinate space.
+#include <swf/geometry/StageGeometry.h>
+
+#include <swf/Tag.h>
+
+namespace swf::geometry {
+
+namespace {
+
+// Deeper sprites than this are not measured.
+constexpr int kMaxNesting = 64;
+
+Box mapped(const Box& box, const Matrix& m) {
+    Box out;
+    out.add(box, m);
+    return out;
+}
+
+} // namespace
+
+Box StageGeometry::bounds(const DisplayObject& object, const Matrix& toTarget, bool visibleOnly) const {
+    return object.character ? characterBounds(object, toTarget, visibleOnly, 0) : Box{};
+}
+
+Box StageGeometry::listBounds(const DisplayList& list, const Matrix& toTarget, bool visibleOnly) const {
+    Box box;
+    for (const auto& [depth, child] : list.objects())
+        if (child.character && (child.visible || !visibleOnly))
+            box.add(characterBounds(child, toTarget * child.matrix, visibleOnly, 1));
+    return box;
+}
+
+Box StageGeometry::characterBounds(const DisplayObject& object, const Matrix& m, bool visibleOnly,
+                                   int nesting) const {
+    if (nesting >= kMaxNesting)
+        return Box{};
+    const CharacterDef& def = *object.character;
+    const uint16_t tag = def.tagCode;
+    if (shapeVersion(tag) != 0)
+        return mapped(m_cache.shape(def).bounds, m);
+    switch (tag) {
+    case TagCode::DefineMorphShape:
+    case TagCode::DefineMorphShape2:
+        return mapped(m_cache.morph(def, object.ratio).bounds, m);
+    case TagCode::DefineText:
+    case TagCode::DefineText2:
+        return mapped(m_cache.staticText(def).bounds, m);
+    case TagCode::DefineEditText:
+        return mapped(m_cache.editText(def).bounds, m);
+    case TagCode::DefineSprite: {
+        Box box;
+        if (object.children)
+            for (const auto& [depth, child] : object.children->objects())
+                if (child.character && (child.visible || !visibleOnly))
+                    box.add(characterBounds(child, m * child.matrix, visibleOnly, nesting + 1));
+        return box;
+    }
+    case TagCode::DefineButton:
+    case TagCode::DefineButton2: {
+        // FIXME: a button measures as its up state whatever state it shows.
+        Box box;
+        for (const ButtonRecord& record : m_cache.button(def, m_dictionary).records) {
+            DisplayObject part;
+            part.character = m_dictionary.find(record.characterId);
+            if (part.character && record.shows(ButtonState::Up))
+                box.add(characterBounds(part, m * record.matrix, visibleOnly, nesting + 1));
+        }
+        return box;
+    }
+    default:
+        break;
+    }
+    if (isBitmapTag(tag)) {
+        const BitmapSize* size = m_cache.bitmapSize(def);
+        if (!size)
+            return Box{};
+        Box box;
+        box.add(Point{0, 0});
+        box.add(Point{size->width * 20.0, size->height * 20.0});
+        return mapped(box, m);
+    }
+    return Box{};
+}
+
+} // namespace swf::geometry
