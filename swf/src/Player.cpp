@@ -8,7 +8,9 @@
 
 #include "Timeline.h"
 #include "TimelineRunner.h"
+#include "avm1/InputBridge.h"
 #include "avm1/Interpreter.h"
+#include "input/InputDispatcher.h"
 
 namespace swf {
 
@@ -23,28 +25,39 @@ struct Player::State {
         Rgba background{255, 255, 255, 255};
         detail::TimelineRunner runner{dictionary, background};
         int frame = 0;
-        // Last: it drives the members above and must go first.
+        geometry::GeometryCache geometry;
+        // The scripts first, then what takes the user's input to them; both
+        // drive the members above and must go before them.
         std::unique_ptr<avm1::Interpreter> scripts;
+        std::unique_ptr<avm1::InputBridge> bridge;
+        std::unique_ptr<input::InputDispatcher> input;
     };
     std::unique_ptr<Loaded> loaded;
     bool playing = false;
     bool loop = true;
     uint64_t changes = 0;
     uint64_t framesRunBefore = 0; // runner's count already folded into changes
+    uint64_t inputChangesBefore = 0; // the same for the input dispatcher's count
     std::function<void(const std::string&)> traceHandler;
     std::function<void(const std::string&)> warningHandler;
     uint32_t randomSeed = 12345;
     std::function<double()> dateSource;
     double clock = 0; // the movie's clock, ms since load
-    int32_t pointerX = 0;
-    int32_t pointerY = 0;
 
     // Folds the frames run since the last call into the change count.
     void noteChanges() {
         uint64_t run = loaded ? loaded->runner.framesRun() : 0;
-        if (run != framesRunBefore)
+        uint64_t input = loaded ? loaded->input->changeCount() : 0;
+        if (run != framesRunBefore || input != inputChangesBefore)
             ++changes;
         framesRunBefore = run;
+        inputChangesBefore = input;
+    }
+    // After frames or scripts ran: buttons, text fields and what the pointer
+    // is over catch up with the stage.
+    void settleInput() {
+        loaded->input->afterFrame();
+        noteChanges();
     }
     detail::TimelineRunner::Instance rootInstance() { return {loaded->root, loaded->list, loaded->frame, 0}; }
 };
@@ -73,20 +86,25 @@ Result<void> Player::load(std::span<const uint8_t> fileBytes, size_t maxUncompre
     auto& l = *loaded;
     l.scripts = std::make_unique<avm1::Interpreter>(avm1::Stage{l.runner, l.dictionary, l.root, l.list,
                                                                 l.frame, m_state->playing, l.movie->version(),
-                                                                l.movie->frameRate()});
+                                                                l.movie->frameRate(), l.movie->frameSize()});
     l.scripts->setTraceHandler(m_state->traceHandler);
     l.scripts->setWarningHandler(m_state->warningHandler);
     l.scripts->setRandomSeed(m_state->randomSeed);
     l.scripts->setDateSource(m_state->dateSource);
     l.runner.setActionSink(l.scripts.get());
+    l.bridge = std::make_unique<avm1::InputBridge>(*l.scripts);
+    l.input = std::make_unique<input::InputDispatcher>(l.list, l.dictionary, l.geometry, *l.bridge,
+                                                       l.movie->version());
+    l.scripts->setInput(l.input.get());
     m_state->loaded = std::move(loaded);
     m_state->framesRunBefore = 0;
+    m_state->inputChangesBefore = 0;
     m_state->clock = 0;
     m_state->playing = true; // movies start once loaded; frame 1's script may stop them
     m_state->loaded->scripts->beginFrame();
     m_state->loaded->runner.gotoFrame(m_state->rootInstance(), 1);
     m_state->loaded->scripts->runQueued();
-    m_state->framesRunBefore = m_state->loaded->runner.framesRun();
+    m_state->settleInput();
     ++m_state->changes;
     return {};
 }
@@ -131,7 +149,7 @@ void Player::gotoFrame(int frame) {
     m_state->loaded->scripts->beginFrame();
     m_state->loaded->runner.gotoFrame(m_state->rootInstance(), frame);
     m_state->loaded->scripts->runQueued();
-    m_state->noteChanges();
+    m_state->settleInput();
 }
 
 bool Player::playing() const {
@@ -177,7 +195,7 @@ void Player::tick(double clockMs) {
     loaded->scripts->runQueued();
     advanceClock(clockMs);
     loaded->scripts->collectGarbage();
-    m_state->noteChanges();
+    m_state->settleInput();
 }
 
 void Player::advanceClock(double clockMs) {
@@ -188,7 +206,7 @@ void Player::advanceClock(double clockMs) {
     double step = clockMs - m_state->clock;
     m_state->clock = clockMs;
     loaded->scripts->advanceClock(step);
-    m_state->noteChanges();
+    m_state->settleInput();
 }
 
 void Player::setDateSource(std::function<double()> source) {
@@ -198,31 +216,32 @@ void Player::setDateSource(std::function<double()> source) {
 }
 
 void Player::handleInput(const InputEvent& event) {
-    switch (event.kind) {
-    case InputEvent::Kind::MouseMove:
-    case InputEvent::Kind::MouseDown:
-    case InputEvent::Kind::MouseUp:
-        m_state->pointerX = event.x;
-        m_state->pointerY = event.y;
-        break;
-    default:
-        break;
-    }
+    auto* loaded = m_state->loaded.get();
+    if (!loaded)
+        return;
+    // Each event's scripts get a budget of their own, as a frame's do.
+    loaded->scripts->beginFrame();
+    loaded->input->handle(event);
+    m_state->settleInput();
 }
 
 int32_t Player::pointerX() const {
-    return m_state->pointerX;
+    return m_state->loaded ? static_cast<int32_t>(m_state->loaded->input->pointer().x) : 0;
 }
 int32_t Player::pointerY() const {
-    return m_state->pointerY;
+    return m_state->loaded ? static_cast<int32_t>(m_state->loaded->input->pointer().y) : 0;
 }
 
 bool Player::wantsKeyboard() const {
-    return false;
+    return m_state->loaded && m_state->loaded->input->wantsKeyboard();
 }
 
 Cursor Player::cursor() const {
-    return Cursor::Arrow;
+    return m_state->loaded ? m_state->loaded->input->cursor() : Cursor::Arrow;
+}
+
+std::optional<std::string> Player::takeClipboardText() {
+    return m_state->loaded ? m_state->loaded->input->takeClipboardText() : std::nullopt;
 }
 
 double Player::frameRate() const {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <swf/Types.h>
+#include <swf/input/EditField.h>
 
 namespace swf {
 
@@ -103,6 +104,13 @@ struct DisplayObject {
     uint64_t serial = 0;
     // Clip event actions from the placing tag (bytes of the loaded movie).
     std::span<const uint8_t> clipActions;
+
+    // Buttons: the state whose characters show (the record state bit: 1 up,
+    // 2 over, 4 down), as the pointer left it.
+    uint8_t buttonState = 0x01;
+    // Edit texts: what the field holds now; made when the field is first
+    // seen on stage, null before and for every other character.
+    std::unique_ptr<input::EditField> editField;
 };
 
 // The objects of one timeline by depth, drawn from the lowest depth up.

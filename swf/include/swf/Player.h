@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -80,6 +81,9 @@ class Player {
     bool wantsKeyboard() const;
     // The pointer the movie asks its views to show.
     Cursor cursor() const;
+    // Text the movie copied or cut for the clipboard since the last call; a
+    // view puts it there. Pastes come in as ClipboardText events before them.
+    std::optional<std::string> takeClipboardText();
 
     double frameRate() const; // frames per second; 0 without a movie
     Rect stageRect() const;   // in twips

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "../input/InputDispatcher.h"
 #include "Args.h"
 #include "Interpreter.h"
 
@@ -139,6 +140,24 @@ Value getBytes(Interpreter& in, Object* self, std::vector<Value>&) {
     return in.resolve(clipOf(self), ref) ? Value(1.0) : Value();
 }
 
+// startDrag(lockCenter, left, top, right, bottom): the bounds only when all four are given.
+Value startDrag(Interpreter& in, Object* self, std::vector<Value>& args) {
+    if (!clipOf(self))
+        return Value();
+    std::optional<std::array<double, 4>> bounds;
+    if (args.size() >= 5)
+        bounds = std::array<double, 4>{in.toNumber(args[1]), in.toNumber(args[2]), in.toNumber(args[3]),
+                                       in.toNumber(args[4])};
+    in.startDrag(self, in.toBoolean(arg(args, 0)), bounds);
+    return Value();
+}
+
+Value stopDrag(Interpreter& in, Object*, std::vector<Value>&) {
+    if (in.input())
+        in.input()->stopDrag();
+    return Value();
+}
+
 Value getBounds(Interpreter& in, Object* self, std::vector<Value>&) {
     // FIXME: bounds in the coordinates of another clip are not converted;
     // this gives the clip's own box in its parent's space.
@@ -200,6 +219,8 @@ void installClipBuiltins(Interpreter& in) {
     in.method(proto, "getBytesTotal", getBytes);
     in.method(proto, "getBounds", getBounds);
     in.method(proto, "hitTest", hitTest);
+    in.method(proto, "startDrag", startDrag);
+    in.method(proto, "stopDrag", stopDrag);
     Object* ctor = in.makeNative([](Interpreter& i, Object* self, std::vector<Value>&) -> Value {
         i.takeConstructing();
         return self ? Value(self) : Value();

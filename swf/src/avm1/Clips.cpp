@@ -9,6 +9,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "../input/InputDispatcher.h"
 #include "Interpreter.h"
 
 namespace swf::avm1 {
@@ -25,7 +26,7 @@ const char* const kPropertyNames[] = {
 constexpr int kPropertyCount = static_cast<int>(std::size(kPropertyNames));
 
 std::string defaultName(const DisplayObject& object) {
-    return object.name.empty() ? "instance" + std::to_string(object.serial) : object.name;
+    return Interpreter::instanceName(object);
 }
 
 struct Box {
@@ -237,8 +238,12 @@ Value Interpreter::clipProperty(Object* clip, int index) {
         return slashPath(clip);
     case 13:
         return o ? defaultName(*o) : std::string();
-    case 14:
-        return std::string();
+    case 14: {
+        input::InputDispatcher* in = input();
+        uint64_t drop = in && o && in->dragged() == o->serial ? in->dropTarget() : 0;
+        Object* target = drop ? clipForSerial(drop) : nullptr;
+        return target ? slashPath(target) : std::string();
+    }
     case 15:
         return std::string("file:///test.swf");
     case 16:
@@ -250,8 +255,16 @@ Value Interpreter::clipProperty(Object* clip, int index) {
     case 19:
         return std::string("HIGH");
     case 20:
-    case 21:
-        return 0.0;
+    case 21: {
+        if (!input())
+            return 0.0;
+        geometry::Point stage = input()->pointer();
+        Matrix inverse;
+        if (!geometry::invert(clipToStage(clip), inverse))
+            return 0.0;
+        geometry::Point local = geometry::apply(inverse, stage);
+        return (index == 20 ? local.x : local.y) / 20.0;
+    }
     default:
         return {};
     }

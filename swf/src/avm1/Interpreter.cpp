@@ -33,6 +33,10 @@ void Interpreter::setupBuiltins() {
     installClipBuiltins(*this);
     installDateBuiltins(*this);
     installGlobals(*this);
+    installKeyBuiltins(*this);
+    installMouseBuiltins(*this);
+    installStageBuiltins(*this);
+    installSelectionBuiltins(*this);
 }
 
 // ---- heap ----
@@ -98,7 +102,7 @@ constexpr uint32_t Construct = 0x040000;
 } // namespace ClipEvent
 
 std::vector<std::span<const uint8_t>> Interpreter::clipEventActions(std::span<const uint8_t> records,
-                                                                    uint32_t mask) const {
+                                                                    uint32_t mask, uint8_t keyCode) const {
     std::vector<std::span<const uint8_t>> out;
     Reader r(records);
     bool wide = version() >= 6; // event flags take 4 bytes from version 6 on
@@ -113,8 +117,14 @@ std::vector<std::span<const uint8_t>> Interpreter::clipEventActions(std::span<co
         auto body = r.take(size);
         if (r.failed())
             break;
-        if ((events & ClipEvent::KeyPress) && !body.empty())
-            body = body.subspan(1); // the key code
+        if ((events & ClipEvent::KeyPress) && !body.empty()) {
+            uint8_t key = body[0];
+            body = body.subspan(1);
+            if (keyCode && key != keyCode)
+                continue;
+        }
+        if (keyCode && !(events & ClipEvent::KeyPress))
+            continue;
         if (events & mask)
             out.push_back(body);
     }

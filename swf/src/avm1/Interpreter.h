@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <functional>
 #include <memory>
 #include <random>
@@ -17,6 +19,9 @@
 #include "ScriptFunction.h"
 
 namespace swf {
+namespace input {
+class InputDispatcher;
+}
 class Dictionary;
 class DisplayList;
 struct DisplayObject;
@@ -34,6 +39,7 @@ struct Stage {
     bool& rootPlaying;
     int version;
     double frameRate;
+    Rect frameSize{}; // twips
 };
 
 // A clip's display object found again from its script object.
@@ -83,8 +89,9 @@ class Interpreter : public detail::ActionSink {
     void initActions(uint16_t spriteId, std::span<const uint8_t> code) override;
     void clipPlaced(uint64_t clipSerial, std::span<const uint8_t> clipActions) override;
     // The action blocks of clip event records whose events meet a mask.
-    std::vector<std::span<const uint8_t>> clipEventActions(std::span<const uint8_t> records,
-                                                           uint32_t mask) const;
+    // keyCode, when given, keeps only the key press records of that key.
+    std::vector<std::span<const uint8_t>> clipEventActions(std::span<const uint8_t> records, uint32_t mask,
+                                                           uint8_t keyCode = 0) const;
 
     // Starts a frame's budget of instructions (and its one warning).
     void beginFrame();
@@ -199,6 +206,27 @@ class Interpreter : public detail::ActionSink {
     // One running action block; defined in Context.h.
     struct Context;
 
+    // ---- input: the pointer, the keys, drags, text field variables ----
+    // The player's input dispatcher; null until the player sets one.
+    input::InputDispatcher* input() const { return m_input; }
+    void setInput(input::InputDispatcher* input) { m_input = input; }
+    DisplayList& rootList() { return m_stage.rootList; }
+    Rect stageSize() const { return m_stage.frameSize; }
+    // Makes an object an AsBroadcaster (its listeners and their messages).
+    void makeBroadcaster(Object* o);
+    // A variable or path ("a", "_root.a", "/clip:a") read or set as a
+    // script running on clip's timeline would.
+    Value variableAt(Object* clip, const std::string& path);
+    void setVariableAt(Object* clip, const std::string& path, Value value);
+    // The name a script finds a display object by ("instanceN" when unnamed).
+    static std::string instanceName(const DisplayObject& object);
+    // The text field a path or value names, 0 when none.
+    uint64_t textFieldSerial(const Value& target);
+    // The transform from a clip's own twips to the stage's.
+    Matrix clipToStage(Object* clip);
+    // bounds: left, top, right, bottom in the clip's parent's pixels.
+    void startDrag(Object* clip, bool lockCenter, const std::optional<std::array<double, 4>>& bounds);
+
     // ---- used by the action handlers ----
     Value getVariable(Context& ctx, const std::string& name);
     void setVariable(Context& ctx, const std::string& name, Value value);
@@ -262,6 +290,7 @@ class Interpreter : public detail::ActionSink {
     int m_action = -1; // the action record running now, named in warnings
     size_t m_lastCollectCount = 0;
     std::vector<std::string> m_urls;
+    input::InputDispatcher* m_input = nullptr;
 
   public:
     // Pools of built-in behaviour, defined across several files.
@@ -275,5 +304,9 @@ void installMathBuiltins(Interpreter& in);
 void installClipBuiltins(Interpreter& in);
 void installGlobals(Interpreter& in);
 void installDateBuiltins(Interpreter& in);
+void installKeyBuiltins(Interpreter& in);
+void installMouseBuiltins(Interpreter& in);
+void installStageBuiltins(Interpreter& in);
+void installSelectionBuiltins(Interpreter& in);
 
 } // namespace swf::avm1

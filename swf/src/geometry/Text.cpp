@@ -146,11 +146,13 @@ EditText parseEditText(std::span<const uint8_t> body, int swfVersion) {
     e.wordWrap = f1 & 0x40;
     e.multiline = f1 & 0x20;
     e.password = f1 & 0x10;
+    e.readOnly = f1 & 0x08;
     bool hasColor = f1 & 0x04;
     bool hasMaxLength = f1 & 0x02;
     e.hasFont = f1 & 0x01;
     bool hasFontClass = f2 & 0x80;
     bool hasLayout = f2 & 0x20;
+    e.noSelect = f2 & 0x10;
     e.border = f2 & 0x08;
     e.html = f2 & 0x02;
     e.useOutlines = f2 & 0x01;
@@ -163,7 +165,7 @@ EditText parseEditText(std::span<const uint8_t> body, int swfVersion) {
     if (hasColor)
         e.color = reader.rgba();
     if (hasMaxLength)
-        reader.u16();
+        e.maxLength = reader.u16();
     if (hasLayout) {
         e.align = reader.u8();
         e.leftMargin = reader.u16();
@@ -171,7 +173,9 @@ EditText parseEditText(std::span<const uint8_t> body, int swfVersion) {
         e.indent = reader.u16();
         e.leading = reader.s16();
     }
-    reader.cString(); // variable name
+    std::string variable = reader.cString();
+    if (!reader.failed())
+        e.variable = swfVersion >= 6 ? variable : latin1ToUtf8(variable);
     if (hasText && !reader.failed()) {
         std::string raw = reader.cString();
         // Movies before version 6 store text in a local code page; Latin-1 is the common case.

@@ -1,36 +1,37 @@
+#include <swf/InputEvent.h>
 #include <swf/input/KeyCodes.h>
 
 namespace swf::input {
 
 uint8_t buttonKeyCode(int keyCode, char32_t character) {
     switch (keyCode) {
-    case KeyCode::Left:
+    case keycode::kLeft:
         return 1;
-    case KeyCode::Right:
+    case keycode::kRight:
         return 2;
-    case KeyCode::Home:
+    case keycode::kHome:
         return 3;
-    case KeyCode::End:
+    case keycode::kEnd:
         return 4;
-    case KeyCode::Insert:
+    case keycode::kInsert:
         return 5;
-    case KeyCode::Delete:
+    case keycode::kDelete:
         return 6;
-    case KeyCode::Backspace:
+    case keycode::kBackspace:
         return 8;
-    case KeyCode::Enter:
+    case keycode::kEnter:
         return 13;
-    case KeyCode::Up:
+    case keycode::kUp:
         return 14;
-    case KeyCode::Down:
+    case keycode::kDown:
         return 15;
-    case KeyCode::PageUp:
+    case keycode::kPageUp:
         return 16;
-    case KeyCode::PageDown:
+    case keycode::kPageDown:
         return 17;
-    case KeyCode::Tab:
+    case keycode::kTab:
         return 18;
-    case KeyCode::Escape:
+    case keycode::kEscape:
         return 19;
     default:
         break;

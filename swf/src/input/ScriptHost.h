@@ -41,9 +41,10 @@ class ScriptHost {
     virtual void runClipEvent(uint64_t clipSerial, uint32_t eventBit, uint8_t keyCode = 0) = 0;
     // Calls a clip's or button's handler method (onPress, ...) when it has one.
     virtual void callHandler(uint64_t serial, const char* name) = 0;
-    // Calls the method on every listener of a broadcaster; the movie clips
-    // hear the Mouse and Key events of their own handlers as well.
-    virtual void broadcast(Broadcaster from, const char* event, std::vector<std::string> args = {}) = 0;
+    // Calls the method on every listener of a broadcaster. For the Mouse and
+    // Key events (onMouseDown, onMouseMove, onMouseUp, onKeyDown, onKeyUp)
+    // every clip also runs its handler of that name and its event actions.
+    virtual void broadcast(Broadcaster from, const char* event, std::vector<double> args = {}) = 0;
 
     // What the dispatcher honours about an object.
     virtual bool hasButtonHandlers(uint64_t serial) = 0;

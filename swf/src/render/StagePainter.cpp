@@ -353,12 +353,12 @@ void StagePainter::drawCharacter(QPainter& painter, const DisplayObject& object,
     } else if (tag == TagCode::DefineText || tag == TagCode::DefineText2) {
         drawStaticText(painter, m_cache.geometry().staticText(def), t, ct);
     } else if (tag == TagCode::DefineEditText) {
-        drawEditText(painter, m_cache.geometry().editText(def), t, ct);
+        drawEditText(painter, m_cache.geometry().editText(def), object.editField.get(), t, ct);
     } else if (tag == TagCode::DefineSprite) {
         if (object.children)
             drawList(painter, *object.children, t, ct);
     } else if (tag == TagCode::DefineButton || tag == TagCode::DefineButton2) {
-        drawButton(painter, m_cache.geometry().button(def, m_dictionary), t, ct);
+        drawButton(painter, m_cache.geometry().button(def, m_dictionary), object.buttonState, t, ct);
     }
 }
 
@@ -432,8 +432,8 @@ void StagePainter::drawStaticText(QPainter& painter, const geometry::StaticText&
     }
 }
 
-void StagePainter::drawEditText(QPainter& painter, const geometry::EditText& text, const QTransform& t,
-                                const ColorTransform& ct) {
+void StagePainter::drawEditText(QPainter& painter, const geometry::EditText& text, const input::EditField* field,
+                                const QTransform& t, const ColorTransform& ct) {
     const QRectF bounds = toRectF(text.bounds);
     painter.setWorldTransform(t);
     if (text.border && !painter.testRenderHint(QPainter::Antialiasing) && t.type() <= QTransform::TxScale) {
@@ -450,11 +450,20 @@ void StagePainter::drawEditText(QPainter& painter, const geometry::EditText& tex
         painter.drawRect(bounds);
         painter.setBrush(Qt::NoBrush);
     }
-    if (text.text.empty())
-        return;
-    const QString plain = QString::fromStdString(text.text);
-    QString shown = text.password ? QString(plain.size(), QChar('*')) : plain;
+    QString shown;
+    if (field) {
+        const std::u32string held = field->editor.displayText();
+        shown = QString::fromUcs4(held.data(), static_cast<qsizetype>(held.size()));
+        shown.replace(QChar('\r'), QChar('\n'));
+    } else {
+        const QString plain = QString::fromStdString(text.text);
+        shown = text.password ? QString(plain.size(), QChar('*')) : plain;
+    }
     QColor color = m_maskMode ? QColor(Qt::black) : transformColor(text.color, ct);
+    if (field && field->focused && field->editable && !m_maskMode)
+        drawCaret(painter, text, shown, field->editor.caret(), color);
+    if (shown.isEmpty())
+        return;
     QRectF area = bounds.adjusted(kGutter + text.leftMargin, kGutter, -kGutter - text.rightMargin, -kGutter);
     painter.save();
     painter.setClipRect(bounds, Qt::IntersectClip);
@@ -517,10 +526,30 @@ void StagePainter::drawEditText(QPainter& painter, const geometry::EditText& tex
     painter.restore();
 }
 
-void StagePainter::drawButton(QPainter& painter, const geometry::Button& button, const QTransform& t,
-                              const ColorTransform& ct) {
+// A one-pixel line before the character at caret, on the field's own font
+// metrics. FIXME: wrapped lines, alignment and embedded fonts' own advances
+// are not followed, so the caret sits as if the text were left-aligned device text.
+void StagePainter::drawCaret(QPainter& painter, const geometry::EditText& text, const QString& shown, size_t caret,
+                             const QColor& color) {
+    QFont qfont(deviceFamily(QString::fromStdString(text.fontClass)));
+    qfont.setPixelSize(std::max(1, static_cast<int>(std::lround(text.height))));
+    QFontMetricsF metrics(qfont);
+    const QRectF area = toRectF(text.bounds).adjusted(kGutter + text.leftMargin, kGutter, 0, 0);
+    const QString before = shown.left(static_cast<qsizetype>(std::min<size_t>(caret, shown.size())));
+    const qsizetype lineStart = before.lastIndexOf('\n') + 1;
+    const double x = area.left() + metrics.horizontalAdvance(before.mid(lineStart));
+    const double y = area.top() + before.count('\n') * metrics.lineSpacing();
+    QPen pen(color);
+    pen.setCosmetic(true);
+    pen.setWidthF(1.0);
+    painter.setPen(pen);
+    painter.drawLine(QPointF(x, y), QPointF(x, y + metrics.height()));
+}
+
+void StagePainter::drawButton(QPainter& painter, const geometry::Button& button, uint8_t state,
+                              const QTransform& t, const ColorTransform& ct) {
     for (const geometry::ButtonRecord& part : button.records) {
-        if (!part.shows(geometry::ButtonState::Up))
+        if (!(part.states & state))
             continue;
         DisplayObject object;
         object.character = m_dictionary.find(part.characterId);

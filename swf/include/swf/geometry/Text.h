@@ -42,8 +42,12 @@ struct EditText {
     bool border = false;
     bool html = false;
     bool useOutlines = false;
+    bool readOnly = false;
+    bool noSelect = false;
     bool hasFont = false;
     uint16_t fontId = 0;
+    uint16_t maxLength = 0; // 0: no limit
+    std::string variable;   // the bound variable's path, UTF-8; empty when none
     std::string fontClass;
     double height = 240; // twips
     Rgba color{0, 0, 0, 255};

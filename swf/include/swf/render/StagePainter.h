@@ -41,9 +41,13 @@ class StagePainter {
                     const ColorTransform& ct);
     void drawStaticText(QPainter& painter, const geometry::StaticText& text, const QTransform& transform,
                         const ColorTransform& ct);
-    void drawEditText(QPainter& painter, const geometry::EditText& text, const QTransform& transform,
-                      const ColorTransform& ct);
-    void drawButton(QPainter& painter, const geometry::Button& button, const QTransform& transform,
+    // field: the text the field holds now and its caret; null draws the definition's text.
+    void drawEditText(QPainter& painter, const geometry::EditText& text, const input::EditField* field,
+                      const QTransform& transform, const ColorTransform& ct);
+    void drawCaret(QPainter& painter, const geometry::EditText& text, const QString& shown, size_t caret,
+                   const QColor& color);
+    // state: the record state bit to show (1 up, 2 over, 4 down).
+    void drawButton(QPainter& painter, const geometry::Button& button, uint8_t state, const QTransform& transform,
                     const ColorTransform& ct);
     // The area of a mask that is one filled path of a shape, in the shape's
     // coordinates; null for other masks.

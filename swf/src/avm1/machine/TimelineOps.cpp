@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "../../input/InputDispatcher.h"
 #include "Ops.h"
 
 namespace swf::avm1 {
@@ -133,13 +134,26 @@ void removeSprite(Interpreter& in, Ctx& ctx, Step&) {
         in.removeClip(clip);
 }
 
-// StartDrag: FIXME: no pointer, so nothing follows it.
+// StartDrag: target, lock centre, constrain, then (when constrained) the
+// bottom, right, top and left edges.
 void startDrag(Interpreter& in, Ctx& ctx, Step&) {
-    ctx.pop();
-    ctx.pop();
-    if (in.toBoolean(ctx.pop()))
-        for (int i = 0; i < 4; ++i)
-            ctx.pop();
+    Object* clip = in.targetFor(ctx, ctx.pop());
+    bool lockCenter = in.toBoolean(ctx.pop());
+    std::optional<std::array<double, 4>> bounds;
+    if (in.toBoolean(ctx.pop())) {
+        double bottom = in.toNumber(ctx.pop());
+        double right = in.toNumber(ctx.pop());
+        double top = in.toNumber(ctx.pop());
+        double left = in.toNumber(ctx.pop());
+        bounds = std::array<double, 4>{left, top, right, bottom};
+    }
+    if (clip)
+        in.startDrag(clip, lockCenter, bounds);
+}
+
+void endDrag(Interpreter& in, Ctx&, Step&) {
+    if (in.input())
+        in.input()->stopDrag();
 }
 
 void trace(Interpreter& in, Ctx& ctx, Step&) {
@@ -181,7 +195,7 @@ void addTimelineOps(OpTable& t) {
     setOp(t, ActionCode::CloneSprite, cloneSprite);
     setOp(t, ActionCode::RemoveSprite, removeSprite);
     setOp(t, ActionCode::StartDrag, startDrag);
-    setOp(t, ActionCode::EndDrag, nothing);
+    setOp(t, ActionCode::EndDrag, endDrag);
     setOp(t, ActionCode::Trace, trace);
     setOp(t, ActionCode::GetTime, getTime);
     setOp(t, ActionCode::RandomNumber, randomNumber);

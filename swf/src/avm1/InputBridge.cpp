@@ -1,0 +1,175 @@
+#include "InputBridge.h"
+
+#include <swf/DisplayList.h>
+
+#include "Interpreter.h"
+
+namespace swf::avm1 {
+
+namespace {
+
+using input::ClipEventBit::DragOut;
+using input::ClipEventBit::DragOver;
+using input::ClipEventBit::Press;
+using input::ClipEventBit::Release;
+using input::ClipEventBit::ReleaseOutside;
+using input::ClipEventBit::RollOut;
+using input::ClipEventBit::RollOver;
+
+constexpr uint32_t kButtonEvents = Press | Release | ReleaseOutside | RollOver | RollOut | DragOver | DragOut;
+constexpr const char* kButtonHandlers[] = {"onPress",   "onRelease",  "onReleaseOutside", "onRollOver",
+                                           "onRollOut", "onDragOver", "onDragOut"};
+
+struct MouseKeyEvent {
+    const char* name;
+    uint32_t bit;
+};
+constexpr MouseKeyEvent kClipWideEvents[] = {
+    {"onMouseMove", input::ClipEventBit::MouseMove}, {"onMouseDown", input::ClipEventBit::MouseDown},
+    {"onMouseUp", input::ClipEventBit::MouseUp},     {"onKeyDown", input::ClipEventBit::KeyDown},
+    {"onKeyUp", input::ClipEventBit::KeyUp},
+};
+
+const char* broadcasterName(input::Broadcaster from) {
+    switch (from) {
+    case input::Broadcaster::Key:
+        return "Key";
+    case input::Broadcaster::Mouse:
+        return "Mouse";
+    case input::Broadcaster::Stage:
+        return "Stage";
+    case input::Broadcaster::Selection:
+        return "Selection";
+    }
+    return "";
+}
+
+// Every clip's serial, children before their parent and higher depths first:
+// the order in which clips hear the mouse and the keys.
+void clipsInEventOrder(const DisplayList& list, std::vector<uint64_t>& out, int nesting) {
+    if (nesting > 64)
+        return;
+    for (auto it = list.objects().rbegin(); it != list.objects().rend(); ++it) {
+        if (!it->second.children)
+            continue;
+        clipsInEventOrder(*it->second.children, out, nesting + 1);
+        out.push_back(it->second.serial);
+    }
+}
+
+} // namespace
+
+void InputBridge::runActions(uint64_t clipSerial, std::span<const uint8_t> code) {
+    m_in.frameActions(clipSerial, code);
+    m_in.runQueued();
+}
+
+void InputBridge::runClipEvent(uint64_t clipSerial, uint32_t eventBit, uint8_t keyCode) {
+    ClipRef ref;
+    Object* clip = m_in.clipForSerial(clipSerial);
+    if (!clip || !m_in.resolve(clip, ref) || !ref.object)
+        return;
+    for (auto code : m_in.clipEventActions(ref.object->clipActions, eventBit, keyCode))
+        m_in.frameActions(clipSerial, code);
+    m_in.runQueued();
+}
+
+void InputBridge::callHandler(uint64_t serial, const char* name) {
+    Object* clip = m_in.clipForSerial(serial);
+    if (clip && m_in.has(clip, name))
+        m_in.callMethod(clip, name, {});
+}
+
+void InputBridge::broadcast(input::Broadcaster from, const char* event, std::vector<double> args) {
+    std::string name = event;
+    for (const MouseKeyEvent& e : kClipWideEvents) {
+        if (name != e.name)
+            continue;
+        std::vector<uint64_t> clips;
+        clipsInEventOrder(m_in.rootList(), clips, 0);
+        clips.push_back(0);
+        // A clip's onKeyDown and onKeyUp are for the clip with the keyboard,
+        // which only text fields get here; its key event actions are for all.
+        bool mouse = name.rfind("onMouse", 0) == 0;
+        for (uint64_t serial : clips) {
+            if (serial)
+                runClipEvent(serial, e.bit, 0);
+            if (mouse)
+                callHandler(serial, event);
+        }
+    }
+    Object* broadcaster = m_in.get(m_in.global(), broadcasterName(from)).objectOrNull();
+    if (!broadcaster)
+        return;
+    std::vector<Value> values{std::string(event)};
+    for (double a : args)
+        values.emplace_back(a);
+    m_in.callMethod(broadcaster, "broadcastMessage", values);
+}
+
+bool InputBridge::hasButtonHandlers(uint64_t serial) {
+    Object* clip = m_in.clipForSerial(serial);
+    ClipRef ref;
+    if (!clip || !m_in.resolve(clip, ref) || !ref.object)
+        return false;
+    for (const char* handler : kButtonHandlers)
+        if (m_in.has(clip, handler))
+            return true;
+    return !m_in.clipEventActions(ref.object->clipActions, kButtonEvents, 0).empty();
+}
+
+bool InputBridge::enabled(uint64_t serial) {
+    Object* clip = m_in.clipForSerial(serial);
+    if (!clip)
+        return true; // buttons without a script object are always enabled
+    Value v = m_in.get(clip, "enabled");
+    return v.isUndefined() || m_in.toBoolean(v);
+}
+
+bool InputBridge::useHandCursor(uint64_t serial) {
+    Object* clip = m_in.clipForSerial(serial);
+    if (!clip)
+        return true;
+    Value v = m_in.get(clip, "useHandCursor");
+    return v.isUndefined() || m_in.toBoolean(v);
+}
+
+uint64_t InputBridge::hitArea(uint64_t serial) {
+    Object* clip = m_in.clipForSerial(serial);
+    if (!clip)
+        return 0;
+    Object* area = m_in.get(clip, "hitArea").objectOrNull();
+    return area && area->isClip() && area != clip ? area->clipSerial : 0;
+}
+
+bool InputBridge::hasKeyListeners() {
+    Object* key = m_in.get(m_in.global(), "Key").objectOrNull();
+    Object* list = key ? m_in.get(key, "_listeners").objectOrNull() : nullptr;
+    return list && list->length > 0;
+}
+
+std::optional<std::string> InputBridge::readVariable(uint64_t clipSerial, const std::string& path) {
+    Object* clip = m_in.clipForSerial(clipSerial);
+    if (!clip)
+        return std::nullopt;
+    Value v = m_in.variableAt(clip, path);
+    if (v.isUndefined())
+        return std::nullopt;
+    return m_in.toString(v);
+}
+
+void InputBridge::writeVariable(uint64_t clipSerial, const std::string& path, const std::string& value) {
+    if (Object* clip = m_in.clipForSerial(clipSerial))
+        m_in.setVariableAt(clip, path, value);
+}
+
+void InputBridge::textChanged(uint64_t) {
+    // FIXME: text fields have no script objects of their own yet, so their
+    // onChanged handlers and listeners are not called.
+}
+
+void InputBridge::focusChanged(uint64_t, uint64_t) {
+    // FIXME: Selection's onSetFocus needs the text fields' script objects.
+}
+
+} // namespace swf::avm1

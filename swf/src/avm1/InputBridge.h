@@ -1,0 +1,34 @@
+#pragma once
+
+#include "../input/ScriptHost.h"
+
+namespace swf::avm1 {
+
+class Interpreter;
+
+// The scripts as the input dispatcher sees them: clip and button handlers,
+// clip event actions, the Key, Mouse and Selection listeners, text field
+// variables.
+class InputBridge : public input::ScriptHost {
+  public:
+    explicit InputBridge(Interpreter& in) : m_in(in) {}
+
+    void runActions(uint64_t clipSerial, std::span<const uint8_t> code) override;
+    void runClipEvent(uint64_t clipSerial, uint32_t eventBit, uint8_t keyCode) override;
+    void callHandler(uint64_t serial, const char* name) override;
+    void broadcast(input::Broadcaster from, const char* event, std::vector<double> args) override;
+    bool hasButtonHandlers(uint64_t serial) override;
+    bool enabled(uint64_t serial) override;
+    bool useHandCursor(uint64_t serial) override;
+    uint64_t hitArea(uint64_t serial) override;
+    bool hasKeyListeners() override;
+    std::optional<std::string> readVariable(uint64_t clipSerial, const std::string& path) override;
+    void writeVariable(uint64_t clipSerial, const std::string& path, const std::string& value) override;
+    void textChanged(uint64_t fieldSerial) override;
+    void focusChanged(uint64_t oldSerial, uint64_t newSerial) override;
+
+  private:
+    Interpreter& m_in;
+};
+
+} // namespace swf::avm1

@@ -1,0 +1,83 @@
+// Selection: which text field has the keyboard, its caret and selection.
+#include <swf/input/EditField.h>
+
+#include "../input/InputDispatcher.h"
+#include "Args.h"
+#include "Interpreter.h"
+
+namespace swf::avm1 {
+
+namespace {
+
+input::EditField* focusedField(Interpreter& in) {
+    input::InputDispatcher* input = in.input();
+    if (!input || !input->focus())
+        return nullptr;
+    DisplayObject* object = input->find(input->focus()).object;
+    return object ? object->editField.get() : nullptr;
+}
+
+Value getFocus(Interpreter& in, Object*, std::vector<Value>&) {
+    input::InputDispatcher* input = in.input();
+    if (!input || !input->focus())
+        return Value(Value::Null{});
+    auto found = input->find(input->focus());
+    if (!found.object)
+        return Value(Value::Null{});
+    return in.targetPath(in.clipForSerial(found.parentSerial)) + "." + in.instanceName(*found.object);
+}
+
+Value setFocus(Interpreter& in, Object*, std::vector<Value>& args) {
+    input::InputDispatcher* input = in.input();
+    if (!input)
+        return false;
+    const Value& target = arg(args, 0);
+    if (target.isNullish())
+        return input->setFocus(0);
+    uint64_t serial = in.textFieldSerial(target);
+    return serial != 0 && input->setFocus(serial);
+}
+
+Value getBeginIndex(Interpreter& in, Object*, std::vector<Value>&) {
+    input::EditField* f = focusedField(in);
+    return f ? static_cast<double>(f->editor.selectionBegin()) : -1.0;
+}
+
+Value getEndIndex(Interpreter& in, Object*, std::vector<Value>&) {
+    input::EditField* f = focusedField(in);
+    return f ? static_cast<double>(f->editor.selectionEnd()) : -1.0;
+}
+
+Value getCaretIndex(Interpreter& in, Object*, std::vector<Value>&) {
+    input::EditField* f = focusedField(in);
+    return f ? static_cast<double>(f->editor.caret()) : -1.0;
+}
+
+Value setSelection(Interpreter& in, Object*, std::vector<Value>& args) {
+    input::EditField* f = focusedField(in);
+    if (!f)
+        return Value();
+    auto index = [&](size_t i) {
+        double v = in.toNumber(arg(args, i));
+        return v > 0 ? static_cast<size_t>(std::min(v, 1e9)) : size_t{0};
+    };
+    f->editor.setSelection(index(0), index(1));
+    ++f->revision;
+    return Value();
+}
+
+} // namespace
+
+void installSelectionBuiltins(Interpreter& in) {
+    Object* selection = in.makeObject();
+    in.method(selection, "getFocus", getFocus);
+    in.method(selection, "setFocus", setFocus);
+    in.method(selection, "getBeginIndex", getBeginIndex);
+    in.method(selection, "getEndIndex", getEndIndex);
+    in.method(selection, "getCaretIndex", getCaretIndex);
+    in.method(selection, "setSelection", setSelection);
+    in.makeBroadcaster(selection);
+    in.global()->define("Selection", selection, PropFlag::DontEnum);
+}
+
+} // namespace swf::avm1

@@ -1,0 +1,669 @@
+#include "InputDispatcher.h"
+
+#include <algorithm>
+#include <functional>
+
+#include <swf/Tag.h>
+#include <swf/geometry/StageGeometry.h>
+#include <swf/input/EditField.h>
+#include <swf/input/KeyCodes.h>
+
+#include "../avm1/Text.h"
+
+namespace swf::input {
+
+namespace {
+
+using geometry::Point;
+
+// Deeper than the timelines themselves may nest: a walk stops there.
+constexpr int kMaxNesting = 64;
+
+bool isButton(const DisplayObject& o) {
+    return o.character &&
+           (o.character->tagCode == TagCode::DefineButton || o.character->tagCode == TagCode::DefineButton2);
+}
+
+bool isSprite(const DisplayObject& o) {
+    return o.children != nullptr;
+}
+
+std::u32string toU32(const std::string& utf8) {
+    auto chars = avm1::decodeUtf8(utf8);
+    return std::u32string(chars.begin(), chars.end());
+}
+
+std::string toUtf8(const std::u32string& text) {
+    return avm1::encodeUtf8(std::vector<uint32_t>(text.begin(), text.end()));
+}
+
+Point toLocal(const Matrix& toStage, Point stage) {
+    Matrix inverse;
+    if (!geometry::invert(toStage, inverse))
+        return Point{1e12, 1e12}; // a squashed object covers no point
+    return geometry::apply(inverse, stage);
+}
+
+// Calls visit(object, parentSerial, parentToStage) for every object on the
+// stage, parents before their children.
+template <typename Visit>
+void walk(DisplayList& list, uint64_t parentSerial, const Matrix& toStage, int nesting, Visit& visit) {
+    if (nesting > kMaxNesting)
+        return;
+    for (auto& [depth, object] : list.objects()) {
+        visit(object, parentSerial, toStage);
+        if (object.children)
+            walk(*object.children, object.serial, toStage * object.matrix, nesting + 1, visit);
+    }
+}
+
+uint32_t conditionToClipEvent(uint16_t condition, const char*& handler) {
+    switch (condition) {
+    case ButtonCondition::IdleToOverUp:
+        handler = "onRollOver";
+        return ClipEventBit::RollOver;
+    case ButtonCondition::OverUpToIdle:
+        handler = "onRollOut";
+        return ClipEventBit::RollOut;
+    case ButtonCondition::OverUpToOverDown:
+        handler = "onPress";
+        return ClipEventBit::Press;
+    case ButtonCondition::OverDownToOverUp:
+        handler = "onRelease";
+        return ClipEventBit::Release;
+    case ButtonCondition::OverDownToOutDown:
+    case ButtonCondition::OverDownToIdle:
+        handler = "onDragOut";
+        return ClipEventBit::DragOut;
+    case ButtonCondition::OutDownToOverDown:
+    case ButtonCondition::IdleToOverDown:
+        handler = "onDragOver";
+        return ClipEventBit::DragOver;
+    case ButtonCondition::OutDownToIdle:
+        handler = "onReleaseOutside";
+        return ClipEventBit::ReleaseOutside;
+    default:
+        handler = nullptr;
+        return 0;
+    }
+}
+
+// Picking for the pointer: buttons and clips with button handlers are taken
+// whole, selectable text fields too; other shapes let the pointer through.
+class PointerHooks : public geometry::HitHooks {
+  public:
+    PointerHooks(ScriptHost& host, std::function<std::optional<bool>(uint64_t, Point)> hitArea)
+        : m_host(host), m_hitArea(std::move(hitArea)) {}
+
+    Role role(const DisplayObject& o) const override {
+        if (!o.character)
+            return Role::Container;
+        if (isButton(o))
+            return m_host.enabled(o.serial) ? Role::Target : Role::Ignore;
+        if (isSprite(o))
+            return m_host.hasButtonHandlers(o.serial) && m_host.enabled(o.serial) ? Role::Target
+                                                                                  : Role::Container;
+        if (o.editField && (o.editField->editable || o.editField->selectable))
+            return Role::Target;
+        return Role::Ignore;
+    }
+    std::optional<bool> hitAreaContains(const DisplayObject& o, Point stage) const override {
+        uint64_t area = isSprite(o) ? m_host.hitArea(o.serial) : 0;
+        if (!area)
+            return std::nullopt;
+        return m_hitArea(area, stage);
+    }
+
+  private:
+    ScriptHost& m_host;
+    std::function<std::optional<bool>(uint64_t, Point)> m_hitArea;
+};
+
+} // namespace
+
+InputDispatcher::InputDispatcher(DisplayList& root, const Dictionary& dictionary,
+                                 geometry::GeometryCache& cache, ScriptHost& host, int swfVersion)
+    : m_root(root), m_dictionary(dictionary), m_cache(cache), m_host(host), m_version(swfVersion) {}
+
+InputDispatcher::Located InputDispatcher::locate(uint64_t serial) {
+    Located found;
+    if (serial == 0)
+        return found;
+    auto visit = [&](DisplayObject& o, uint64_t parent, const Matrix& toStage) {
+        if (!found.object && o.serial == serial)
+            found = Located{&o, parent, toStage};
+    };
+    walk(m_root, 0, Matrix{}, 0, visit);
+    return found;
+}
+
+PointerTarget InputDispatcher::pick() {
+    if (!m_pointerSeen)
+        return {};
+    auto hitArea = [this](uint64_t serial, Point stage) -> std::optional<bool> {
+        Located area = locate(serial);
+        if (!area.object)
+            return false;
+        geometry::StageGeometry g(m_dictionary, m_cache);
+        return g.contains(*area.object, toLocal(area.parentToStage, stage), false);
+    };
+    PointerHooks hooks(m_host, hitArea);
+    geometry::StageGeometry g(m_dictionary, m_cache);
+    geometry::HitPath path = g.topmostAt(m_root, m_pointer, hooks);
+    if (path.empty())
+        return {};
+    const DisplayObject* hit = path.back();
+    if (hit->editField)
+        return {}; // text fields take clicks for focus, not as buttons
+    bool menu = false;
+    if (isButton(*hit))
+        menu = m_cache.button(*hit->character, m_dictionary).trackAsMenu;
+    return PointerTarget{hit->serial, menu};
+}
+
+uint64_t InputDispatcher::pickTextField() {
+    PointerHooks hooks(m_host, [](uint64_t, Point) { return std::nullopt; });
+    geometry::StageGeometry g(m_dictionary, m_cache);
+    geometry::HitPath path = g.topmostAt(m_root, m_pointer, hooks);
+    if (path.empty() || !path.back()->editField)
+        return 0;
+    return path.back()->serial;
+}
+
+const std::vector<ButtonCondAction>& InputDispatcher::buttonActions(const CharacterDef& def) {
+    auto it = m_buttonActions.find(&def);
+    if (it == m_buttonActions.end()) {
+        const geometry::Button& button = m_cache.button(def, m_dictionary);
+        auto parsed = parseButtonActions(def.tagCode, button.actions);
+        // A broken record list runs nothing rather than half of it.
+        it = m_buttonActions
+                 .emplace(&def, parsed.ok() ? std::move(parsed.value()) : std::vector<ButtonCondAction>{})
+                 .first;
+    }
+    return it->second;
+}
+
+void InputDispatcher::runButtonActions(const Located& button, uint16_t condition, uint8_t keyCode) {
+    // Copy the spans first: the actions may remove the button.
+    std::vector<std::span<const uint8_t>> blocks;
+    for (const ButtonCondAction& a : buttonActions(*button.object->character))
+        if ((condition && (a.conditions & condition)) || (keyCode && a.keyCode == keyCode))
+            blocks.push_back(a.actions);
+    for (auto code : blocks)
+        m_host.runActions(button.parentSerial, code);
+}
+
+void InputDispatcher::apply(const std::vector<PointerTransition>& transitions) {
+    for (const PointerTransition& t : transitions) {
+        Located target = locate(t.serial);
+        if (!target.object) {
+            m_tracker.forget(t.serial);
+            continue;
+        }
+        ++m_changes;
+        const char* handler = nullptr;
+        uint32_t clipEvent = conditionToClipEvent(t.condition, handler);
+        if (isButton(*target.object))
+            runButtonActions(target, t.condition, 0);
+        else if (clipEvent)
+            m_host.runClipEvent(t.serial, clipEvent);
+        if (handler)
+            m_host.callHandler(t.serial, handler);
+    }
+    showButtonStates();
+}
+
+void InputDispatcher::pointerMoved(const InputEvent& event) {
+    m_pointer = Point{static_cast<double>(event.x), static_cast<double>(event.y)};
+    m_pointerSeen = true;
+    updateDrag();
+}
+
+void InputDispatcher::handle(const InputEvent& event) {
+    using K = InputEvent::Kind;
+    switch (event.kind) {
+    case K::MouseMove:
+        pointerMoved(event);
+        m_host.broadcast(Broadcaster::Mouse, "onMouseMove");
+        apply(m_tracker.move(pick()));
+        break;
+    case K::MouseDown:
+        pointerMoved(event);
+        if (event.button != InputEvent::Button::Left)
+            break;
+        m_host.broadcast(Broadcaster::Mouse, "onMouseDown");
+        {
+            uint64_t field = pickTextField();
+            if (field || m_focus)
+                setFocus(field);
+        }
+        apply(m_tracker.press(pick()));
+        break;
+    case K::MouseUp:
+        pointerMoved(event);
+        if (event.button != InputEvent::Button::Left)
+            break;
+        m_host.broadcast(Broadcaster::Mouse, "onMouseUp");
+        apply(m_tracker.release(pick()));
+        break;
+    case K::Wheel:
+        m_host.broadcast(Broadcaster::Mouse, "onMouseWheel", {static_cast<double>(event.lines)});
+        break;
+    case K::KeyDown:
+        keyDown(event);
+        break;
+    case K::KeyUp:
+        m_keysDown.erase(event.keyCode);
+        m_lastKeyCode = event.keyCode;
+        m_lastCharacter = event.character;
+        m_host.broadcast(Broadcaster::Key, "onKeyUp");
+        break;
+    case K::TextInput:
+        textInput(event.character);
+        break;
+    case K::TextControl:
+        textControl(event.control);
+        break;
+    case K::ClipboardText:
+        m_clipboard = event.text;
+        break;
+    case K::FocusIn:
+        break;
+    case K::FocusOut:
+        // Keys released while the movie had no keyboard never come back up.
+        m_keysDown.clear();
+        break;
+    }
+}
+
+void InputDispatcher::keyDown(const InputEvent& event) {
+    m_keysDown.insert(event.keyCode);
+    m_lastKeyCode = event.keyCode;
+    m_lastCharacter = event.character;
+    m_host.broadcast(Broadcaster::Key, "onKeyDown");
+    if (event.keyCode == keycode::kTab) {
+        moveFocus(isKeyDown(keycode::kShift));
+        return;
+    }
+    // Keys typed into a text field are the field's.
+    Located field = locate(m_focus);
+    if (field.object && field.object->editField && field.object->editField->editable)
+        return;
+    if (uint8_t code = buttonKeyCode(event.keyCode, event.character))
+        keyPress(code);
+}
+
+void InputDispatcher::keyPress(uint8_t code) {
+    // Gather first: the actions may change the stage under the walk.
+    std::vector<Located> buttons;
+    std::vector<uint64_t> clips;
+    auto visit = [&](DisplayObject& o, uint64_t parent, const Matrix& toStage) {
+        if (isButton(o))
+            buttons.push_back({&o, parent, toStage});
+        else if (isSprite(o) && !o.clipActions.empty())
+            clips.push_back(o.serial);
+    };
+    walk(m_root, 0, Matrix{}, 0, visit);
+    std::vector<std::pair<uint64_t, std::vector<std::span<const uint8_t>>>> work;
+    for (const Located& b : buttons) {
+        if (!m_host.enabled(b.object->serial))
+            continue;
+        std::vector<std::span<const uint8_t>> blocks;
+        for (const ButtonCondAction& a : buttonActions(*b.object->character))
+            if (a.keyCode == code)
+                blocks.push_back(a.actions);
+        if (!blocks.empty())
+            work.emplace_back(b.parentSerial, std::move(blocks));
+    }
+    for (auto& [parent, blocks] : work)
+        for (auto block : blocks)
+            m_host.runActions(parent, block);
+    for (uint64_t clip : clips)
+        m_host.runClipEvent(clip, ClipEventBit::KeyPress, code);
+}
+
+void InputDispatcher::textInput(char32_t c) {
+    Located located = locate(m_focus);
+    if (!located.object || !located.object->editField || !located.object->editField->editable)
+        return;
+    EditField& field = *located.object->editField;
+    if (field.editor.type(c))
+        fieldChanged(m_focus, field);
+}
+
+void InputDispatcher::textControl(InputEvent::Control control) {
+    using C = InputEvent::Control;
+    using M = TextEditor::Move;
+    Located located = locate(m_focus);
+    if (!located.object || !located.object->editField)
+        return;
+    uint64_t serial = m_focus;
+    EditField& field = *located.object->editField;
+    TextEditor& e = field.editor;
+    bool changed = false;
+    auto move = [&](M how, bool extend) {
+        e.move(how, extend);
+        ++field.revision;
+        ++m_changes;
+    };
+    switch (control) {
+    case C::Copy:
+        if (!field.editor.password() && e.hasSelection())
+            m_clipboardOut = toUtf8(e.copy());
+        break;
+    case C::Cut:
+        if (field.editable) {
+            std::u32string taken = e.cut(changed);
+            if (changed)
+                m_clipboardOut = toUtf8(taken);
+        }
+        break;
+    case C::Paste:
+        if (field.editable)
+            changed = e.insert(toU32(m_clipboard));
+        break;
+    case C::SelectAll:
+        e.selectAll();
+        ++field.revision;
+        ++m_changes;
+        break;
+    case C::Backspace:
+        changed = field.editable && e.backspace();
+        break;
+    case C::Delete:
+        changed = field.editable && e.deleteForward();
+        break;
+    case C::Enter:
+        changed = field.editable && e.type(TextEditor::kNewline);
+        break;
+    case C::MoveLeft:
+        move(M::Left, false);
+        break;
+    case C::MoveRight:
+        move(M::Right, false);
+        break;
+    case C::MoveLeftWord:
+        move(M::WordLeft, false);
+        break;
+    case C::MoveRightWord:
+        move(M::WordRight, false);
+        break;
+    case C::MoveLeftLine:
+    case C::MoveUp:
+        move(M::LineStart, false);
+        break;
+    case C::MoveRightLine:
+    case C::MoveDown:
+        move(M::LineEnd, false);
+        break;
+    case C::SelectLeft:
+        move(M::Left, true);
+        break;
+    case C::SelectRight:
+        move(M::Right, true);
+        break;
+    case C::SelectLeftWord:
+        move(M::WordLeft, true);
+        break;
+    case C::SelectRightWord:
+        move(M::WordRight, true);
+        break;
+    case C::SelectLeftLine:
+        move(M::LineStart, true);
+        break;
+    case C::SelectRightLine:
+        move(M::LineEnd, true);
+        break;
+    }
+    if (changed)
+        fieldChanged(serial, field);
+}
+
+void InputDispatcher::fieldChanged(uint64_t serial, EditField& field) {
+    ++field.revision;
+    ++m_changes;
+    if (!field.variable.empty()) {
+        Located located = locate(serial);
+        m_host.writeVariable(located.parentSerial, field.variable, toUtf8(field.editor.text()));
+    }
+    m_host.textChanged(serial);
+}
+
+std::optional<std::string> InputDispatcher::takeClipboardText() {
+    auto out = std::move(m_clipboardOut);
+    m_clipboardOut.reset();
+    return out;
+}
+
+bool InputDispatcher::setFocus(uint64_t serial) {
+    Located target = locate(serial);
+    if (serial && (!target.object || !target.object->editField))
+        return false;
+    if (serial == m_focus)
+        return true;
+    Located old = locate(m_focus);
+    if (old.object && old.object->editField) {
+        old.object->editField->focused = false;
+        ++old.object->editField->revision;
+    }
+    uint64_t before = m_focus;
+    m_focus = serial;
+    if (target.object) {
+        EditField& field = *target.object->editField;
+        field.focused = true;
+        field.editor.move(TextEditor::Move::End, false);
+        ++field.revision;
+    }
+    ++m_changes;
+    m_host.focusChanged(before, serial);
+    return true;
+}
+
+void InputDispatcher::moveFocus(bool backwards) {
+    // Tab order: the editable fields in stage order, top level first.
+    std::vector<uint64_t> fields;
+    auto visit = [&](DisplayObject& o, uint64_t, const Matrix&) {
+        if (o.editField && o.editField->editable && o.visible)
+            fields.push_back(o.serial);
+    };
+    walk(m_root, 0, Matrix{}, 0, visit);
+    if (fields.empty())
+        return;
+    auto at = std::find(fields.begin(), fields.end(), m_focus);
+    size_t index = 0;
+    if (at != fields.end()) {
+        size_t i = static_cast<size_t>(at - fields.begin());
+        index = backwards ? (i + fields.size() - 1) % fields.size() : (i + 1) % fields.size();
+    } else if (backwards) {
+        index = fields.size() - 1;
+    }
+    setFocus(fields[index]);
+    if (Located f = locate(m_focus); f.object && f.object->editField)
+        f.object->editField->editor.selectAll();
+}
+
+void InputDispatcher::startDrag(uint64_t serial, bool lockCenter, std::optional<geometry::Box> bounds) {
+    Located target = locate(serial);
+    if (!target.object)
+        return;
+    m_drag = Drag{serial, {}, bounds};
+    if (!lockCenter) {
+        Point p = toLocal(target.parentToStage, m_pointer);
+        m_drag.offset = Point{target.object->matrix.tx - p.x, target.object->matrix.ty - p.y};
+    }
+    updateDrag();
+}
+
+void InputDispatcher::stopDrag() {
+    m_drag = Drag{};
+}
+
+void InputDispatcher::updateDrag() {
+    if (!m_drag.serial)
+        return;
+    Located target = locate(m_drag.serial);
+    if (!target.object) {
+        m_drag = Drag{};
+        return;
+    }
+    Point p = toLocal(target.parentToStage, m_pointer);
+    double x = p.x + m_drag.offset.x;
+    double y = p.y + m_drag.offset.y;
+    if (m_drag.bounds && !m_drag.bounds->empty) {
+        x = std::clamp(x, m_drag.bounds->xMin, std::max(m_drag.bounds->xMin, m_drag.bounds->xMax));
+        y = std::clamp(y, m_drag.bounds->yMin, std::max(m_drag.bounds->yMin, m_drag.bounds->yMax));
+    }
+    if (x != target.object->matrix.tx || y != target.object->matrix.ty) {
+        target.object->matrix.tx = x;
+        target.object->matrix.ty = y;
+        ++m_changes;
+    }
+    // The drop target: the innermost clip under the pointer other than the dragged one.
+    class DropHooks : public geometry::HitHooks {
+      public:
+        explicit DropHooks(uint64_t dragged) : m_dragged(dragged) {}
+        Role role(const DisplayObject& o) const override {
+            if (o.serial == m_dragged)
+                return Role::Ignore;
+            return o.children ? Role::Container : Role::Target;
+        }
+
+      private:
+        uint64_t m_dragged;
+    };
+    geometry::StageGeometry g(m_dictionary, m_cache);
+    geometry::HitPath path = g.topmostAt(m_root, m_pointer, DropHooks(m_drag.serial));
+    m_dropTarget = 0;
+    for (auto it = path.rbegin(); it != path.rend(); ++it)
+        if ((*it)->children) {
+            m_dropTarget = (*it)->serial;
+            break;
+        }
+}
+
+void InputDispatcher::setMouseHidden(bool hidden) {
+    m_mouseHidden = hidden;
+}
+
+Cursor InputDispatcher::cursor() const {
+    if (m_mouseHidden)
+        return Cursor::Hidden;
+    auto* self = const_cast<InputDispatcher*>(this);
+    uint64_t over = m_tracker.buttonDown() ? m_tracker.pressed() : m_tracker.hovered();
+    if (over && m_host.enabled(over) && m_host.useHandCursor(over))
+        return Cursor::Hand;
+    if (!over && m_pointerSeen) {
+        Located field = self->locate(self->pickTextField());
+        if (field.object && field.object->editField && field.object->editField->selectable)
+            return Cursor::IBeam;
+    }
+    return Cursor::Arrow;
+}
+
+bool InputDispatcher::wantsKeyboard() const {
+    return m_wantsKeys;
+}
+
+void InputDispatcher::showButtonStates() {
+    auto visit = [&](DisplayObject& o, uint64_t, const Matrix&) {
+        if (!isButton(o))
+            return;
+        uint8_t state = 0x01;
+        switch (m_tracker.stateOf(o.serial)) {
+        case ButtonState::Up:
+            state = 0x01;
+            break;
+        case ButtonState::Over:
+            state = 0x02;
+            break;
+        case ButtonState::Down:
+            state = 0x04;
+            break;
+        }
+        if (o.buttonState != state) {
+            o.buttonState = state;
+            ++m_changes;
+        }
+    };
+    walk(m_root, 0, Matrix{}, 0, visit);
+}
+
+void InputDispatcher::syncFields() {
+    struct Bound {
+        uint64_t serial;
+        uint64_t parent;
+    };
+    std::vector<Bound> bound;
+    std::vector<Bound> created;
+    bool wants = false;
+    auto visit = [&](DisplayObject& o, uint64_t parent, const Matrix&) {
+        if (isButton(o)) {
+            for (const ButtonCondAction& a : buttonActions(*o.character))
+                wants = wants || a.keyCode != 0;
+            return;
+        }
+        if (!o.clipActions.empty())
+            wants = true; // FIXME: any clip event record counts, not only the key ones
+        if (!o.character || o.character->tagCode != TagCode::DefineEditText)
+            return;
+        if (!o.editField) {
+            const geometry::EditText& def = m_cache.editText(*o.character);
+            auto field = std::make_unique<EditField>();
+            field->editable = !def.readOnly;
+            field->selectable = !def.noSelect;
+            field->variable = def.variable;
+            field->editor.setMaxChars(def.maxLength);
+            field->editor.setMultiline(def.multiline);
+            field->editor.setPassword(def.password);
+            std::string text = def.text;
+            std::replace(text.begin(), text.end(), '\n', '\r');
+            field->editor.setText(toU32(text));
+            o.editField = std::move(field);
+            if (!o.editField->variable.empty())
+                created.push_back({o.serial, parent});
+        }
+        if (!o.editField->variable.empty())
+            bound.push_back({o.serial, parent});
+    };
+    walk(m_root, 0, Matrix{}, 0, visit);
+    // A new field gives an unset variable its text; a set one wins over the field.
+    for (const Bound& b : bound) {
+        Located l = locate(b.serial);
+        if (!l.object || !l.object->editField)
+            continue;
+        EditField& field = *l.object->editField;
+        auto value = m_host.readVariable(b.parent, field.variable);
+        bool isNew =
+            std::any_of(created.begin(), created.end(), [&](const Bound& c) { return c.serial == b.serial; });
+        if (!value) {
+            if (isNew && !field.editor.text().empty())
+                m_host.writeVariable(b.parent, field.variable, toUtf8(field.editor.text()));
+            continue;
+        }
+        std::u32string text = toU32(*value);
+        if (text != field.editor.text()) {
+            field.editor.setText(text);
+            ++field.revision;
+            ++m_changes;
+        }
+    }
+    Located focused = locate(m_focus);
+    if (focused.object && focused.object->editField && focused.object->editField->editable)
+        wants = true;
+    m_wantsKeys = wants || m_host.hasKeyListeners();
+}
+
+void InputDispatcher::afterFrame() {
+    if (m_focus && !locate(m_focus).object)
+        m_focus = 0;
+    if (m_tracker.hovered() && !locate(m_tracker.hovered()).object)
+        m_tracker.forget(m_tracker.hovered());
+    if (m_tracker.pressed() && !locate(m_tracker.pressed()).object)
+        m_tracker.forget(m_tracker.pressed());
+    syncFields();
+    // Something may have moved under a still pointer.
+    apply(m_tracker.buttonDown() ? std::vector<PointerTransition>{} : m_tracker.move(pick()));
+    updateDrag();
+}
+
+} // namespace swf::input

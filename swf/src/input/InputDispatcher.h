@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <swf/Dictionary.h>
+#include <swf/DisplayList.h>
+#include <swf/InputEvent.h>
+#include <swf/geometry/Box.h>
+#include <swf/geometry/GeometryCache.h>
+#include <swf/input/ButtonActions.h>
+#include <swf/input/PointerTracker.h>
+
+#include "ScriptHost.h"
+
+namespace swf::input {
+
+// Takes the user's input to the movie: picks what the pointer is over, runs
+// the button state machine and the buttons' and clips' actions and handlers,
+// tells the listeners, moves a dragged clip, edits the focused text field.
+// Between frames it keeps buttons' pictures, text fields and their variables
+// in step with the stage.
+class InputDispatcher {
+  public:
+    InputDispatcher(DisplayList& root, const Dictionary& dictionary, geometry::GeometryCache& cache,
+                    ScriptHost& host, int swfVersion);
+
+    void handle(const InputEvent& event);
+    // After a frame ran (and after scripts changed the stage).
+    void afterFrame();
+
+    geometry::Point pointer() const { return m_pointer; }
+    bool isKeyDown(int keyCode) const { return m_keysDown.count(keyCode) != 0; }
+    int lastKeyCode() const { return m_lastKeyCode; }
+    char32_t lastCharacter() const { return m_lastCharacter; }
+    Cursor cursor() const;
+    bool wantsKeyboard() const;
+    void setMouseHidden(bool hidden);
+
+    // Dragging a clip: it follows the pointer (its registration point on the
+    // pointer with lockCenter, else keeping its offset), inside bounds (its
+    // parent's twips) when given.
+    void startDrag(uint64_t serial, bool lockCenter, std::optional<geometry::Box> bounds);
+    void stopDrag();
+    uint64_t dragged() const { return m_drag.serial; }
+    // The clip under a dragged one, 0 when none.
+    uint64_t dropTarget() const { return m_dropTarget; }
+
+    // The focused text field (0 when none). Focusing anything else than a
+    // text field on stage fails.
+    uint64_t focus() const { return m_focus; }
+    bool setFocus(uint64_t serial);
+    // What a copy or cut gave the clipboard since the last call.
+    std::optional<std::string> takeClipboardText();
+
+    // An object on stage by its serial: where it is and the clip holding it
+    // (0 for the root); a null object when it is not on stage.
+    struct Placement {
+        DisplayObject* object = nullptr;
+        uint64_t parentSerial = 0;
+        Matrix parentToStage;
+    };
+    Placement find(uint64_t serial) { return locate(serial); }
+
+    // Grows whenever input changed the picture (a button state, a dragged
+    // clip, a text field).
+    uint64_t changeCount() const { return m_changes; }
+
+  private:
+    using Located = Placement;
+    struct Drag {
+        uint64_t serial = 0;
+        geometry::Point offset;
+        std::optional<geometry::Box> bounds;
+    };
+
+    Located locate(uint64_t serial);
+    PointerTarget pick();
+    uint64_t pickTextField();
+    void apply(const std::vector<PointerTransition>& transitions);
+    void runButtonActions(const Located& button, uint16_t condition, uint8_t keyCode);
+    const std::vector<ButtonCondAction>& buttonActions(const CharacterDef& def);
+    void pointerMoved(const InputEvent& event);
+    void keyDown(const InputEvent& event);
+    void keyPress(uint8_t code);
+    void textInput(char32_t c);
+    void textControl(InputEvent::Control control);
+    void fieldChanged(uint64_t serial, EditField& field);
+    void updateDrag();
+    void syncFields();
+    void showButtonStates();
+    void moveFocus(bool backwards);
+
+    DisplayList& m_root;
+    const Dictionary& m_dictionary;
+    geometry::GeometryCache& m_cache;
+    ScriptHost& m_host;
+    int m_version;
+    PointerTracker m_tracker;
+    geometry::Point m_pointer;
+    bool m_pointerSeen = false;
+    bool m_mouseHidden = false;
+    std::unordered_set<int> m_keysDown;
+    int m_lastKeyCode = 0;
+    char32_t m_lastCharacter = 0;
+    Drag m_drag;
+    uint64_t m_dropTarget = 0;
+    uint64_t m_focus = 0;
+    std::string m_clipboard;
+    std::optional<std::string> m_clipboardOut;
+    bool m_wantsKeys = false;
+    uint64_t m_changes = 0;
+    std::unordered_map<const CharacterDef*, std::vector<ButtonCondAction>> m_buttonActions;
+};
+
+} // namespace swf::input

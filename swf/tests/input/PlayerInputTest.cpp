@@ -1,0 +1,357 @@
+#include <gtest/gtest.h>
+
+#include <swf/DisplayList.h>
+#include <swf/InputEvent.h>
+#include <swf/Player.h>
+#include <swf/input/EditField.h>
+#include <swf/testing/InteractiveTags.h>
+#include <swf/testing/SwfWriter.h>
+
+#include <string>
+#include <vector>
+
+#include "../ActionAssembler.h"
+
+namespace {
+
+using swf::InputEvent;
+using swf::testing::ButtonSpec;
+using swf::testing::EditTextSpec;
+using swf::testing::Place;
+using swf::testing::SpriteWriter;
+using swf::testing::SwfWriter;
+using swf::tests::ActionAssembler;
+using Kind = InputEvent::Kind;
+
+using Op = swf::avm1::ActionCode;
+
+std::vector<uint8_t> traceOf(const std::string& text) {
+    return ActionAssembler().str(text).op(Op::Trace).end();
+}
+
+swf::Matrix at(double x, double y) {
+    return swf::Matrix{1, 0, 0, 1, x, y};
+}
+
+class PlayerInputTest : public ::testing::Test {
+  protected:
+    void load(const std::vector<uint8_t>& bytes) {
+        player.setTraceHandler([this](const std::string& line) { traces.push_back(line); });
+        auto result = player.load(bytes);
+        ASSERT_TRUE(result.ok()) << result.error().message;
+    }
+    void send(Kind kind, int32_t x = 0, int32_t y = 0) { player.handleInput(InputEvent::mouse(kind, x, y)); }
+    void click(int32_t x, int32_t y) {
+        send(Kind::MouseMove, x, y);
+        send(Kind::MouseDown, x, y);
+        send(Kind::MouseUp, x, y);
+    }
+    void key(int code, char32_t c) {
+        player.handleInput(InputEvent::key(Kind::KeyDown, code, c));
+        player.handleInput(InputEvent::key(Kind::KeyUp, code, c));
+    }
+    void type(const std::u32string& text) {
+        for (char32_t c : text) {
+            InputEvent e;
+            e.kind = Kind::TextInput;
+            e.character = c;
+            player.handleInput(e);
+        }
+    }
+    const swf::DisplayObject* objectAt(uint16_t depth) const {
+        auto it = player.displayList().objects().find(depth);
+        return it == player.displayList().objects().end() ? nullptr : &it->second;
+    }
+
+    swf::Player player;
+    std::vector<std::string> traces;
+};
+
+// A stopped three-frame movie with a 100 x 100 pixel button at the top left
+// whose release (and the key 'p') starts it.
+std::vector<uint8_t> playButtonMovie() {
+    SwfWriter w;
+    w.defineRectangle(1, {0, 2000, 0, 2000}, {200, 0, 0});
+    w.defineRectangle(2, {0, 2000, 0, 2000}, {0, 200, 0});
+    ButtonSpec button;
+    button.records = {{ButtonSpec::kUp | ButtonSpec::kHit, 1, 1, {}},
+                      {ButtonSpec::kOver | ButtonSpec::kDown, 2, 1, {}}};
+    button.actions = {{0x0008 /* release */, 0, ActionAssembler().op(Op::Play).end()},
+                      {0, 'p', ActionAssembler().op(Op::Play).end()}};
+    swf::testing::defineButton2(w, 3, button);
+    w.placeObject({.depth = 1, .characterId = 3});
+    w.doAction(ActionAssembler().op(Op::Stop).end());
+    w.showFrame();
+    w.showFrame();
+    w.showFrame();
+    return w.build();
+}
+
+TEST_F(PlayerInputTest, AButtonStartsAStoppedMovieByClick) {
+    load(playButtonMovie());
+    player.tick();
+    EXPECT_EQ(player.currentFrame(), 1);
+    click(3000, 3000); // beside the button
+    player.tick();
+    EXPECT_EQ(player.currentFrame(), 1);
+    click(1000, 1000);
+    player.tick();
+    EXPECT_EQ(player.currentFrame(), 2);
+}
+
+TEST_F(PlayerInputTest, AButtonStartsAStoppedMovieByItsKey) {
+    load(playButtonMovie());
+    EXPECT_TRUE(player.wantsKeyboard());
+    key(81, U'q');
+    player.tick();
+    EXPECT_EQ(player.currentFrame(), 1);
+    key(80, U'p');
+    player.tick();
+    EXPECT_EQ(player.currentFrame(), 2);
+}
+
+TEST_F(PlayerInputTest, RollOverAndOutChangeTheButtonsStateAndCursor) {
+    load(playButtonMovie());
+    const swf::DisplayObject* button = objectAt(1);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->buttonState, 0x01);
+    EXPECT_EQ(player.cursor(), swf::Cursor::Arrow);
+    uint64_t changes = player.changeCount();
+    send(Kind::MouseMove, 500, 500);
+    EXPECT_EQ(button->buttonState, 0x02);
+    EXPECT_EQ(player.cursor(), swf::Cursor::Hand);
+    EXPECT_GT(player.changeCount(), changes); // the view redraws the new state
+    send(Kind::MouseDown, 500, 500);
+    EXPECT_EQ(button->buttonState, 0x04);
+    send(Kind::MouseUp, 500, 500);
+    EXPECT_EQ(button->buttonState, 0x02);
+    send(Kind::MouseMove, 5000, 5000);
+    EXPECT_EQ(button->buttonState, 0x01);
+    EXPECT_EQ(player.cursor(), swf::Cursor::Arrow);
+}
+
+TEST_F(PlayerInputTest, EveryButtonConditionRunsItsActions) {
+    SwfWriter w;
+    w.defineRectangle(1, {0, 2000, 0, 2000}, {200, 0, 0});
+    struct Named {
+        uint16_t condition;
+        const char* name;
+    };
+    const Named conditions[] = {{0x0001, "rollOver"},      {0x0002, "rollOut"}, {0x0004, "press"},
+                                {0x0008, "release"},       {0x0010, "dragOut"}, {0x0020, "dragOver"},
+                                {0x0040, "releaseOutside"}};
+    ButtonSpec button;
+    button.records = {{ButtonSpec::kUp | ButtonSpec::kHit, 1, 1, {}}};
+    for (const Named& c : conditions)
+        button.actions.push_back({c.condition, 0, traceOf(c.name)});
+    swf::testing::defineButton2(w, 2, button);
+    w.placeObject({.depth = 1, .characterId = 2});
+    w.showFrame();
+    load(w.build());
+    send(Kind::MouseMove, 100, 100);
+    send(Kind::MouseDown, 100, 100);
+    send(Kind::MouseMove, 3000, 100);
+    send(Kind::MouseMove, 100, 100);
+    send(Kind::MouseUp, 100, 100);
+    send(Kind::MouseDown, 100, 100);
+    send(Kind::MouseMove, 3000, 100);
+    send(Kind::MouseUp, 3000, 100);
+    send(Kind::MouseMove, 100, 100);
+    send(Kind::MouseMove, 3000, 100);
+    EXPECT_EQ(traces,
+              (std::vector<std::string>{"rollOver", "press", "dragOut", "dragOver", "release", "press",
+                                        "dragOut", "releaseOutside", "rollOver", "rollOut"}));
+}
+
+// A clip named "clip" covering 100 x 100 pixels whose handlers trace their
+// names, made a button by them unless `enabled` is set false.
+std::vector<uint8_t> handlerClipMovie(bool enabled) {
+    SwfWriter w;
+    w.defineRectangle(1, {0, 2000, 0, 2000}, {0, 0, 200});
+    SpriteWriter sprite;
+    sprite.placeObject({.depth = 1, .characterId = 1});
+    sprite.showFrame();
+    w.defineSprite(2, sprite);
+    w.placeObject({.depth = 1, .characterId = 2, .name = "clip"});
+    ActionAssembler script;
+    for (const char* handler : {"onPress", "onRelease", "onMouseDown", "onMouseUp", "onRollOver"}) {
+        script.str("clip").op(Op::GetVariable).str(handler);
+        script.defineFunction("", {}, ActionAssembler().str(handler).op(Op::Trace).bytes());
+        script.op(Op::SetMember);
+    }
+    if (!enabled)
+        script.str("clip").op(Op::GetVariable).str("enabled").boolean(false).op(Op::SetMember);
+    w.doAction(script.end());
+    w.showFrame();
+    return w.build();
+}
+
+TEST_F(PlayerInputTest, ClipButtonHandlersAndMouseHandlersRunInOrder) {
+    load(handlerClipMovie(true));
+    click(500, 500);
+    EXPECT_EQ(traces,
+              (std::vector<std::string>{"onRollOver", "onMouseDown", "onPress", "onMouseUp", "onRelease"}));
+    EXPECT_EQ(player.cursor(), swf::Cursor::Hand);
+}
+
+TEST_F(PlayerInputTest, ADisabledClipIsNoButtonButHearsTheMouse) {
+    load(handlerClipMovie(false));
+    click(500, 500);
+    EXPECT_EQ(traces, (std::vector<std::string>{"onMouseDown", "onMouseUp"}));
+    EXPECT_EQ(player.cursor(), swf::Cursor::Arrow);
+}
+
+TEST_F(PlayerInputTest, ADragFollowsThePointerWithinItsBounds) {
+    SwfWriter w;
+    w.defineRectangle(1, {-200, 200, -200, 200}, {0, 0, 200});
+    SpriteWriter sprite;
+    sprite.placeObject({.depth = 1, .characterId = 1});
+    sprite.showFrame();
+    w.defineSprite(2, sprite);
+    w.placeObject({.depth = 1, .characterId = 2, .matrix = at(1000, 1000), .name = "clip"});
+    // startDrag("/clip", lock centre, 20, 20, 200, 100) in pixels.
+    w.doAction(ActionAssembler()
+                   .num(20)
+                   .num(20)
+                   .num(200)
+                   .num(100)
+                   .boolean(true)
+                   .boolean(true)
+                   .str("/clip")
+                   .op(Op::StartDrag)
+                   .end());
+    w.showFrame();
+    load(w.build());
+    struct Case {
+        int32_t x, y;
+        double wantX, wantY;
+    };
+    const Case cases[] = {
+        {2000, 1500, 2000, 1500}, // inside: the centre sits on the pointer
+        {100, 100, 400, 400},     // above and left: held at the top left corner
+        {9000, 9000, 4000, 2000}, // below and right: held at the bottom right corner
+    };
+    for (const Case& c : cases) {
+        send(Kind::MouseMove, c.x, c.y);
+        const swf::DisplayObject* clip = objectAt(1);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->matrix.tx, c.wantX) << c.x << "," << c.y;
+        EXPECT_EQ(clip->matrix.ty, c.wantY) << c.x << "," << c.y;
+    }
+}
+
+EditTextSpec answerField() {
+    EditTextSpec field;
+    field.bounds = {0, 4000, 0, 400};
+    field.variable = "answer";
+    field.maxLength = 5;
+    return field;
+}
+
+TEST_F(PlayerInputTest, ATextFieldTakesTypedTextAndItsVariableFollows) {
+    SwfWriter w;
+    swf::testing::defineEditText(w, 1, answerField());
+    w.placeObject({.depth = 1, .characterId = 1, .name = "input"});
+    w.doAction(ActionAssembler().op(Op::Stop).end());
+    w.showFrame();
+    w.doAction(ActionAssembler().str("answer").op(Op::GetVariable).op(Op::Trace).end());
+    w.showFrame();
+    load(w.build());
+    EXPECT_FALSE(player.wantsKeyboard());
+    type(U"ignored"); // nothing has the keyboard yet
+    click(200, 200);
+    EXPECT_TRUE(player.wantsKeyboard());
+    EXPECT_EQ(player.cursor(), swf::Cursor::IBeam);
+    type(U"hello world"); // cut at the field's five characters
+    player.gotoFrame(2);
+    EXPECT_EQ(traces, (std::vector<std::string>{"hello"}));
+    const swf::DisplayObject* object = objectAt(1);
+    ASSERT_TRUE(object && object->editField);
+    EXPECT_EQ(object->editField->editor.text(), U"hello");
+    EXPECT_TRUE(object->editField->focused);
+    // A click beside the field takes the keyboard away again.
+    click(6000, 6000);
+    EXPECT_FALSE(object->editField->focused);
+    EXPECT_FALSE(player.wantsKeyboard());
+}
+
+TEST_F(PlayerInputTest, AVariableSetByAScriptShowsInItsField) {
+    SwfWriter w;
+    swf::testing::defineEditText(w, 1, answerField());
+    w.placeObject({.depth = 1, .characterId = 1});
+    w.doAction(ActionAssembler().str("answer").str("set").op(Op::SetVariable).end());
+    w.showFrame();
+    load(w.build());
+    const swf::DisplayObject* object = objectAt(1);
+    ASSERT_TRUE(object && object->editField);
+    EXPECT_EQ(object->editField->editor.text(), U"set");
+}
+
+TEST_F(PlayerInputTest, KeyListenersHearKeysAndMakeTheMovieWantThem) {
+    SwfWriter w;
+    ActionAssembler script;
+    script.str("_root").op(Op::GetVariable).str("onKeyDown");
+    script.defineFunction("", {},
+                          ActionAssembler()
+                              .num(0)
+                              .str("Key")
+                              .op(Op::GetVariable)
+                              .str("getCode")
+                              .op(Op::CallMethod)
+                              .op(Op::Trace)
+                              .bytes());
+    script.op(Op::SetMember);
+    script.str("_root")
+        .op(Op::GetVariable)
+        .num(1)
+        .str("Key")
+        .op(Op::GetVariable)
+        .str("addListener")
+        .op(Op::CallMethod);
+    w.doAction(script.end());
+    w.showFrame();
+    load(w.build());
+    EXPECT_TRUE(player.wantsKeyboard());
+    key(65, U'a');
+    key(37, 0);
+    EXPECT_EQ(traces, (std::vector<std::string>{"65", "37"}));
+}
+
+TEST_F(PlayerInputTest, MouseHideHidesThePointer) {
+    SwfWriter w;
+    w.doAction(ActionAssembler()
+                   .num(0)
+                   .str("Mouse")
+                   .op(Op::GetVariable)
+                   .str("hide")
+                   .op(Op::CallMethod)
+                   .op(Op::Trace)
+                   .end());
+    w.showFrame();
+    load(w.build());
+    EXPECT_EQ(traces, (std::vector<std::string>{"1"}));
+    EXPECT_EQ(player.cursor(), swf::Cursor::Hidden);
+}
+
+TEST_F(PlayerInputTest, ButtonActionsThatRunPastTheirTagRunNothing) {
+    SwfWriter w;
+    w.defineRectangle(1, {0, 2000, 0, 2000}, {200, 0, 0});
+    std::vector<uint8_t> body = {
+        2,    0,                         // character id
+        0,                               // pushed as a button
+        10,   0,                         // the actions start 10 bytes on
+        0x09, 1, 0,    1, 0, 0x00, 0x00, // up and hit: character 1 at depth 1
+        0,                               // end of records
+        0x20, 0, 0x0C, 0,                // 32 bytes claimed: press and release
+    };
+    auto trace = traceOf("ran");
+    body.insert(body.end(), trace.begin(), trace.end());
+    w.tag(34, body);
+    w.placeObject({.depth = 1, .characterId = 2});
+    w.showFrame();
+    load(w.build());
+    click(100, 100);
+    EXPECT_TRUE(traces.empty());
+}
+
+} // namespace
