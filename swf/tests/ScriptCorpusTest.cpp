@@ -1,6 +1,7 @@
 // Corpus movies whose trace output the engine matches: each runs for the
 // frames its manifest row asks and must trace exactly its output.txt.
 #include <gtest/gtest.h>
+#include <swf/InputScript.h>
 #include <swf/Player.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,6 +72,14 @@ const char* const kPassing[] = {
     "avm1/issue_2166",
 };
 
+// Movies that answer scripted input (input.json beside them): buttons and
+// clips under the pointer, nested buttons, hit areas, roll over and out,
+// the mouse's handlers in order, Tab and clicks around text fields.
+const char* const kPassingWithInput[] = {
+    "avm1/click_block",    "avm1/hittest_morph_input",  "avm1/mouse_events",    "avm1/focusrect_swf5",
+    "ported/avm1/hitarea", "ported/avm1/nested-button", "ported/avm1/rollover",
+};
+
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
@@ -101,24 +111,49 @@ std::map<std::string, int> framesByPath(const std::filesystem::path& root) {
     return frames;
 }
 
-TEST(ScriptCorpus, ChosenMoviesTraceExactlyTheirExpectedOutput) {
+// Runs a corpus movie for its frames, handing it the input its input.json
+// gives after each frame, and returns what it traced.
+std::string traceRun(const std::filesystem::path& folder, int frames) {
+    swf::InputScript script;
+    if (std::filesystem::exists(folder / "input.json")) {
+        auto read = swf::InputScript::readFile((folder / "input.json").string());
+        EXPECT_TRUE(read.ok()) << read.error().message;
+        if (read.ok())
+            script = std::move(read.value());
+    }
+    swf::Player player;
+    std::string traced;
+    player.setTraceHandler([&](const std::string& line) { traced += line + "\n"; });
+    auto loaded = player.loadFile((folder / "test.swf").string());
+    EXPECT_TRUE(loaded.ok()) << loaded.error().message;
+    for (int i = 1; i <= frames; ++i) {
+        for (const swf::InputEvent& event : script.after(i))
+            player.handleInput(event);
+        if (i < frames)
+            player.tick();
+    }
+    return traced;
+}
+
+void expectChosenPass(std::span<const char* const> chosen) {
     const char* root = std::getenv("REELDECK_CORPUS");
     if (!root || !std::filesystem::exists(std::filesystem::path(root) / "manifest.tsv"))
         GTEST_SKIP() << "corpus not found (REELDECK_CORPUS)";
     auto frames = framesByPath(root);
-    for (const char* path : kPassing) {
+    for (const char* path : chosen) {
         SCOPED_TRACE(path);
         auto folder = std::filesystem::path(root) / path;
         ASSERT_TRUE(frames.count(path));
-        swf::Player player;
-        std::string traced;
-        player.setTraceHandler([&](const std::string& line) { traced += line + "\n"; });
-        auto loaded = player.loadFile((folder / "test.swf").string());
-        ASSERT_TRUE(loaded.ok()) << loaded.error().message;
-        for (int i = 1; i < frames[path]; ++i)
-            player.tick();
-        EXPECT_EQ(traced, readFile(folder / "output.txt"));
+        EXPECT_EQ(traceRun(folder, frames[path]), readFile(folder / "output.txt"));
     }
+}
+
+TEST(ScriptCorpus, ChosenMoviesTraceExactlyTheirExpectedOutput) {
+    expectChosenPass(kPassing);
+}
+
+TEST(ScriptCorpus, ChosenMoviesAnswerTheirScriptedInput) {
+    expectChosenPass(kPassingWithInput);
 }
 
 } // namespace
