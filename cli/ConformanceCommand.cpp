@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "Args.h"
+#include "ChildProcess.h"
 #include "Commands.h"
 #include "ConformanceTest.h"
 #include "Headless.h"
@@ -16,16 +17,25 @@
 namespace cli {
 namespace {
 
-const char* const kHelp = R"(Usage: reeldeck-cli conformance DIR [--filter SUBSTR] [--jobs N]
+const char* const kHelp =
+    R"(Usage: reeldeck-cli conformance DIR [--filter SUBSTR] [--jobs N] [--timeout SECONDS]
 
 Runs every test listed in DIR/manifest.tsv: the movie runs for the frames its
 test.toml asks, its trace output and images are compared with the expected
-ones. Prints "PASS path", "FAIL path: reason" or "SKIP path: reason" per test
-(known failures and ignored tests are skipped), then "N passed, N failed,
-N skipped". Exits 0 whatever the counts.
-  --filter SUBSTR   only tests whose path contains SUBSTR
-  --jobs N          run N tests at a time (default 1)
+ones. Each test runs in a process of its own, so a crash or a hang fails that
+test alone. Prints "PASS path", "FAIL path: reason" or "SKIP path: reason" per
+test (ignored tests are skipped; known failures run like the rest), then
+"N passed, N failed, N skipped". Exits 0 whatever the counts.
+  --filter SUBSTR     only tests whose path contains SUBSTR
+  --jobs N            run N tests at a time (default 1)
+  --timeout SECONDS   time limit of one test (default 120)
 )";
+
+// The program that runs one test; the running executable unless a caller set another.
+std::string& testProgram() {
+    static std::string program;
+    return program;
+}
 
 // The test paths of a manifest: the first column of every line after the header.
 std::optional<std::vector<std::string>> manifestPaths(const std::filesystem::path& file) {
@@ -55,10 +65,53 @@ ConformanceResult runOne(const std::string& corpus, const std::string& path) {
     return runConformanceTest(test);
 }
 
+// The child's side: one test, its verdict as one line on stdout.
+int runOneAndReport(const std::string& corpus, const std::string& path) {
+    GuiApplication gui;
+    auto result = runOne(corpus, path);
+    switch (result.verdict) {
+    case Verdict::Pass:
+        std::cout << "PASS\n";
+        break;
+    case Verdict::Fail:
+        std::cout << "FAIL " << result.reason << "\n";
+        break;
+    case Verdict::Skip:
+        std::cout << "SKIP " << result.reason << "\n";
+        break;
+    }
+    std::cout.flush();
+    return kExitOk;
+}
+
 } // namespace
 
+ConformanceResult verdictOfChild(const ChildResult& child) {
+    if (!child.started)
+        return {Verdict::Fail, "the test process could not be started"};
+    if (child.timedOut)
+        return {Verdict::Fail, "timed out"};
+    if (child.signal != 0)
+        return {Verdict::Fail, "crashed (signal " + std::to_string(child.signal) + ")"};
+    std::string line = child.out.substr(0, child.out.find('\n'));
+    if (child.exitCode == 0) {
+        if (line == "PASS")
+            return {Verdict::Pass, {}};
+        if (line.rfind("FAIL ", 0) == 0)
+            return {Verdict::Fail, line.substr(5)};
+        if (line.rfind("SKIP ", 0) == 0)
+            return {Verdict::Skip, line.substr(5)};
+    }
+    return {Verdict::Fail,
+            "the test process ended with code " + std::to_string(child.exitCode) + " and no verdict"};
+}
+
+void setConformanceTestProgram(const std::string& program) {
+    testProgram() = program;
+}
+
 int conformanceCommand(const std::vector<std::string>& words) {
-    Args args({"filter", "jobs"}, {"help"});
+    Args args({"filter", "jobs", "timeout", "one"}, {"help"});
     if (!args.parse(words))
         return usageError("conformance", args.error());
     if (args.flag("help")) {
@@ -68,9 +121,12 @@ int conformanceCommand(const std::vector<std::string>& words) {
     if (args.positionals().size() != 1)
         return usageError("conformance", "expects exactly one DIR");
     auto jobs = args.number("jobs", 1, 1, 64);
-    if (!jobs)
+    auto timeout = args.number("timeout", 120, 1, 86400);
+    if (!jobs || !timeout)
         return usageError("conformance", args.error());
     const std::string corpus = args.positionals()[0];
+    if (auto one = args.value("one"))
+        return runOneAndReport(corpus, *one);
     auto paths = manifestPaths(std::filesystem::path(corpus) / "manifest.tsv");
     if (!paths) {
         std::cerr << "reeldeck-cli conformance: " << corpus << " has no readable manifest.tsv\n";
@@ -78,8 +134,8 @@ int conformanceCommand(const std::vector<std::string>& words) {
     }
     if (auto filter = args.value("filter"))
         std::erase_if(*paths, [&](const std::string& p) { return p.find(*filter) == std::string::npos; });
+    const std::string program = testProgram().empty() ? currentProgram() : testProgram();
 
-    GuiApplication gui;
     // Workers take tests in order; the results print in manifest order as soon
     // as each one and all before it are done.
     std::vector<std::optional<ConformanceResult>> results(paths->size());
@@ -88,7 +144,9 @@ int conformanceCommand(const std::vector<std::string>& words) {
     std::condition_variable done;
     auto worker = [&] {
         for (size_t i = next++; i < paths->size(); i = next++) {
-            auto result = runOne(corpus, (*paths)[i]);
+            auto child = runChild(program, {"conformance", corpus, "--one", (*paths)[i]},
+                                  static_cast<double>(*timeout));
+            auto result = verdictOfChild(child);
             std::lock_guard lock(mutex);
             results[i] = std::move(result);
             done.notify_all();

@@ -84,8 +84,8 @@ ConformanceTest ConformanceTest::read(const std::string& corpus, const std::stri
         error = "test.toml: " + toml.error();
         return test;
     }
-    if (toml.has({"known_failure"}) && toml.value({"known_failure"}) != "false")
-        test.skipReason = "known failure";
+    // Tests marked as known failures still run: their expected files are the
+    // reference, so they count like every other test.
     if (toml.boolean({"ignore"}))
         test.skipReason = "ignored";
     long frames = toml.integer({"num_frames"}).value_or(toml.integer({"num_ticks"}).value_or(1));
@@ -103,8 +103,6 @@ ConformanceTest ConformanceTest::read(const std::string& corpus, const std::stri
         if (trigger && *trigger != "last_frame")
             image.trigger = static_cast<int>(
                 std::clamp(toml.integer({"image_comparisons", name, "trigger"}).value_or(0), 0L, kMaxFrames));
-        image.knownFailure = toml.has({"image_comparisons", name, "known_failure"}) &&
-                             toml.value({"image_comparisons", name, "known_failure"}) != "false";
         auto checks = toml.children({"image_comparisons", name, "checks"});
         for (const auto& index : checks)
             image.checks.push_back(checkAt(toml, {"image_comparisons", name, "checks", index}));
@@ -161,8 +159,6 @@ ConformanceResult runConformanceTest(const ConformanceTest& test) {
     }
 
     for (const auto& image : test.images) {
-        if (image.knownFailure)
-            continue;
         QImage expected;
         auto file = fs::path(test.folder) / (image.name + ".expected.png");
         if (!expected.load(QString::fromStdString(file.string())))

@@ -15,7 +15,6 @@ struct ConformanceTest {
         std::string name;
         int trigger = 0; // 1-based frame, 0 = after the last frame
         std::vector<Check> checks;
-        bool knownFailure = false;
     };
 
     std::string path;   // relative to the corpus folder, for messages
@@ -41,5 +40,13 @@ struct ConformanceResult {
 // Runs the movie, compares its trace output and images. Needs the GUI
 // application (GuiApplication in Headless.h); safe to call from several threads.
 ConformanceResult runConformanceTest(const ConformanceTest& test);
+
+struct ChildResult;
+// The verdict of a test that ran in a child process, from how the child ended.
+ConformanceResult verdictOfChild(const ChildResult& child);
+// Where the conformance command finds the program that runs one test (itself
+// by default); tests that call the command in their own process point it at
+// the real executable.
+void setConformanceTestProgram(const std::string& program);
 
 } // namespace cli

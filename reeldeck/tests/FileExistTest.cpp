@@ -48,6 +48,23 @@ TEST(FileExist, FindsFilesAndPatternsButNeverFoldersOrHiddenFiles) {
         EXPECT_EQ(FileExist(c.path), c.expected) << c.path.toStdString();
 }
 
+TEST(FileExist, APatternDirectlyBelowTheRootSearchesTheRoot) {
+    ensureTestApp();
+    // A name that exists only in the current folder: a search that wrongly
+    // looked there instead of in the root would find it.
+    const QString dir = makeTempFolder();
+    touch(dir + "/reeldeck-only-here-4711.swf");
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir));
+    const bool inCurrent = FileExist(QStringLiteral("reeldeck-only-here-*.swf"));
+    const bool inRoot = FileExist(QStringLiteral("/reeldeck-only-here-*.swf"));
+    const bool plainInRoot = FileExist(QStringLiteral("/reeldeck-only-here-4711.swf"));
+    QDir::setCurrent(before);
+    EXPECT_TRUE(inCurrent);
+    EXPECT_FALSE(inRoot);
+    EXPECT_FALSE(plainInRoot);
+}
+
 TEST(FileExist, WildcardsMatchLikeADirectorySearch) {
     struct Case {
         const char* pattern;

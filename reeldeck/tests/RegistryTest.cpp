@@ -60,6 +60,26 @@ TEST_F(RegistryTest, DeletingAValueKeepsAKeyOfTheSameName) {
     EXPECT_EQ(RegistryRead(kRoot + "ReadIn\\"), QString());
 }
 
+TEST_F(RegistryTest, TheProgramKeyIsFoundHoweverItIsSpelled) {
+    // The store answers to the long root name and to any mix of case in the
+    // key names, as the system's own registry does.
+    const char* spellings[] = {"HKCU\\Software\\Reel Deck\\",
+                               "hkcu\\software\\reel deck\\",
+                               "HKCU\\SOFTWARE\\REEL DECK\\",
+                               "HKEY_CURRENT_USER\\Software\\Reel Deck\\",
+                               "hkey_current_user\\Software\\Reel Deck\\"};
+    for (const char* root : spellings) {
+        const QString base = QString::fromLatin1(root);
+        ASSERT_TRUE(RegistryWrite(base + "FirstRun", "no", "REG_SZ")) << root;
+        EXPECT_EQ(RegistryRead(kRoot + "FirstRun"), QStringLiteral("no")) << root;
+        EXPECT_EQ(RegistryRead(base + "FirstRun"), QStringLiteral("no")) << root;
+        ASSERT_TRUE(RegistryWrite(kRoot + "ReadIn\\", "7", "REG_SZ"));
+        EXPECT_EQ(RegistryRead(base + "ReadIn\\"), QStringLiteral("7")) << root;
+        EXPECT_TRUE(RegistryDelete(base)) << root;
+        EXPECT_EQ(RegistryRead(kRoot + "FirstRun"), QString()) << root;
+    }
+}
+
 TEST_F(RegistryTest, FailuresFoldIntoTheResult) {
     struct Case {
         const char* path;

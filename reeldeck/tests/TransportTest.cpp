@@ -3,17 +3,24 @@
 #include "app/ControlSite.h"
 #include "app/MoviePlayer.h"
 #include "app/widgets/ClickLabel.h"
-#include "playback/StatusTexts.h"
 #include "playback/Transport.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QUrl>
 
 namespace {
+
+// The status texts as users read them, written out here on purpose: a test
+// that compared with the program's own constants could not see a changed word.
+const QString kDesignReady = QStringLiteral("ReelDeck is ready.");
+const QString kReady = QStringLiteral("Reel Deck is ready.");
+const QString kPlaying = QStringLiteral("Playing...");
+const QString kSeekBarUnavailable = QStringLiteral("The seek bar is unavailable.");
 
 class TransportTest : public WindowFixture {
   protected:
@@ -118,7 +125,7 @@ TEST_F(TransportTest, TransportButtonsDriveThePlayer) {
     for (const char* lit : {"symPlay", "symPause", "symStop"})
         EXPECT_TRUE(child(*window, lit)->isHidden()) << lit;
     // After Stop the status line keeps its last text.
-    EXPECT_EQ(window->Label3()->text(), StatusTexts::playing());
+    EXPECT_EQ(window->Label3()->text(), kPlaying);
 }
 
 TEST_F(TransportTest, RewindAreaRewindsAndRefreshes) {
@@ -138,18 +145,18 @@ TEST_F(TransportTest, StatusLineFollowsTheReadyState) {
                      [&](int state) { seen.emplace_back(state, window->Label3()->text()); });
     window->Label3()->setText(QStringLiteral("before"));
     player->setMovie(movie);
-    const std::vector<std::pair<int, QString>> expected = {{3, StatusTexts::ready()},
-                                                           {4, StatusTexts::playing()}};
+    const std::vector<std::pair<int, QString>> expected = {{3, kReady},
+                                                           {4, kPlaying}};
     EXPECT_EQ(seen, expected);
     // The handler reads the player's state, not its argument.
     window->Label3()->setText(QStringLiteral("kept"));
     window->Player_OnReadyStateChange(3);
-    EXPECT_EQ(window->Label3()->text(), StatusTexts::playing());
+    EXPECT_EQ(window->Label3()->text(), kPlaying);
     // Pausing, stopping and rewinding leave the text alone.
     window->symPause_Click();
     window->symStop_Click();
     window->Image12_Click();
-    EXPECT_EQ(window->Label3()->text(), StatusTexts::playing());
+    EXPECT_EQ(window->Label3()->text(), kPlaying);
 }
 
 TEST_F(TransportTest, SpaceAndArrowKeysPlayPauseAndStep) {
@@ -175,10 +182,34 @@ TEST_F(TransportTest, SpaceAndArrowKeysPlayPauseAndStep) {
     window->onWeb = false;
     QTest::keyClick(player, Qt::Key_Space);
     EXPECT_TRUE(player->Playing());
-    // While playing, the arrows do not step.
-    const int frame = player->CurrentFrame().value();
+    // While playing, the arrows do not step: tried from a middle frame, where a
+    // step either way would show (no frame tick runs between these calls).
+    player->GotoFrame(50);
+    ASSERT_TRUE(player->Playing());
     QTest::keyClick(player, Qt::Key_Left);
-    EXPECT_GE(player->CurrentFrame().value(), frame);
+    EXPECT_EQ(player->CurrentFrame().value(), 50);
+    QTest::keyClick(player, Qt::Key_Right);
+    QTest::keyClick(player, Qt::Key_Right);
+    EXPECT_EQ(player->CurrentFrame().value(), 50);
+}
+
+TEST_F(TransportTest, AHeldSpaceTogglesPlayOnce) {
+    window->activateWindow();
+    player->setFocus();
+    ASSERT_TRUE(player->Playing());
+    auto key = [&](QEvent::Type type, bool autoRepeat) {
+        QKeyEvent event(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), autoRepeat);
+        QApplication::sendEvent(player, &event);
+    };
+    key(QEvent::KeyPress, false);
+    for (int i = 0; i < 5; ++i) // the keyboard's auto-repeat while the key is held
+        key(QEvent::KeyPress, true);
+    key(QEvent::KeyRelease, false);
+    EXPECT_FALSE(player->Playing());
+    key(QEvent::KeyPress, false);
+    key(QEvent::KeyPress, true);
+    key(QEvent::KeyRelease, false);
+    EXPECT_TRUE(player->Playing());
 }
 
 TEST_F(TransportTest, DroppingAMovieFileOpensIt) {
@@ -227,7 +258,7 @@ TEST_F(NoMovieTest, WithoutAMovieTheSeekBarKeepsItsRange) {
     EXPECT_EQ(slider->Min(), 0);
     EXPECT_EQ(slider->Max(), 10);
     EXPECT_EQ(slider->CurPosition(), 0);
-    EXPECT_EQ(window->Label3()->text(), StatusTexts::designReady());
+    EXPECT_EQ(window->Label3()->text(), kDesignReady);
     // The transport quietly does nothing.
     window->symPlay_Click();
     window->symStop_Click();
@@ -242,10 +273,11 @@ TEST_F(NoMovieTest, MissingLibraryLeavesTheProgramRunningAndSaysSoOnce) {
     ASSERT_TRUE(window);
     EXPECT_EQ(window->Slider()->control(), nullptr);
     EXPECT_FALSE(window->Slider()->errorString().isEmpty());
+    EXPECT_EQ(window->Label3()->text(), kSeekBarUnavailable);
     EXPECT_TRUE(window->Player()->Playing());
     window->RefreshPosition(); // nothing to refresh, nothing breaks
     window->Player()->setMovie(movie);
-    EXPECT_EQ(window->Label3()->text(), StatusTexts::playing());
+    EXPECT_EQ(window->Label3()->text(), kPlaying);
     window->Label3()->setText(QStringLiteral("x"));
     QTest::qWait(1200);
     EXPECT_EQ(window->Label3()->text(), QStringLiteral("x")); // said once, not every tick

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <swf/Movie.h>
+#include <swf/TagStream.h>
 
 #include <array>
 #include <vector>
@@ -167,6 +168,55 @@ TEST(Movie, RefusesToInflatePastTheCap) {
     auto zws = asZws(big);
     movie = swf::Movie::load(zws, 64 * 1024);
     ASSERT_FALSE(movie.ok());
+}
+
+// A movie of `size` bytes uncompressed: the small movie's header and tags, then
+// zeros up to the size (read as tag headers of empty tags, which is harmless).
+std::vector<uint8_t> movieOfSize(size_t size) {
+    std::vector<uint8_t> movie(kSmallMovie.begin(), kSmallMovie.end());
+    movie.resize(size, 0);
+    return movie;
+}
+
+TEST(Movie, RefusesMoviesJustPastTheCapAndTakesOnesAtIt) {
+    // The cap is no multiple of the 64 KiB read chunk, so a movie a few bytes
+    // past it ends inside the last chunk: it must still be refused.
+    constexpr size_t kCap = 100'000;
+    struct Case {
+        const char* name;
+        size_t size;
+        bool loads;
+    } cases[] = {{"at the cap", kCap, true},
+                 {"one byte past", kCap + 1, false},
+                 {"100 bytes past", kCap + 100, false}};
+    for (const Case& c : cases) {
+        auto movie = movieOfSize(c.size);
+        for (const auto& file : {movie, asCws(movie), asZws(movie)}) {
+            auto loaded = swf::Movie::load(file, kCap);
+            EXPECT_EQ(loaded.ok(), c.loads) << c.name << " " << file[0];
+            if (!loaded.ok())
+                EXPECT_NE(loaded.error().message.find("larger than"), std::string::npos) << c.name;
+        }
+    }
+}
+
+TEST(Movie, AStreamWithMoreTagsThanTheCapIsReportedAsCut) {
+    // Empty tags of code 1 (two bytes each), one more than the cap allows.
+    std::vector<uint8_t> bytes(2 * (swf::TagStream::kMaxTags + 1));
+    for (size_t i = 0; i < bytes.size(); i += 2)
+        bytes[i] = 0x40;
+    auto stream = swf::TagStream::parse(bytes, 0);
+    EXPECT_TRUE(stream.tooManyTags);
+    EXPECT_EQ(stream.tags.size(), swf::TagStream::kMaxTags);
+    EXPECT_FALSE(stream.hasEnd);
+
+    std::vector<uint8_t> movie(kSmallMovie.begin(), kSmallMovie.end() - 6); // without End and padding
+    movie.insert(movie.end(), bytes.begin(), bytes.end());
+    movie.insert(movie.end(), {0, 0});
+    auto loaded = swf::Movie::load(movie);
+    ASSERT_TRUE(loaded.ok()) << loaded.error().message;
+    EXPECT_TRUE((*loaded)->truncated());
+    EXPECT_FALSE((*loaded)->hasEndTag());
 }
 
 } // namespace
