@@ -266,6 +266,14 @@ TEST_F(NoMovieTest, WithoutAMovieTheSeekBarKeepsItsRange) {
     EXPECT_FALSE(window->Player()->Playing());
 }
 
+TEST_F(NoMovieTest, MissingLibraryIsNamedInTheStatusLine) {
+    frmPlayer::setSliderLibraryFolders(QStringList{makeTempFolder()});
+    auto window = start();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->Slider()->control(), nullptr);
+    EXPECT_EQ(window->Label3()->text(), kSeekBarUnavailable);
+}
+
 TEST_F(NoMovieTest, MissingLibraryLeavesTheProgramRunningAndSaysSoOnce) {
     frmPlayer::setSliderLibraryFolders(QStringList{makeTempFolder()});
     const QString movie = writeTestMovie(makeTempFolder() + "/m.swf", 20);
@@ -273,7 +281,6 @@ TEST_F(NoMovieTest, MissingLibraryLeavesTheProgramRunningAndSaysSoOnce) {
     ASSERT_TRUE(window);
     EXPECT_EQ(window->Slider()->control(), nullptr);
     EXPECT_FALSE(window->Slider()->errorString().isEmpty());
-    EXPECT_EQ(window->Label3()->text(), kSeekBarUnavailable);
     EXPECT_TRUE(window->Player()->Playing());
     window->RefreshPosition(); // nothing to refresh, nothing breaks
     window->Player()->setMovie(movie);
