@@ -23,6 +23,8 @@ void setHidden(Interpreter& in, const char* name, Value v) {
         stage->define(name, std::move(v), PropFlag::DontEnum);
 }
 
+// FIXME: width and height are the movie's own size whatever the scale mode:
+// the views do not tell the movie their size, so onResize is never sent.
 Value width(Interpreter& in, Object*, std::vector<Value>&) {
     return in.stageSize().width() / 20.0;
 }

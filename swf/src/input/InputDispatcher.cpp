@@ -12,6 +12,14 @@
 
 namespace swf::input {
 
+// How each button and clip takes the pointer, asked of the scripts before a
+// pick: a script run by a getter may change the stage, which must not happen
+// while picking walks it.
+struct Roles {
+    std::unordered_map<uint64_t, geometry::HitHooks::Role> bySerial;
+    std::unordered_map<uint64_t, uint64_t> hitAreas;
+};
+
 namespace {
 
 using geometry::Point;
@@ -92,30 +100,32 @@ uint32_t conditionToClipEvent(uint16_t condition, const char*& handler) {
 // whole, selectable text fields too; other shapes let the pointer through.
 class PointerHooks : public geometry::HitHooks {
   public:
-    PointerHooks(ScriptHost& host, std::function<std::optional<bool>(uint64_t, Point)> hitArea)
-        : m_host(host), m_hitArea(std::move(hitArea)) {}
+    PointerHooks(const Roles& roles, std::function<std::optional<bool>(uint64_t, Point)> hitArea)
+        : m_roles(roles), m_hitArea(std::move(hitArea)) {}
 
     Role role(const DisplayObject& o) const override {
         if (!o.character)
             return Role::Container;
-        if (isButton(o))
-            return m_host.enabled(o.serial) ? Role::Target : Role::Ignore;
-        if (isSprite(o))
-            return m_host.hasButtonHandlers(o.serial) && m_host.enabled(o.serial) ? Role::Target
-                                                                                  : Role::Container;
+        if (isButton(o) || isSprite(o)) {
+            auto it = m_roles.bySerial.find(o.serial);
+            // Made by a script while the roles were asked: a plain one.
+            if (it == m_roles.bySerial.end())
+                return isButton(o) ? Role::Target : Role::Container;
+            return it->second;
+        }
         if (o.editField && (o.editField->editable || o.editField->selectable))
             return Role::Target;
         return Role::Ignore;
     }
     std::optional<bool> hitAreaContains(const DisplayObject& o, Point stage) const override {
-        uint64_t area = isSprite(o) ? m_host.hitArea(o.serial) : 0;
-        if (!area)
+        auto it = m_roles.hitAreas.find(o.serial);
+        if (it == m_roles.hitAreas.end())
             return std::nullopt;
-        return m_hitArea(area, stage);
+        return m_hitArea(it->second, stage);
     }
 
   private:
-    ScriptHost& m_host;
+    const Roles& m_roles;
     std::function<std::optional<bool>(uint64_t, Point)> m_hitArea;
 };
 
@@ -137,9 +147,32 @@ InputDispatcher::Located InputDispatcher::locate(uint64_t serial) {
     return found;
 }
 
+Roles InputDispatcher::askRoles() {
+    using Role = geometry::HitHooks::Role;
+    std::vector<std::pair<uint64_t, bool>> interactive; // serial, is a button
+    auto visit = [&](DisplayObject& o, uint64_t, const Matrix&) {
+        if (isButton(o) || isSprite(o))
+            interactive.emplace_back(o.serial, isButton(o));
+    };
+    walk(m_root, 0, Matrix{}, 0, visit);
+    Roles roles;
+    for (auto [serial, button] : interactive) {
+        if (button) {
+            roles.bySerial[serial] = m_host.enabled(serial) ? Role::Target : Role::Ignore;
+            continue;
+        }
+        bool target = m_host.hasButtonHandlers(serial) && m_host.enabled(serial);
+        roles.bySerial[serial] = target ? Role::Target : Role::Container;
+        if (uint64_t area = target ? m_host.hitArea(serial) : 0)
+            roles.hitAreas[serial] = area;
+    }
+    return roles;
+}
+
 PointerTarget InputDispatcher::pick() {
     if (!m_pointerSeen)
         return {};
+    Roles roles = askRoles();
     auto hitArea = [this](uint64_t serial, Point stage) -> std::optional<bool> {
         Located area = locate(serial);
         if (!area.object)
@@ -147,7 +180,7 @@ PointerTarget InputDispatcher::pick() {
         geometry::StageGeometry g(m_dictionary, m_cache);
         return g.contains(*area.object, toLocal(area.parentToStage, stage), false);
     };
-    PointerHooks hooks(m_host, hitArea);
+    PointerHooks hooks(roles, hitArea);
     geometry::StageGeometry g(m_dictionary, m_cache);
     geometry::HitPath path = g.topmostAt(m_root, m_pointer, hooks);
     if (path.empty())
@@ -156,13 +189,16 @@ PointerTarget InputDispatcher::pick() {
     if (hit->editField)
         return {}; // text fields take clicks for focus, not as buttons
     bool menu = false;
+    // FIXME: buttons have no script objects, so a named button's onPress and
+    // the like, and its enabled and useHandCursor, are not seen.
     if (isButton(*hit))
         menu = m_cache.button(*hit->character, m_dictionary).trackAsMenu;
     return PointerTarget{hit->serial, menu};
 }
 
 uint64_t InputDispatcher::pickTextField() {
-    PointerHooks hooks(m_host, [](uint64_t, Point) { return std::nullopt; });
+    Roles roles = askRoles();
+    PointerHooks hooks(roles, [](uint64_t, Point) { return std::nullopt; });
     geometry::StageGeometry g(m_dictionary, m_cache);
     geometry::HitPath path = g.topmostAt(m_root, m_pointer, hooks);
     if (path.empty() || !path.back()->editField)
@@ -294,19 +330,23 @@ void InputDispatcher::keyDown(const InputEvent& event) {
 }
 
 void InputDispatcher::keyPress(uint8_t code) {
-    // Gather first: the actions may change the stage under the walk.
-    std::vector<Located> buttons;
+    // Gather first, by serial: the scripts (even a getter of `enabled`) may
+    // change the stage under the walk.
+    std::vector<uint64_t> buttons;
     std::vector<uint64_t> clips;
-    auto visit = [&](DisplayObject& o, uint64_t parent, const Matrix& toStage) {
+    auto visit = [&](DisplayObject& o, uint64_t, const Matrix&) {
         if (isButton(o))
-            buttons.push_back({&o, parent, toStage});
+            buttons.push_back(o.serial);
         else if (isSprite(o) && !o.clipActions.empty())
             clips.push_back(o.serial);
     };
     walk(m_root, 0, Matrix{}, 0, visit);
     std::vector<std::pair<uint64_t, std::vector<std::span<const uint8_t>>>> work;
-    for (const Located& b : buttons) {
-        if (!m_host.enabled(b.object->serial))
+    for (uint64_t serial : buttons) {
+        if (!m_host.enabled(serial))
+            continue;
+        Located b = locate(serial);
+        if (!b.object)
             continue;
         std::vector<std::span<const uint8_t>> blocks;
         for (const ButtonCondAction& a : buttonActions(*b.object->character))
@@ -451,6 +491,9 @@ bool InputDispatcher::setFocus(uint64_t serial) {
     if (target.object) {
         EditField& field = *target.object->editField;
         field.focused = true;
+        // FIXME: a click puts the caret at the end, not under the pointer, and
+        // dragging over the text does not select it: that needs the field's
+        // laid-out glyph positions in the core.
         field.editor.move(TextEditor::Move::End, false);
         ++field.revision;
     }
@@ -461,6 +504,8 @@ bool InputDispatcher::setFocus(uint64_t serial) {
 
 void InputDispatcher::moveFocus(bool backwards) {
     // Tab order: the editable fields in stage order, top level first.
+    // FIXME: buttons and clips never take the focus, and tabIndex and
+    // tabEnabled are not read.
     std::vector<uint64_t> fields;
     auto visit = [&](DisplayObject& o, uint64_t, const Matrix&) {
         if (o.editField && o.editField->editable && o.visible)

@@ -19,6 +19,8 @@
 
 namespace swf::input {
 
+struct Roles;
+
 // Takes the user's input to the movie: picks what the pointer is over, runs
 // the button state machine and the buttons' and clips' actions and handlers,
 // tells the listeners, moves a dragged clip, edits the focused text field.
@@ -79,6 +81,7 @@ class InputDispatcher {
     };
 
     Located locate(uint64_t serial);
+    Roles askRoles();
     PointerTarget pick();
     uint64_t pickTextField();
     void apply(const std::vector<PointerTransition>& transitions);
