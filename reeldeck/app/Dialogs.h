@@ -19,6 +19,7 @@ public:
         QString initialName; // shown in the name field, "*.swf" for the movie dialog
         QString filter;      // "Description (*.ext)" entries separated by ";;"
         bool fileMustExist = true;
+        QString startFolder; // where the dialog opens; empty: the platform's choice
     };
 
     virtual ~Dialogs() = default;

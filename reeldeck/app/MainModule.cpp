@@ -13,7 +13,12 @@ QString programFolder() { return QCoreApplication::applicationDirPath(); }
 QString commandLineText(const QStringList& arguments) {
     QStringList parts;
     for (const QString& argument : arguments.mid(1)) {
-        if (argument.contains(QLatin1Char(' ')) || argument.contains(QLatin1Char('\t')))
+        // An argument the shell delivered with its quotes still on is already
+        // one quoted text; a second pair would keep the inner quotes in the path.
+        const bool alreadyQuoted = argument.size() >= 2 && argument.startsWith(QLatin1Char('"')) &&
+                                   argument.endsWith(QLatin1Char('"'));
+        const bool hasBlank = argument.contains(QLatin1Char(' ')) || argument.contains(QLatin1Char('\t'));
+        if (hasBlank && !alreadyQuoted)
             parts.append(QLatin1Char('"') + argument + QLatin1Char('"'));
         else
             parts.append(argument);

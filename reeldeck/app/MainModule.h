@@ -15,7 +15,7 @@ QString programFolder();
 
 // The command line as one text, the way the program has always received it:
 // the arguments after the program's name joined by blanks, each argument that
-// holds a blank wrapped in double quotes.
+// holds a blank wrapped in double quotes unless it already stands in them.
 QString commandLineText(const QStringList& arguments);
 
 // True when icon.gif and copyright.htm lie in folder; otherwise shows

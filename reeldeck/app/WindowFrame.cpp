@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kBorderPixels = 5;
@@ -97,15 +99,19 @@ bool WindowFrame::eventFilter(QObject* watched, QEvent* event) {
 
 void WindowFrame::followPointer(const QPoint& globalPos) {
     const QPoint delta = globalPos - m_dragStart;
-    QRect geometry = m_startGeometry;
+    const QRect start = m_startGeometry;
+    // The moving edge stops where the window reaches its minimum size, so the
+    // opposite edge stays where it is; the window system does the same.
+    const int minWidth = std::max(m_window->minimumWidth(), 1);
+    const int minHeight = std::max(m_window->minimumHeight(), 1);
+    QRect geometry = start;
     if (m_dragEdges & Qt::LeftEdge)
-        geometry.setLeft(std::min(geometry.left() + delta.x(), geometry.right() - 1));
-    if (m_dragEdges & Qt::RightEdge)
-        geometry.setRight(geometry.right() + delta.x());
+        geometry.setLeft(std::min(start.left() + delta.x(), start.right() + 1 - minWidth));
+    else if (m_dragEdges & Qt::RightEdge)
+        geometry.setRight(std::max(start.right() + delta.x(), start.left() - 1 + minWidth));
     if (m_dragEdges & Qt::TopEdge)
-        geometry.setTop(std::min(geometry.top() + delta.y(), geometry.bottom() - 1));
-    if (m_dragEdges & Qt::BottomEdge)
-        geometry.setBottom(geometry.bottom() + delta.y());
-    // The window's own layout rule holds the minimum size.
+        geometry.setTop(std::min(start.top() + delta.y(), start.bottom() + 1 - minHeight));
+    else if (m_dragEdges & Qt::BottomEdge)
+        geometry.setBottom(std::max(start.bottom() + delta.y(), start.top() - 1 + minHeight));
     m_window->setGeometry(geometry);
 }

@@ -57,6 +57,7 @@ frmPlayer::frmPlayer(const QString& programFolder, QWidget* parent)
     palette.setColor(QPalette::Window, Qt::black); // design colour; the load makes it white
     setPalette(palette);
     resize(twipsToPixels(8400), twipsToPixels(7410));
+    declareMinimumSize();
     createControls();
     m_transport = std::make_unique<Transport>(*m_player, *m_slider, *m_label3);
     m_shortcuts = std::make_unique<PlayerShortcuts>(*this, *m_transport);

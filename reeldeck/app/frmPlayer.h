@@ -119,6 +119,7 @@ class frmPlayer : public QWidget {
     void createSeekBar();
     void createConnections();
     void handleCommandLine(const QString& commandLine);
+    void declareMinimumSize();
     void setTwipsSize(int width, int height);
 
     QString m_programFolder;

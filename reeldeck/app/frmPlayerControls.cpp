@@ -10,6 +10,7 @@
 #include "widgets/LineItem.h"
 #include "widgets/PictureBox.h"
 #include "widgets/ShapeRect.h"
+#include "widgets/StatusLine.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -152,7 +153,7 @@ void frmPlayer::createInfoBar() {
     m_shape3 = new ShapeRect(QStringLiteral("Shape3"), m_infoBar, kWhite, kFrameLine);
     m_shape3->setGeometry(twipsRect(0, 960, 8415, 375));
     picture(QStringLiteral("Image29"), m_infoBar, 240, 1035, 240, 195);
-    m_label3 = new ClickLabel(QStringLiteral("Label3"), m_infoBar, QStringLiteral("ReelDeck is ready."),
+    m_label3 = new StatusLine(QStringLiteral("Label3"), m_infoBar, QStringLiteral("ReelDeck is ready."),
                               verdana(8.25));
     m_label3->setGeometry(twipsRect(600, 1035, 7095, 255));
     hoverPair(m_infoBar, QStringLiteral("Image13"), QStringLiteral("symPlay"), 120, 405, 540, 510);

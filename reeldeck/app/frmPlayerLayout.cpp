@@ -10,6 +10,7 @@
 #include "widgets/LineItem.h"
 #include "widgets/PictureBox.h"
 #include "widgets/ShapeRect.h"
+#include "widgets/StatusLine.h"
 
 #include <QComboBox>
 
@@ -22,7 +23,18 @@ void setTwipsWidth(QWidget* widget, int twips) { widget->resize(twipsToPixels(tw
 void setTwipsHeight(QWidget* widget, int twips) { widget->resize(widget->width(), twipsToPixels(twips)); }
 void setTwipsLeft(QWidget* widget, int twips) { widget->move(twipsToPixels(twips), widget->y()); }
 
+// Whole pixels that hold at least the given twips.
+int pixelsHolding(int twips) {
+    return static_cast<int>(std::ceil(twips / double(kTwipsPerPixel)));
+}
+
 } // namespace
+
+void frmPlayer::declareMinimumSize() {
+    // Declared to the window system too, so that sizing by the edges under a
+    // window manager stops at the minimum instead of relying on the spring-back.
+    setMinimumSize(pixelsHolding(kMinWidthTwips), pixelsHolding(kMinHeightTwips));
+}
 
 void frmPlayer::Resize() {
     if (isMinimized() || m_layingOut)
@@ -38,8 +50,8 @@ void frmPlayer::Resize() {
         // The new size raises a new resize, which lays the window out.
         const int height = std::max(H(), kMinHeightTwips);
         const int width = std::max(W(), kMinWidthTwips);
-        resize(std::max(this->width(), static_cast<int>(std::ceil(width / double(kTwipsPerPixel)))),
-               std::max(this->height(), static_cast<int>(std::ceil(height / double(kTwipsPerPixel)))));
+        resize(std::max(this->width(), pixelsHolding(width)),
+               std::max(this->height(), pixelsHolding(height)));
         return;
     }
 
@@ -64,6 +76,8 @@ void frmPlayer::Resize() {
     setTwipsWidth(m_shape4, W() - 97);
     m_player->setGeometry(m_player->x(), m_player->y(), twipsToPixels(W() - 120), twipsToPixels(H() - 3480));
 
+    // The status line ends before the grip, as far from it as the design has it.
+    setTwipsWidth(m_label3, W() - 1305);
     setTwipsLeft(m_picture9, W() - 370);
     setTwipsLeft(m_picture1, W() - 1700);
     setTwipsLeft(m_picture2, W() - 750);

@@ -125,12 +125,12 @@ void Chrome::createCloseTriggers() {
         QObject::connect(image1, &PictureBox::clicked, menus, &MenuBar::closeAll);
 
     ClickLabel* caption = w.txtCaption();
-    QObject::connect(caption, &ClickLabel::mousePressed, menus, [&w, menus, hover](Qt::MouseButton button) {
+    QObject::connect(caption, &ClickLabel::mousePressed, menus, [menus, hover] {
         hover->DisableSysMenu();
         menus->closeAll();
-        if (button == Qt::LeftButton)
-            WindowDrag::start(&w);
     });
+    // The move waits until the pointer travels, so a double-click still reaches the caption.
+    new PressDragArea(caption);
     QObject::connect(caption, &ClickLabel::doubleClicked, menus, [&w] { w.symMax_Click(); });
 
     // Passing over the status line closes the menus, then switches lit buttons off.

@@ -50,7 +50,7 @@ class PointerMove : public QObject {
 
 namespace WindowDrag {
 
-bool start(QWidget* window) {
+bool start(QWidget* window, std::optional<QPoint> pressedAt) {
     if (!window)
         return false;
     QWidget* topLevel = window->window();
@@ -65,7 +65,7 @@ bool start(QWidget* window) {
         return true;
     if (!(QApplication::mouseButtons() & Qt::LeftButton))
         return false;
-    PointerMove::begin(topLevel, QCursor::pos());
+    PointerMove::begin(topLevel, pressedAt.value_or(QCursor::pos()));
     return true;
 }
 
@@ -88,6 +88,48 @@ bool DragArea::eventFilter(QObject* watched, QEvent* event) {
             WindowDrag::start(m_area);
         if (m_after)
             m_after();
+    }
+    return false;
+}
+
+PressDragArea::PressDragArea(QWidget* area) : QObject(area), m_area(area) {
+    area->installEventFilter(this);
+}
+
+bool PressDragArea::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_area)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton)
+            m_pressedAt = mouse->globalPosition().toPoint();
+        else
+            m_pressedAt.reset();
+        break;
+    }
+    case QEvent::MouseMove: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!m_pressedAt)
+            break;
+        if (!(mouse->buttons() & Qt::LeftButton)) {
+            m_pressedAt.reset();
+            break;
+        }
+        const QPoint travelled = mouse->globalPosition().toPoint() - *m_pressedAt;
+        if (travelled.manhattanLength() >= QApplication::startDragDistance()) {
+            const QPoint pressedAt = *m_pressedAt;
+            m_pressedAt.reset();
+            WindowDrag::start(m_area, pressedAt);
+        }
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        m_pressedAt.reset();
+        break;
+    default:
+        break;
     }
     return false;
 }

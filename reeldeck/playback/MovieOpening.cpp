@@ -7,14 +7,29 @@
 #include "../app/frmPlayer.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 
 namespace {
 
 const QString kFirstRunPath = QStringLiteral("HKCU\\Software\\Reel Deck\\FirstRun");
+const QString kMovieFolderPath = QStringLiteral("HKCU\\Software\\Reel Deck\\MovieFolder");
 
 } // namespace
 
-MovieOpening::MovieOpening(frmPlayer& window) : m_window(window) {}
+MovieOpening::MovieOpening(frmPlayer& window)
+    : m_window(window), m_lastFolder(Registry::RegistryRead(kMovieFolderPath)) {}
+
+QString MovieOpening::startFolder() const {
+    if (m_lastFolder.isEmpty() || !QFileInfo(m_lastFolder).isDir())
+        return QString();
+    return m_lastFolder;
+}
+
+void MovieOpening::rememberFolderOf(const QString& fileName) {
+    m_lastFolder = QFileInfo(fileName.trimmed()).absolutePath();
+    // Kept for this run even when the store cannot be written.
+    Registry::RegistryWrite(kMovieFolderPath, m_lastFolder, QStringLiteral("REG_SZ"));
+}
 
 void MovieOpening::mloadmovie_Click() {
     MoviePlayer& player = *m_window.Player();
@@ -23,6 +38,7 @@ void MovieOpening::mloadmovie_Click() {
     request.initialName = QStringLiteral("*.swf");
     request.filter = QStringLiteral("SWF animations (*.swf)");
     request.fileMustExist = true;
+    request.startFolder = startFolder();
 
     player.Stop();
     const std::optional<QString> chosen = Dialogs::instance().openFile(&m_window, request);
@@ -41,6 +57,7 @@ void MovieOpening::openChosen(const QString& fileName) {
     MoviePlayer& player = *m_window.Player();
     if (FileExist(fileName.trimmed())) {
         player.setMovie(fileName);
+        rememberFolderOf(fileName);
         m_window.VisitList()->addItem(fileName);
         m_window.VisitList()->setEditText(fileName);
         m_window.SetTitleCaption(QStringLiteral("Reel Deck (") + player.Movie() + QStringLiteral(")"));

@@ -16,8 +16,14 @@ class MovieOpening {
     // The first-run check, run once by Timer1 two seconds after loading.
     void firstRunCheck();
 
+    // The folder the open-movie dialog starts in: that of the last movie
+    // opened, this run or an earlier one; empty when there is none (or it is gone).
+    QString startFolder() const;
+
   private:
     void openChosen(const QString& fileName);
+    void rememberFolderOf(const QString& fileName);
 
     frmPlayer& m_window;
+    QString m_lastFolder;
 };

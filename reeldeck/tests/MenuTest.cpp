@@ -11,7 +11,9 @@
 #include "chrome/OutsidePages.h"
 #include "chrome/WindowDrag.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QWindow>
 
 namespace {
@@ -260,7 +262,19 @@ TEST_F(MenuTest, CloseAllTriggersCloseTheOpenMenu) {
     };
     const Case cases[] = {
         {"status line passed", [&] { hover(window->Label3()); }, 0},
-        {"left press on caption", [&] { QTest::mousePress(window->txtCaption(), Qt::LeftButton); }, 1},
+        // The move waits for the pointer to travel, so a press alone does not start it.
+        {"left press on caption", [&] { QTest::mousePress(window->txtCaption(), Qt::LeftButton); }, 0},
+        {"left press and drag on caption",
+         [&] {
+             ClickLabel* caption = window->txtCaption();
+             const QPoint from(30, 10);
+             QTest::mousePress(caption, Qt::LeftButton, {}, from);
+             const QPoint to = from + QPoint(QApplication::startDragDistance() + 2, 0);
+             QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(caption->mapToGlobal(to)), Qt::NoButton,
+                              Qt::LeftButton, {});
+             QApplication::sendEvent(caption, &move);
+         },
+         1},
         {"right press on caption", [&] { QTest::mousePress(window->txtCaption(), Qt::RightButton); }, 0},
         {"click on the title area",
          [&] {

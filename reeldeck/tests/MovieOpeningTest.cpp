@@ -8,6 +8,8 @@
 #include "support/TestMovies.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -157,6 +159,37 @@ TEST_F(MovieOpeningTest, ScaleModeCommandsOnlySetTheProperty) {
     EXPECT_EQ(window->Player()->ScaleMode(), 3);
     window->mstretch_Click();
     EXPECT_EQ(window->Player()->ScaleMode(), 0);
+}
+
+TEST_F(MovieOpeningTest, TheDialogStartsInTheFolderOfTheLastMovieAcrossARestart) {
+    const QString first = writeTestMovie(makeTempFolder() + "/first/a.swf");
+    const QString second = writeTestMovie(makeTempFolder() + "/second dir/b.swf");
+    auto startFolderOfNextDialog = [&](frmPlayer& window) {
+        dialogs->fileAnswers.push_back(std::nullopt);
+        window.mloadmovie_Click();
+        return dialogs->fileRequests.back().startFolder;
+    };
+    {
+        auto window = start();
+        // Nothing opened yet: the platform chooses.
+        EXPECT_EQ(startFolderOfNextDialog(*window), QString());
+        dialogs->fileAnswers.push_back(first);
+        window->mloadmovie_Click();
+        EXPECT_EQ(startFolderOfNextDialog(*window), QFileInfo(first).absolutePath());
+        // A dropped movie is opened too; a chosen file that is missing is not.
+        window->openMovieFile(second);
+        dialogs->fileAnswers.push_back(movies + "/gone/c.swf");
+        window->mloadmovie_Click();
+        EXPECT_EQ(startFolderOfNextDialog(*window), QFileInfo(second).absolutePath());
+    }
+    // The next run starts where the last one left off.
+    auto restarted = start();
+    EXPECT_EQ(startFolderOfNextDialog(*restarted), QFileInfo(second).absolutePath());
+
+    // A remembered folder that has gone leaves the choice to the platform again.
+    QDir(QFileInfo(second).absolutePath()).removeRecursively();
+    auto afterRemoval = start();
+    EXPECT_EQ(startFolderOfNextDialog(*afterRemoval), QString());
 }
 
 } // namespace

@@ -1,16 +1,18 @@
+#include "app/frmPlayer.h"
 #include "app/MainModule.h"
 #include "app/MoviePlayer.h"
 #include "app/Registry.h"
 #include "app/Twips.h"
 #include "app/WebView.h"
-#include "app/frmPlayer.h"
 #include "app/widgets/ClickLabel.h"
+#include "app/widgets/StatusLine.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestApp.h"
 #include "support/TestMovies.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -235,6 +237,34 @@ TEST(StartUp, CommandLineTextQuotesArgumentsWithBlanks) {
     EXPECT_EQ(MainModule::commandLineText({"reeldeck", "/a b/c.swf", "more"}),
               QStringLiteral("\"/a b/c.swf\" more"));
     EXPECT_EQ(MainModule::commandLineText({"reeldeck", "http://x.test/"}), QStringLiteral("http://x.test/"));
+    // An argument that still stands in its quotes gets no second pair.
+    EXPECT_EQ(MainModule::commandLineText({"reeldeck", "\"/a b/c.swf\""}), QStringLiteral("\"/a b/c.swf\""));
+    EXPECT_EQ(MainModule::commandLineText({"reeldeck", "\"/a/c.swf\""}), QStringLiteral("\"/a/c.swf\""));
+    // A lone quote with a blank is not a quoted text.
+    EXPECT_EQ(MainModule::commandLineText({"reeldeck", "\"a b"}), QStringLiteral("\"\"a b\""));
+}
+
+TEST_F(MainWindowTest, AMoviePathOnTheCommandLinePlaysHoweverTheShellDeliveredIt) {
+    const QString plain = writeTestMovie(makeTempFolder() + "/plain.swf", 12);
+    const QString blanks = writeTestMovie(makeTempFolder() + "/my dir/a b.swf", 13);
+    struct Case {
+        const char* what;
+        QString argument;
+        QString movie;
+    };
+    const Case cases[] = {
+        {"plain", plain, plain},
+        {"blanks", blanks, blanks},
+        {"literal quotes", '"' + plain + '"', plain},
+        {"literal quotes with blanks", '"' + blanks + '"', blanks},
+    };
+    for (const Case& c : cases) {
+        auto window = start(MainModule::commandLineText({QStringLiteral("reeldeck"), c.argument}));
+        ASSERT_TRUE(window) << c.what;
+        EXPECT_EQ(window->Player()->Movie(), c.movie) << c.what;
+        EXPECT_TRUE(window->Player()->Playing()) << c.what;
+        EXPECT_EQ(window->VisitList()->count(), 0) << c.what << ": went to the address box";
+    }
 }
 
 TEST_F(MainWindowTest, QuitRunsTheSequenceOnceFromEveryWay) {
@@ -280,6 +310,71 @@ TEST_F(MainWindowTest, DraggingTheRightEdgeResizesTheWindow) {
     settle();
     EXPECT_EQ(window->width(), before.width() + 40);
     EXPECT_EQ(window->height(), before.height());
+}
+
+TEST_F(MainWindowTest, ALongStatusTextIsCutInsideTheStatusLineAndShownWholeAsItsTooltip) {
+    auto window = start();
+    ASSERT_TRUE(window);
+    auto* status = static_cast<StatusLine*>(window->Label3());
+    QWidget* grip = child(*window, "Picture9");
+    const QString longText = QStringLiteral("The movie could not be played: not a movie file (") +
+                             QString(200, QLatin1Char('x')) + QStringLiteral(")");
+    auto toolTipNow = [status] {
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), status->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(status, &help);
+        return status->toolTip();
+    };
+    for (const QSize twips : {QSize(7230, 6630), QSize(6200, 4000), QSize(12000, 6630)}) {
+        window->resize(twipsToPixels(twips.width()), twipsToPixels(twips.height()));
+        settle();
+        // The line itself ends before the grip.
+        EXPECT_LE(status->geometry().right(), grip->x()) << twips.width();
+
+        status->setText(longText);
+        const QString shown = status->shownText();
+        EXPECT_EQ(status->text(), longText);
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("..."))) << shown.toStdString();
+        EXPECT_TRUE(longText.startsWith(shown.chopped(3))) << shown.toStdString();
+        EXPECT_LE(status->fontMetrics().horizontalAdvance(shown), status->contentsRect().width());
+        EXPECT_EQ(toolTipNow(), longText);
+
+        status->setText(QStringLiteral("Playing..."));
+        EXPECT_EQ(status->shownText(), QStringLiteral("Playing..."));
+        EXPECT_EQ(toolTipNow(), QString()) << "a text shown whole needs no tooltip";
+    }
+}
+
+TEST(StatusLineElision, KeepsTheLongestStartThatFitsWithTheDots) {
+    ensureTestApp();
+    const QFontMetrics metrics(QApplication::font());
+    const QString text = QStringLiteral("The page could not be opened correctly.");
+    const int whole = metrics.horizontalAdvance(text);
+    struct Case {
+        int width;
+        bool cut;
+    };
+    for (const Case& c : {Case{whole, false}, Case{whole + 50, false}, Case{whole - 1, true},
+                          Case{whole / 2, true}, Case{1, true}, Case{0, true}}) {
+        const QString shown = StatusLine::elided(text, metrics, c.width);
+        if (!c.cut) {
+            EXPECT_EQ(shown, text) << c.width;
+            continue;
+        }
+        ASSERT_TRUE(shown.endsWith(QStringLiteral("..."))) << c.width;
+        const QString start = shown.chopped(3);
+        EXPECT_TRUE(text.startsWith(start)) << c.width;
+        // The longest start that fits: one more character would not.
+        if (metrics.horizontalAdvance(shown) <= c.width)
+            EXPECT_GT(metrics.horizontalAdvance(text.left(start.size() + 1) + "..."), c.width) << c.width;
+        else
+            EXPECT_TRUE(start.isEmpty()) << c.width << ": only the dots when nothing fits";
+    }
+    // A character made of two code units is never cut in half.
+    const QString wide = QStringLiteral("ab") + QString::fromUcs4(U"\U0001F3AC") + QStringLiteral("cdefgh");
+    for (int width = 0; width < metrics.horizontalAdvance(wide); ++width) {
+        const QString shown = StatusLine::elided(wide, metrics, width);
+        EXPECT_FALSE(shown.chopped(3).endsWith(wide.at(2))) << width;
+    }
 }
 
 } // namespace
