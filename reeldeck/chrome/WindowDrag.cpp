@@ -1,5 +1,9 @@
 #include "WindowDrag.h"
 
+#ifdef REELDECK_X11_MOVE
+#include "X11WindowMove.h"
+#endif
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
@@ -61,6 +65,10 @@ bool start(QWidget* window, std::optional<QPoint> pressedAt) {
         return false;
     if (starter())
         return starter()(handle);
+#ifdef REELDECK_X11_MOVE
+    if (pressedAt && startX11Move(handle, *pressedAt))
+        return true;
+#endif
     if (handle->startSystemMove())
         return true;
     if (!(QApplication::mouseButtons() & Qt::LeftButton))

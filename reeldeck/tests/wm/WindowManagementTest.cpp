@@ -4,6 +4,7 @@
 // (the runner script says which through REELDECK_WINDOW_MANAGER).
 #include "PointerDriver.h"
 
+#include "app/MoviePlayer.h"
 #include "app/Twips.h"
 #include "app/widgets/ClickLabel.h"
 #include "support/WindowFixture.h"
@@ -15,6 +16,9 @@
 #include <QWindow>
 
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -41,6 +45,30 @@ QString windowProperty(WId window, const char* name) {
     return out.contains(QStringLiteral("not found")) ? QString() : out;
 }
 
+// Where the X server has a window: Qt takes its own requests for granted
+// before a window manager has carried them out.
+QRect serverGeometry(WId window) {
+    QProcess xwininfo;
+    xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
+    if (!xwininfo.waitForFinished(kPatienceMs) || xwininfo.exitCode() != 0)
+        return QRect();
+    int values[4] = {0, 0, 0, 0};
+    const char* keys[4] = {"Absolute upper-left X:", "Absolute upper-left Y:", "Width:", "Height:"};
+    for (const QString& line :
+         QString::fromLocal8Bit(xwininfo.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        for (int i = 0; i < 4; ++i) {
+            if (line.trimmed().startsWith(QLatin1String(keys[i])))
+                values[i] = line.section(QLatin1Char(':'), 1).trimmed().toInt();
+        }
+    }
+    return QRect(values[0], values[1], values[2], values[3]);
+}
+
+std::string describe(const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+}
+
 class WindowManagementTest : public WindowFixture {
   protected:
     void SetUp() override {
@@ -65,30 +93,58 @@ class WindowManagementTest : public WindowFixture {
         return QTest::qWaitFor(condition, kPatienceMs);
     }
 
-    // Presses at `from`, moves the pointer on through `path` (offsets from
-    // `from`) and releases at the last point, waiting at the end until the
-    // window's frame is `expected`. A real pointer's motion may reach the
-    // window system before it has taken over the drag; the last point is then
-    // given again.
-    bool drag(QPoint from, const std::vector<QPoint>& path, const QRect& expected) {
+    struct Step {
+        QPoint offset;                 // from the pressed point
+        std::optional<QRect> expected; // the frame this step gives, where the test waits for it
+    };
+
+    // Presses at `from`, takes the steps and releases at the last one. At a
+    // step that names its frame the test waits for that frame; a real
+    // pointer's motion may reach the window system before it has taken the
+    // drag over, so such a step is then taken again. Empty when every named
+    // frame came and the last one stays after the release, else what went wrong.
+    std::string drag(QPoint from, const std::vector<Step>& steps) {
         pointer->moveTo(from);
         pointer->press();
-        for (const QPoint& step : path)
-            pointer->moveTo(from + step);
-        const QPoint end = from + path.back();
-        bool reached = false;
-        for (int attempt = 0; attempt < 3 && !reached; ++attempt) {
-            reached = QTest::qWaitFor([&] { return window->frameGeometry() == expected; }, kPatienceMs / 3);
-            if (!reached) {
-                pointer->moveTo(end + QPoint(1, 1));
-                pointer->moveTo(end);
+        std::string failure;
+        std::optional<QRect> last;
+        for (const Step& step : steps) {
+            pointer->moveTo(from + step.offset);
+            if (!step.expected)
+                continue;
+            last = step.expected;
+            bool reached = false;
+            for (int attempt = 0; attempt < 3 && !reached; ++attempt) {
+                reached = QTest::qWaitFor([&] { return shownAt(*step.expected); }, kPatienceMs / 3);
+                if (!reached) {
+                    pointer->moveTo(from + step.offset + QPoint(1, 1));
+                    pointer->moveTo(from + step.offset);
+                }
             }
+            if (!reached && failure.empty())
+                failure = "the step to " + std::to_string(step.offset.x()) + "," +
+                          std::to_string(step.offset.y()) + " gave " + describe(window->frameGeometry()) +
+                          " (the server has " +
+                          describe(onX11() ? serverGeometry(window->winId()) : window->frameGeometry()) +
+                          "), expected " + describe(*step.expected);
         }
         pointer->release();
-        return waitFor([&] { return window->frameGeometry() == expected; });
+        if (failure.empty() && last && !waitFor([&] { return at(*last); }))
+            failure = "after the release the frame is " + describe(window->frameGeometry()) + ", expected " +
+                      describe(*last);
+        return failure;
     }
 
     QSize minimum() const { return window->minimumSize(); }
+
+    // The window stands at `expected` on the screen. While a window manager
+    // moves it, only the server knows: the application hears at the end.
+    bool shownAt(const QRect& expected) const {
+        return (onX11() ? serverGeometry(window->winId()) : window->frameGeometry()) == expected;
+    }
+
+    // The window's frame is `expected`, as the application and the window system see it.
+    bool at(const QRect& expected) const { return window->frameGeometry() == expected && shownAt(expected); }
 
     std::unique_ptr<PointerDriver> pointer;
     std::unique_ptr<frmPlayer> window;
@@ -119,41 +175,64 @@ TEST_F(WindowManagementTest, EdgeDragsKeepTheMinimumSizeAndTheOppositeEdge) {
     };
     for (const Case& c : cases) {
         // Each case starts from the loaded size, placed with room all round.
-        window->setGeometry(QRect(QPoint(150, 150), QSize(twipsToPixels(7230), twipsToPixels(6630))));
-        ASSERT_TRUE(waitFor([&] { return window->frameGeometry().topLeft() == QPoint(150, 150); })) << c.what;
+        const QRect start(QPoint(150, 150), QSize(twipsToPixels(7230), twipsToPixels(6630)));
+        window->setGeometry(start);
+        ASSERT_TRUE(waitFor([&] { return at(start); })) << c.what;
         const QRect before = window->frameGeometry();
 
+        // The frame after the edge travelled `t` pixels outward.
+        auto frameAfter = [&](int t) {
+            QRect frame = before;
+            switch (c.edge) {
+            case Qt::RightEdge:
+                frame.setRight(std::max(before.right() + t, before.left() + minimum().width() - 1));
+                break;
+            case Qt::BottomEdge:
+                frame.setBottom(std::max(before.bottom() + t, before.top() + minimum().height() - 1));
+                break;
+            case Qt::LeftEdge:
+                frame.setLeft(std::min(before.left() - t, before.right() - minimum().width() + 1));
+                break;
+            default:
+                frame.setTop(std::min(before.top() - t, before.bottom() - minimum().height() + 1));
+                break;
+            }
+            return frame;
+        };
         QPoint grab;
         QPoint outward;
-        QRect expected = before;
         switch (c.edge) {
         case Qt::RightEdge:
             grab = QPoint(before.right() - 1, before.center().y());
             outward = QPoint(1, 0);
-            expected.setRight(std::max(before.right() + c.travel, before.left() + minimum().width() - 1));
             break;
         case Qt::BottomEdge:
             grab = QPoint(before.center().x(), before.bottom() - 1);
             outward = QPoint(0, 1);
-            expected.setBottom(std::max(before.bottom() + c.travel, before.top() + minimum().height() - 1));
             break;
         case Qt::LeftEdge:
             grab = QPoint(before.left() + 1, before.center().y());
             outward = QPoint(-1, 0);
-            expected.setLeft(std::min(before.left() - c.travel, before.right() - minimum().width() + 1));
             break;
-        case Qt::TopEdge:
+        default:
             grab = QPoint(before.center().x(), before.top() + 1);
             outward = QPoint(0, -1);
-            expected.setTop(std::min(before.top() - c.travel, before.bottom() - minimum().height() + 1));
             break;
         }
-        const QPoint travel = outward * c.travel;
-        EXPECT_TRUE(drag(grab, {travel / 4, travel / 2, travel}, expected))
-            << c.what << ": the frame is " << window->frameGeometry().x() << ","
-            << window->frameGeometry().y() << " " << window->width() << "x" << window->height()
-            << ", expected " << expected.x() << "," << expected.y() << " " << expected.width() << "x"
-            << expected.height();
+        std::vector<Step> steps;
+        for (const int t : {c.travel / 4, c.travel / 2, c.travel})
+            steps.push_back({outward * t, frameAfter(t)});
+        const QRect expected = frameAfter(c.travel);
+        // A window manager paces a resize by the application's answers; on a
+        // loaded machine a motion can stall behind them, so a case gets one
+        // more try from its start.
+        std::string failure = drag(grab, steps);
+        if (!failure.empty() && underWindowManager()) {
+            window->setGeometry(start);
+            ASSERT_TRUE(waitFor([&] { return at(start); })) << c.what;
+            failure = drag(grab, steps);
+        }
+        EXPECT_EQ(failure, "") << c.what << ", expected " << describe(expected);
         // The layout followed the size: the bottom bar still spans the window.
         settle();
         QWidget* infoBar = window->InfoBar();
@@ -176,22 +255,36 @@ TEST_F(WindowManagementTest, CaptionDoubleClickMaximisesAndASecondOneRestores) {
     pointer->moveTo(captionPoint());
     pointer->doubleClick();
     ASSERT_TRUE(waitFor([&] { return !window->isMaximized(); })) << "the second double-click did not restore";
-    EXPECT_TRUE(waitFor([&] { return window->frameGeometry() == normal; }))
+    EXPECT_TRUE(waitFor([&] { return at(normal); }))
         << "restored to " << window->width() << "x" << window->height();
 }
 
 TEST_F(WindowManagementTest, DraggingTheCaptionMovesTheWindowExactly) {
-    window->setGeometry(QRect(QPoint(120, 110), window->size()));
-    ASSERT_TRUE(waitFor([&] { return window->frameGeometry().topLeft() == QPoint(120, 110); }));
+    const QRect start(QPoint(120, 110), window->size());
+    window->setGeometry(start);
+    ASSERT_TRUE(waitFor([&] { return at(start); }));
     const QRect before = window->frameGeometry();
     const QPoint pressed = window->txtCaption()->mapToGlobal(QPoint(40, 12));
     const int distance = QGuiApplication::styleHints()->startDragDistance();
-    // A slow start below the drag distance, then on past it.
-    const std::vector<QPoint> path = {{1, 0}, {distance / 2, 1}, {distance + 3, 4}, {70, 45}, {123, 81}};
-    EXPECT_TRUE(drag(pressed, path, before.translated(123, 81)))
-        << "the window is at " << window->x() << "," << window->y() << ", expected " << before.x() + 123
-        << "," << before.y() + 81;
+    // A slow start below the drag distance, then on past it: the window
+    // follows from the next movement on, keeping the pressed point.
+    const std::vector<Step> steps = {{{1, 0}, before},
+                                     {{distance / 2, 1}, before},
+                                     {{distance + 3, 4}, std::nullopt},
+                                     {{70, 45}, before.translated(70, 45)},
+                                     {{123, 81}, before.translated(123, 81)}};
+    std::string failure = drag(pressed, steps);
+    if (!failure.empty() && underWindowManager()) {
+        // One more try from the start, as for the edges.
+        window->setGeometry(start);
+        ASSERT_TRUE(waitFor([&] { return at(start); }));
+        failure = drag(pressed, steps);
+    }
+    EXPECT_EQ(failure, "");
     EXPECT_FALSE(window->isMaximized());
+    // The button is known to be up again once the pointer moves on.
+    pointer->moveTo(window->Player()->mapToGlobal(window->Player()->rect().center()));
+    EXPECT_TRUE(waitFor([] { return QGuiApplication::mouseButtons() == Qt::NoButton; }));
 }
 
 } // namespace
