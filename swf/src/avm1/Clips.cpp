@@ -119,7 +119,7 @@ Object* Interpreter::clipObject(Object* parent, DisplayObject& object) {
         it->second->clipDepth = object.depth;
         return it->second;
     }
-    Object* clip = make(ObjectKind::Clip, m_clipProto);
+    Object* clip = make(ObjectKind::Clip, m_realm.clipProto);
     clip->clipSerial = object.serial;
     clip->clipParent = parent;
     clip->clipDepth = object.depth;

@@ -117,17 +117,17 @@ Object* Interpreter::toObject(const Value& v) {
     case ValueType::Object:
         return v.asObject();
     case ValueType::String: {
-        Object* o = make(ObjectKind::String, m_stringProto);
+        Object* o = make(ObjectKind::String, m_realm.stringProto);
         o->primitive = v;
         return o;
     }
     case ValueType::Number: {
-        Object* o = make(ObjectKind::Number, m_numberProto);
+        Object* o = make(ObjectKind::Number, m_realm.numberProto);
         o->primitive = v;
         return o;
     }
     case ValueType::Boolean: {
-        Object* o = make(ObjectKind::Boolean, m_booleanProto);
+        Object* o = make(ObjectKind::Boolean, m_realm.booleanProto);
         o->primitive = v;
         return o;
     }

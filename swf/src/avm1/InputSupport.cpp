@@ -13,7 +13,7 @@ std::string Interpreter::instanceName(const DisplayObject& object) {
 }
 
 void Interpreter::makeBroadcaster(Object* o) {
-    Object* broadcaster = get(m_global, "AsBroadcaster").objectOrNull();
+    Object* broadcaster = get(m_realm.global, "AsBroadcaster").objectOrNull();
     if (broadcaster && o)
         callMethod(broadcaster, "initialize", {o});
 }

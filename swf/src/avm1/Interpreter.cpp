@@ -10,34 +10,17 @@
 #include <swf/Reader.h>
 
 #include "Context.h"
+#include "builtins/Builtins.h"
 
 namespace swf::avm1 {
 
 Interpreter::Interpreter(Stage stage) : m_stage(stage) {
-    setupBuiltins();
-    m_root = make(ObjectKind::Clip, m_clipProto);
+    installBuiltins(*this);
+    m_root = make(ObjectKind::Clip, m_realm.clipProto);
     m_root->clipSerial = 0;
 }
 
 Interpreter::~Interpreter() = default;
-
-void Interpreter::setupBuiltins() {
-    // The prototypes first: every other object links to them.
-    m_objectProto = make(ObjectKind::Plain, nullptr);
-    m_functionProto = make(ObjectKind::Function, m_objectProto);
-    m_global = make(ObjectKind::Plain, m_objectProto);
-    installObjectBuiltins(*this);
-    installArrayBuiltins(*this);
-    installStringBuiltins(*this);
-    installMathBuiltins(*this);
-    installClipBuiltins(*this);
-    installDateBuiltins(*this);
-    installGlobals(*this);
-    installKeyBuiltins(*this);
-    installMouseBuiltins(*this);
-    installStageBuiltins(*this);
-    installSelectionBuiltins(*this);
-}
 
 // ---- heap ----
 
@@ -51,11 +34,11 @@ Object* Interpreter::make(ObjectKind kind, Object* proto) {
 }
 
 Object* Interpreter::makeObject() {
-    return make(ObjectKind::Plain, m_objectProto);
+    return make(ObjectKind::Plain, m_realm.objectProto);
 }
 
 Object* Interpreter::makeArray(const std::vector<Value>& items) {
-    Object* a = make(ObjectKind::Array, m_arrayProto);
+    Object* a = make(ObjectKind::Array, m_realm.arrayProto);
     for (size_t i = 0; i < items.size(); ++i)
         a->put(std::to_string(i), items[i]);
     a->length = static_cast<uint32_t>(items.size());
@@ -63,14 +46,14 @@ Object* Interpreter::makeArray(const std::vector<Value>& items) {
 }
 
 Object* Interpreter::makeNative(NativeFunction fn, int tag) {
-    Object* f = make(ObjectKind::Function, m_functionProto);
+    Object* f = make(ObjectKind::Function, m_realm.functionProto);
     f->native = fn;
     f->nativeTag = tag;
     return f;
 }
 
 Object* Interpreter::makeScriptFunction(std::shared_ptr<const ScriptFunction> fn) {
-    Object* f = make(ObjectKind::Function, m_functionProto);
+    Object* f = make(ObjectKind::Function, m_realm.functionProto);
     f->script = std::move(fn);
     Object* proto = makeObject();
     proto->define("constructor", f, PropFlag::DontEnum);
@@ -384,7 +367,7 @@ Value Interpreter::callScript(Object* fnObject, Object* self, std::vector<Value>
         if (fn.flags & PreloadFlag::Parent)
             preload(thisClip && thisClip->clipParent ? Value(thisClip->clipParent) : Value());
         if (fn.flags & PreloadFlag::Global)
-            preload(m_global);
+            preload(m_realm.global);
         if (!(fn.flags & PreloadFlag::SuppressArguments) && !(fn.flags & PreloadFlag::Arguments))
             ctx.activation->define("arguments", argumentsObject(), PropFlag::DontEnum);
         if (!(fn.flags & PreloadFlag::SuppressSuper) && !(fn.flags & PreloadFlag::Super))
@@ -542,11 +525,8 @@ void Interpreter::collectGarbage() {
         return;
     for (auto& o : m_objects)
         o->marked = false;
-    mark(m_global);
+    m_realm.forEachRoot([&](Object* o) { mark(o); });
     mark(m_root);
-    for (Object* p : {m_objectProto, m_functionProto, m_arrayProto, m_stringProto, m_numberProto,
-                      m_booleanProto, m_clipProto, m_dateProto, m_errorProto})
-        mark(p);
     markClips(m_stage.rootList);
     for (const auto& i : m_intervals) {
         mark(i.fn);

@@ -2,9 +2,9 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
@@ -16,6 +16,7 @@
 #include "../Timeline.h"
 #include "../TimelineRunner.h"
 #include "Object.h"
+#include "Realm.h"
 #include "ScriptFunction.h"
 
 namespace swf {
@@ -108,7 +109,8 @@ class Interpreter : public detail::ActionSink {
     // ---- used by the built-ins and the machine ----
     int version() const { return m_stage.version; }
     bool caseSensitive() const { return m_stage.version >= 7; }
-    Object* global() const { return m_global; }
+    Object* global() const { return m_realm.global; }
+    Realm& realm() { return m_realm; }
     Object* make(ObjectKind kind, Object* proto);
     Object* makeObject();
     Object* makeArray(const std::vector<Value>& items = {});
@@ -192,17 +194,6 @@ class Interpreter : public detail::ActionSink {
                     bool once);
     void clearInterval(int id);
 
-    // Prototypes the built-ins share.
-    Object* m_objectProto = nullptr;
-    Object* m_functionProto = nullptr;
-    Object* m_arrayProto = nullptr;
-    Object* m_stringProto = nullptr;
-    Object* m_numberProto = nullptr;
-    Object* m_booleanProto = nullptr;
-    Object* m_clipProto = nullptr;
-    Object* m_dateProto = nullptr;
-    Object* m_errorProto = nullptr;
-
     // One running action block; defined in Context.h.
     struct Context;
 
@@ -254,7 +245,6 @@ class Interpreter : public detail::ActionSink {
     };
     enum class Unwind { None, Throw, Abort };
 
-    void setupBuiltins();
     void runTopLevel(std::span<const uint8_t> code, Object* clip);
     Value execute(Context& ctx);
     void settleBlocks(Context& ctx, size_t& pc);
@@ -272,7 +262,7 @@ class Interpreter : public detail::ActionSink {
     std::mt19937 m_random{12345};
     std::function<double()> m_dateSource;
     std::vector<std::unique_ptr<Object>> m_objects;
-    Object* m_global = nullptr;
+    Realm m_realm;
     Object* m_root = nullptr;
     std::unordered_map<uint64_t, Object*> m_clips;
     std::vector<Queued> m_initQueue;
@@ -291,22 +281,6 @@ class Interpreter : public detail::ActionSink {
     size_t m_lastCollectCount = 0;
     std::vector<std::string> m_urls;
     input::InputDispatcher* m_input = nullptr;
-
-  public:
-    // Pools of built-in behaviour, defined across several files.
-    friend void installGlobals(Interpreter&);
 };
-
-void installObjectBuiltins(Interpreter& in);
-void installArrayBuiltins(Interpreter& in);
-void installStringBuiltins(Interpreter& in);
-void installMathBuiltins(Interpreter& in);
-void installClipBuiltins(Interpreter& in);
-void installGlobals(Interpreter& in);
-void installDateBuiltins(Interpreter& in);
-void installKeyBuiltins(Interpreter& in);
-void installMouseBuiltins(Interpreter& in);
-void installStageBuiltins(Interpreter& in);
-void installSelectionBuiltins(Interpreter& in);
 
 } // namespace swf::avm1

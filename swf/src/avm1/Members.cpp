@@ -66,7 +66,7 @@ Value Interpreter::get(Object* o, const std::string& name) {
         if (o->sameName(name, "_root") || o->sameName(name, "_level0"))
             return m_root;
         if (o->sameName(name, "_global"))
-            return m_global;
+            return m_realm.global;
         if (Object::Slot* own = o->findOwn(name))
             return own->getter ? call(own->getter, self, {}) : own->value;
         if (Object* child = childByName(o, name))

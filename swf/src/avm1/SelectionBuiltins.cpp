@@ -4,6 +4,7 @@
 #include "../input/InputDispatcher.h"
 #include "Args.h"
 #include "Interpreter.h"
+#include "builtins/Builtins.h"
 
 namespace swf::avm1 {
 

@@ -3,6 +3,7 @@
 
 #include "Args.h"
 #include "Interpreter.h"
+#include "builtins/Builtins.h"
 
 namespace swf::avm1 {
 

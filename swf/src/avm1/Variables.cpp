@@ -54,7 +54,7 @@ Object* Interpreter::resolveTargetPath(Object* base, const std::string& path) {
         else if (cur->sameName(seg, "this"))
             continue;
         else if (cur->sameName(seg, "_global"))
-            cur = m_global;
+            cur = m_realm.global;
         else
             cur = get(cur, seg).objectOrNull();
     }
@@ -70,8 +70,8 @@ Object* Interpreter::scopeLookup(Context& ctx, const std::string& name) {
         if (scope && has(scope, name))
             return scope;
     }
-    if (has(m_global, name))
-        return m_global;
+    if (has(m_realm.global, name))
+        return m_realm.global;
     return nullptr;
 }
 
@@ -110,7 +110,7 @@ Value Interpreter::getVariable(Context& ctx, const std::string& name) {
     if (probe->sameName(name, "_root") || probe->sameName(name, "_level0"))
         return m_root;
     if (probe->sameName(name, "_global"))
-        return m_global;
+        return m_realm.global;
     if (isPath(name) && name != "..") {
         Object* owner = nullptr;
         std::string member;

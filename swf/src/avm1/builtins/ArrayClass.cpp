@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Args.h"
-#include "Interpreter.h"
+#include "../Args.h"
+#include "../Interpreter.h"
+#include "Builtins.h"
+#include "ClassBuilder.h"
 
 namespace swf::avm1 {
 namespace {
@@ -269,33 +271,24 @@ Value sortOn(Interpreter& in, Object* self, std::vector<Value>& args) {
     return sortBy(in, self, keys, nullptr, flags);
 }
 
+constexpr NativeMethod kMethods[] = {{"push", push},       {"pop", pop},       {"shift", shift},
+                                     {"unshift", unshift}, {"join", join},     {"toString", arrayToString},
+                                     {"slice", slice},     {"splice", splice}, {"concat", concat},
+                                     {"reverse", reverse}, {"sort", sort},     {"sortOn", sortOn}};
+constexpr NativeConstant kConstants[] = {{"CASEINSENSITIVE", SortFlag::CaseInsensitive},
+                                         {"DESCENDING", SortFlag::Descending},
+                                         {"UNIQUESORT", SortFlag::UniqueSort},
+                                         {"RETURNINDEXEDARRAY", SortFlag::ReturnIndexedArray},
+                                         {"NUMERIC", SortFlag::Numeric}};
+
 } // namespace
 
-void installArrayBuiltins(Interpreter& in) {
-    Object* proto = in.make(ObjectKind::Array, in.m_objectProto);
-    in.m_arrayProto = proto;
-    in.method(proto, "push", push);
-    in.method(proto, "pop", pop);
-    in.method(proto, "shift", shift);
-    in.method(proto, "unshift", unshift);
-    in.method(proto, "join", join);
-    in.method(proto, "toString", arrayToString);
-    in.method(proto, "slice", slice);
-    in.method(proto, "splice", splice);
-    in.method(proto, "concat", concat);
-    in.method(proto, "reverse", reverse);
-    in.method(proto, "sort", sort);
-    in.method(proto, "sortOn", sortOn);
-    Object* array = in.makeNative(arrayCtor);
-    array->define("prototype", proto, PropFlag::DontEnum | PropFlag::DontDelete);
-    proto->define("constructor", array, PropFlag::DontEnum);
-    constexpr uint8_t kConstant = PropFlag::DontEnum | PropFlag::DontDelete | PropFlag::ReadOnly;
-    array->define("CASEINSENSITIVE", SortFlag::CaseInsensitive, kConstant);
-    array->define("DESCENDING", SortFlag::Descending, kConstant);
-    array->define("UNIQUESORT", SortFlag::UniqueSort, kConstant);
-    array->define("RETURNINDEXEDARRAY", SortFlag::ReturnIndexedArray, kConstant);
-    array->define("NUMERIC", SortFlag::Numeric, kConstant);
-    in.global()->define("Array", array, PropFlag::DontEnum);
+void installArrayClass(Interpreter& in) {
+    Realm& realm = in.realm();
+    // Array.prototype is itself an (empty) array.
+    realm.arrayProto = in.make(ObjectKind::Array, realm.objectProto);
+    defineClass(in, {.name = "Array", .constructor = arrayCtor, .methods = kMethods, .constants = kConstants},
+                realm.arrayProto);
 }
 
 } // namespace swf::avm1

@@ -1,13 +1,15 @@
-// Global functions and Math.
+// The global functions: number parsing, escapes, intervals, property flags.
 #include <swf/avm1/NumberFormat.h>
 
 #include <cmath>
 #include <limits>
 #include <numbers>
 
-#include "Args.h"
-#include "Interpreter.h"
-#include "Text.h"
+#include "../Args.h"
+#include "../Interpreter.h"
+#include "../Text.h"
+#include "Builtins.h"
+#include "ClassBuilder.h"
 
 namespace swf::avm1 {
 namespace {
@@ -206,135 +208,17 @@ Value asSetPropFlags(Interpreter& in, Object*, std::vector<Value>& args) {
     return Value();
 }
 
-// Math: one native per function, picked by its tag.
-enum MathOp {
-    Abs,
-    Acos,
-    Asin,
-    Atan,
-    Atan2,
-    Ceil,
-    Cos,
-    Exp,
-    Floor,
-    Log,
-    Max,
-    Min,
-    Pow,
-    Random,
-    Round,
-    Sin,
-    Sqrt,
-    Tan
-};
-
-struct MathEntry {
-    const char* name;
-    MathOp op;
-};
-constexpr MathEntry kMath[] = {
-    {"abs", Abs}, {"acos", Acos},     {"asin", Asin},   {"atan", Atan}, {"atan2", Atan2}, {"ceil", Ceil},
-    {"cos", Cos}, {"exp", Exp},       {"floor", Floor}, {"log", Log},   {"max", Max},     {"min", Min},
-    {"pow", Pow}, {"random", Random}, {"round", Round}, {"sin", Sin},   {"sqrt", Sqrt},   {"tan", Tan}};
-
 } // namespace
 
-static Value mathDispatch(Interpreter& in, std::vector<Value>& args, MathOp op) {
-    auto n = [&](size_t i) { return in.toNumber(arg(args, i)); };
-    switch (op) {
-    case Abs:
-        return std::fabs(n(0));
-    case Acos:
-        return std::acos(n(0));
-    case Asin:
-        return std::asin(n(0));
-    case Atan:
-        return std::atan(n(0));
-    case Atan2:
-        return std::atan2(n(0), n(1));
-    case Ceil:
-        return std::ceil(n(0));
-    case Cos:
-        return std::cos(n(0));
-    case Exp:
-        return std::exp(n(0));
-    case Floor:
-        return std::floor(n(0));
-    case Log:
-        return std::log(n(0));
-    case Max:
-    case Min: {
-        if (args.empty())
-            return op == Max ? -std::numeric_limits<double>::infinity()
-                             : std::numeric_limits<double>::infinity();
-        double best = n(0);
-        for (size_t i = 1; i < args.size(); ++i) {
-            double v = n(i);
-            if (std::isnan(v) || std::isnan(best))
-                best = kNaN;
-            else
-                best = op == Max ? std::max(best, v) : std::min(best, v);
-        }
-        return best;
-    }
-    case Pow:
-        return std::pow(n(0), n(1));
-    case Random:
-        return in.random();
-    case Round:
-        return std::floor(n(0) + 0.5);
-    case Sin:
-        return std::sin(n(0));
-    case Sqrt:
-        return std::sqrt(n(0));
-    case Tan:
-        return std::tan(n(0));
-    }
-    return kNaN;
-}
-
-#define REELDECK_MATH(OP)                                                                                    \
-    [](Interpreter& in, Object*, std::vector<Value>& args) -> Value { return mathDispatch(in, args, OP); }
-
-void installMathBuiltins(Interpreter& in) {
-    Object* math = in.makeObject();
-    NativeFunction fns[] = {REELDECK_MATH(Abs),  REELDECK_MATH(Acos),   REELDECK_MATH(Asin),
-                            REELDECK_MATH(Atan), REELDECK_MATH(Atan2),  REELDECK_MATH(Ceil),
-                            REELDECK_MATH(Cos),  REELDECK_MATH(Exp),    REELDECK_MATH(Floor),
-                            REELDECK_MATH(Log),  REELDECK_MATH(Max),    REELDECK_MATH(Min),
-                            REELDECK_MATH(Pow),  REELDECK_MATH(Random), REELDECK_MATH(Round),
-                            REELDECK_MATH(Sin),  REELDECK_MATH(Sqrt),   REELDECK_MATH(Tan)};
-    for (size_t i = 0; i < std::size(kMath); ++i)
-        in.method(math, kMath[i].name, fns[kMath[i].op]);
-    constexpr uint8_t kConstant = PropFlag::DontEnum | PropFlag::DontDelete | PropFlag::ReadOnly;
-    math->define("E", std::numbers::e, kConstant);
-    math->define("LN10", std::numbers::ln10, kConstant);
-    math->define("LN2", std::numbers::ln2, kConstant);
-    math->define("LOG10E", std::numbers::log10e, kConstant);
-    math->define("LOG2E", std::numbers::log2e, kConstant);
-    math->define("PI", std::numbers::pi, kConstant);
-    math->define("SQRT1_2", 1 / std::numbers::sqrt2, kConstant);
-    math->define("SQRT2", std::numbers::sqrt2, kConstant);
-    in.global()->define("Math", math, PropFlag::DontEnum);
-}
-
-#undef REELDECK_MATH
-
-void installGlobals(Interpreter& in) {
+void installGlobalFunctions(Interpreter& in) {
+    static constexpr NativeMethod kFunctions[] = {
+        {"parseInt", parseIntFn},          {"parseFloat", parseFloatFn}, {"isNaN", isNaNFn},
+        {"isFinite", isFiniteFn},          {"escape", escapeFn},         {"unescape", unescapeFn},
+        {"setInterval", setIntervalFn},    {"setTimeout", setTimeoutFn}, {"clearInterval", clearIntervalFn},
+        {"clearTimeout", clearIntervalFn}, {"getTimer", getTimerFn},     {"updateAfterEvent", nothing},
+        {"ASSetPropFlags", asSetPropFlags}};
     Object* g = in.global();
-    in.method(g, "parseInt", parseIntFn);
-    in.method(g, "parseFloat", parseFloatFn);
-    in.method(g, "isNaN", isNaNFn);
-    in.method(g, "isFinite", isFiniteFn);
-    in.method(g, "escape", escapeFn);
-    in.method(g, "unescape", unescapeFn);
-    in.method(g, "setInterval", setIntervalFn);
-    in.method(g, "setTimeout", setTimeoutFn);
-    in.method(g, "clearInterval", clearIntervalFn);
-    in.method(g, "clearTimeout", clearIntervalFn);
-    in.method(g, "getTimer", getTimerFn);
-    in.method(g, "updateAfterEvent", nothing);
-    in.method(g, "ASSetPropFlags", asSetPropFlags);
+    defineMethods(in, g, kFunctions);
     g->define("NaN", kNaN, PropFlag::DontEnum);
     g->define("Infinity", std::numeric_limits<double>::infinity(), PropFlag::DontEnum);
 }

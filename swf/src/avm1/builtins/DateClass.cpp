@@ -3,8 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "Args.h"
-#include "Interpreter.h"
+#include "../Args.h"
+#include "../Interpreter.h"
+#include "Builtins.h"
+#include "ClassBuilder.h"
 
 #include <swf/Clock.h>
 
@@ -87,7 +89,7 @@ Value dateCtor(Interpreter& in, Object* self, std::vector<Value>& args) {
                          f[5] * 1000 + f[6]
                    : std::numeric_limits<double>::quiet_NaN();
     }
-    Object* d = constructing && self ? self : in.make(ObjectKind::Date, in.m_dateProto);
+    Object* d = constructing && self ? self : in.make(ObjectKind::Date, in.realm().dateProto);
     d->setKind(ObjectKind::Date);
     d->primitive = t;
     return d;
@@ -132,38 +134,40 @@ Value setTime(Interpreter& in, Object* self, std::vector<Value>& args) {
     return self->primitive;
 }
 
-} // namespace
-
-void installDateBuiltins(Interpreter& in) {
-    Object* proto = in.makeObject();
-    in.m_dateProto = proto;
-    struct Getter {
-        const char* name;
-        NativeFunction fn;
-    };
-    const Getter getters[] = {
-        {"getFullYear", REELDECK_DATE_GETTER(Year)},      {"getMonth", REELDECK_DATE_GETTER(Month)},
-        {"getDate", REELDECK_DATE_GETTER(Day)},           {"getDay", REELDECK_DATE_GETTER(Weekday)},
-        {"getHours", REELDECK_DATE_GETTER(Hours)},        {"getMinutes", REELDECK_DATE_GETTER(Minutes)},
-        {"getSeconds", REELDECK_DATE_GETTER(Seconds)},    {"getMilliseconds", REELDECK_DATE_GETTER(Ms)},
-        {"getUTCFullYear", REELDECK_DATE_GETTER(Year)},   {"getUTCMonth", REELDECK_DATE_GETTER(Month)},
-        {"getUTCDate", REELDECK_DATE_GETTER(Day)},        {"getUTCDay", REELDECK_DATE_GETTER(Weekday)},
-        {"getUTCHours", REELDECK_DATE_GETTER(Hours)},     {"getUTCMinutes", REELDECK_DATE_GETTER(Minutes)},
-        {"getUTCSeconds", REELDECK_DATE_GETTER(Seconds)}, {"getUTCMilliseconds", REELDECK_DATE_GETTER(Ms)},
-        {"getTime", REELDECK_DATE_GETTER(Time)},          {"valueOf", REELDECK_DATE_GETTER(Time)}};
-    for (const auto& g : getters)
-        in.method(proto, g.name, g.fn);
-    in.method(proto, "setTime", setTime);
-    in.method(proto, "toString", dateToString);
-    in.method(proto, "getTimezoneOffset",
-              [](Interpreter&, Object*, std::vector<Value>&) -> Value { return 0.0; });
-    Object* date = in.makeNative(dateCtor);
-    date->define("prototype", proto, PropFlag::DontEnum | PropFlag::DontDelete);
-    proto->define("constructor", date, PropFlag::DontEnum);
-    in.global()->define("Date", date, PropFlag::DontEnum);
+Value timezoneOffset(Interpreter&, Object*, std::vector<Value>&) {
+    return 0.0;
 }
 
+constexpr NativeMethod kMethods[] = {{"getFullYear", REELDECK_DATE_GETTER(Year)},
+                                     {"getMonth", REELDECK_DATE_GETTER(Month)},
+                                     {"getDate", REELDECK_DATE_GETTER(Day)},
+                                     {"getDay", REELDECK_DATE_GETTER(Weekday)},
+                                     {"getHours", REELDECK_DATE_GETTER(Hours)},
+                                     {"getMinutes", REELDECK_DATE_GETTER(Minutes)},
+                                     {"getSeconds", REELDECK_DATE_GETTER(Seconds)},
+                                     {"getMilliseconds", REELDECK_DATE_GETTER(Ms)},
+                                     {"getUTCFullYear", REELDECK_DATE_GETTER(Year)},
+                                     {"getUTCMonth", REELDECK_DATE_GETTER(Month)},
+                                     {"getUTCDate", REELDECK_DATE_GETTER(Day)},
+                                     {"getUTCDay", REELDECK_DATE_GETTER(Weekday)},
+                                     {"getUTCHours", REELDECK_DATE_GETTER(Hours)},
+                                     {"getUTCMinutes", REELDECK_DATE_GETTER(Minutes)},
+                                     {"getUTCSeconds", REELDECK_DATE_GETTER(Seconds)},
+                                     {"getUTCMilliseconds", REELDECK_DATE_GETTER(Ms)},
+                                     {"getTime", REELDECK_DATE_GETTER(Time)},
+                                     {"valueOf", REELDECK_DATE_GETTER(Time)},
+                                     {"setTime", setTime},
+                                     {"toString", dateToString},
+                                     {"getTimezoneOffset", timezoneOffset}};
+
 #undef REELDECK_DATE_GETTER
+
+} // namespace
+
+void installDateClass(Interpreter& in) {
+    in.realm().dateProto =
+        defineClass(in, {.name = "Date", .constructor = dateCtor, .methods = kMethods}).prototype;
+}
 
 double Interpreter::timeOfDay() const {
     return m_dateSource ? m_dateSource() : systemTimeMs();

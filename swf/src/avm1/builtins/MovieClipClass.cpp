@@ -3,9 +3,11 @@
 
 #include <cmath>
 
-#include "../input/InputDispatcher.h"
-#include "Args.h"
-#include "Interpreter.h"
+#include "../../input/InputDispatcher.h"
+#include "../Args.h"
+#include "../Interpreter.h"
+#include "Builtins.h"
+#include "ClassBuilder.h"
 
 namespace swf::avm1 {
 namespace {
@@ -196,38 +198,37 @@ Value hitTest(Interpreter& in, Object* self, std::vector<Value>& args) {
     return px >= ax0 && px <= ax1 && py >= ay0 && py <= ay1;
 }
 
+Value clipCtor(Interpreter& in, Object* self, std::vector<Value>&) {
+    in.takeConstructing();
+    return self ? Value(self) : Value();
+}
+
+constexpr NativeMethod kMethods[] = {{"play", play},
+                                     {"stop", stop},
+                                     {"gotoAndPlay", gotoAndPlay},
+                                     {"gotoAndStop", gotoAndStop},
+                                     {"nextFrame", nextFrame},
+                                     {"prevFrame", prevFrame},
+                                     {"getDepth", getDepth},
+                                     {"createEmptyMovieClip", createEmptyMovieClip},
+                                     {"attachMovie", attachMovie},
+                                     {"duplicateMovieClip", duplicateMovieClip},
+                                     {"removeMovieClip", removeMovieClip},
+                                     {"swapDepths", swapDepths},
+                                     {"getNextHighestDepth", getNextHighestDepth},
+                                     {"getInstanceAtDepth", getInstanceAtDepth},
+                                     {"getBytesLoaded", getBytes},
+                                     {"getBytesTotal", getBytes},
+                                     {"getBounds", getBounds},
+                                     {"hitTest", hitTest},
+                                     {"startDrag", startDrag},
+                                     {"stopDrag", stopDrag}};
+
 } // namespace
 
-void installClipBuiltins(Interpreter& in) {
-    Object* proto = in.makeObject();
-    in.m_clipProto = proto;
-    in.method(proto, "play", play);
-    in.method(proto, "stop", stop);
-    in.method(proto, "gotoAndPlay", gotoAndPlay);
-    in.method(proto, "gotoAndStop", gotoAndStop);
-    in.method(proto, "nextFrame", nextFrame);
-    in.method(proto, "prevFrame", prevFrame);
-    in.method(proto, "getDepth", getDepth);
-    in.method(proto, "createEmptyMovieClip", createEmptyMovieClip);
-    in.method(proto, "attachMovie", attachMovie);
-    in.method(proto, "duplicateMovieClip", duplicateMovieClip);
-    in.method(proto, "removeMovieClip", removeMovieClip);
-    in.method(proto, "swapDepths", swapDepths);
-    in.method(proto, "getNextHighestDepth", getNextHighestDepth);
-    in.method(proto, "getInstanceAtDepth", getInstanceAtDepth);
-    in.method(proto, "getBytesLoaded", getBytes);
-    in.method(proto, "getBytesTotal", getBytes);
-    in.method(proto, "getBounds", getBounds);
-    in.method(proto, "hitTest", hitTest);
-    in.method(proto, "startDrag", startDrag);
-    in.method(proto, "stopDrag", stopDrag);
-    Object* ctor = in.makeNative([](Interpreter& i, Object* self, std::vector<Value>&) -> Value {
-        i.takeConstructing();
-        return self ? Value(self) : Value();
-    });
-    ctor->define("prototype", proto, PropFlag::DontEnum | PropFlag::DontDelete);
-    proto->define("constructor", ctor, PropFlag::DontEnum);
-    in.global()->define("MovieClip", ctor, PropFlag::DontEnum);
+void installMovieClipClass(Interpreter& in) {
+    in.realm().clipProto =
+        defineClass(in, {.name = "MovieClip", .constructor = clipCtor, .methods = kMethods}).prototype;
 }
 
 } // namespace swf::avm1

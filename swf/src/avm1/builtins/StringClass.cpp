@@ -2,9 +2,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Args.h"
-#include "Interpreter.h"
-#include "Text.h"
+#include "../Args.h"
+#include "../Interpreter.h"
+#include "../Text.h"
+#include "Builtins.h"
+#include "ClassBuilder.h"
 
 namespace swf::avm1 {
 namespace {
@@ -195,30 +197,30 @@ Value fromCharCode(Interpreter& in, Object*, std::vector<Value>& args) {
     return s;
 }
 
+constexpr NativeMethod kMethods[] = {{"toString", toStringMethod},
+                                     {"valueOf", toStringMethod},
+                                     {"charAt", charAt},
+                                     {"charCodeAt", charCodeAt},
+                                     {"concat", concat},
+                                     {"indexOf", indexOf},
+                                     {"lastIndexOf", lastIndexOf},
+                                     {"slice", slice},
+                                     {"substring", substring},
+                                     {"substr", substr},
+                                     {"split", split},
+                                     {"toUpperCase", toUpperCase},
+                                     {"toLowerCase", toLowerCase}};
+constexpr NativeMethod kStatics[] = {{"fromCharCode", fromCharCode}};
+
 } // namespace
 
-void installStringBuiltins(Interpreter& in) {
-    Object* proto = in.make(ObjectKind::String, in.m_objectProto);
-    proto->primitive = std::string();
-    in.m_stringProto = proto;
-    in.method(proto, "toString", toStringMethod);
-    in.method(proto, "valueOf", toStringMethod);
-    in.method(proto, "charAt", charAt);
-    in.method(proto, "charCodeAt", charCodeAt);
-    in.method(proto, "concat", concat);
-    in.method(proto, "indexOf", indexOf);
-    in.method(proto, "lastIndexOf", lastIndexOf);
-    in.method(proto, "slice", slice);
-    in.method(proto, "substring", substring);
-    in.method(proto, "substr", substr);
-    in.method(proto, "split", split);
-    in.method(proto, "toUpperCase", toUpperCase);
-    in.method(proto, "toLowerCase", toLowerCase);
-    Object* string = in.makeNative(stringCtor);
-    string->define("prototype", proto, PropFlag::DontEnum | PropFlag::DontDelete);
-    proto->define("constructor", string, PropFlag::DontEnum);
-    in.method(string, "fromCharCode", fromCharCode);
-    in.global()->define("String", string, PropFlag::DontEnum);
+void installStringClass(Interpreter& in) {
+    Realm& realm = in.realm();
+    // String.prototype is itself a (boxed, empty) string.
+    realm.stringProto = in.make(ObjectKind::String, realm.objectProto);
+    realm.stringProto->primitive = std::string();
+    defineClass(in, {.name = "String", .constructor = stringCtor, .methods = kMethods, .statics = kStatics},
+                realm.stringProto);
 }
 
 } // namespace swf::avm1

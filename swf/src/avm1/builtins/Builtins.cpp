@@ -1,0 +1,25 @@
+#include "Builtins.h"
+
+#include "../Interpreter.h"
+
+namespace swf::avm1 {
+
+void installBuiltins(Interpreter& in) {
+    // The two root prototypes and _global first: every other object links to them.
+    Realm& realm = in.realm();
+    realm.objectProto = in.make(ObjectKind::Plain, nullptr);
+    realm.functionProto = in.make(ObjectKind::Function, realm.objectProto);
+    realm.global = in.make(ObjectKind::Plain, realm.objectProto);
+
+    using Installer = void (*)(Interpreter&);
+    static constexpr Installer kInstallers[] = {
+        installObjectClass, installFunctionClass,  installNumberClass,   installBooleanClass,
+        installErrorClass,  installAsBroadcaster,  installArrayClass,    installStringClass,
+        installMathObject,  installMovieClipClass, installDateClass,     installGlobalFunctions,
+        installKeyBuiltins, installMouseBuiltins,  installStageBuiltins, installSelectionBuiltins,
+    };
+    for (Installer install : kInstallers)
+        install(in);
+}
+
+} // namespace swf::avm1

@@ -1,0 +1,29 @@
+#pragma once
+
+namespace swf::avm1 {
+
+class Interpreter;
+
+// Each built-in class or object installs itself on _global; the order is the
+// table's in Builtins.cpp.
+void installObjectClass(Interpreter& in);
+void installFunctionClass(Interpreter& in);
+void installNumberClass(Interpreter& in);
+void installBooleanClass(Interpreter& in);
+void installErrorClass(Interpreter& in);
+void installAsBroadcaster(Interpreter& in);
+void installArrayClass(Interpreter& in);
+void installStringClass(Interpreter& in);
+void installMathObject(Interpreter& in);
+void installMovieClipClass(Interpreter& in);
+void installDateClass(Interpreter& in);
+void installGlobalFunctions(Interpreter& in);
+void installKeyBuiltins(Interpreter& in);
+void installMouseBuiltins(Interpreter& in);
+void installStageBuiltins(Interpreter& in);
+void installSelectionBuiltins(Interpreter& in);
+
+// Makes _global, the root prototypes and every built-in.
+void installBuiltins(Interpreter& in);
+
+} // namespace swf::avm1

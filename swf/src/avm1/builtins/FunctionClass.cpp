@@ -1,0 +1,44 @@
+// Function: call and apply.
+#include <algorithm>
+
+#include "../Args.h"
+#include "../Interpreter.h"
+#include "Builtins.h"
+#include "ClassBuilder.h"
+
+namespace swf::avm1 {
+namespace {
+
+Value functionCall(Interpreter& in, Object* self, std::vector<Value>& args) {
+    Object* thisObject = in.toObject(arg(args, 0));
+    std::vector<Value> rest(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
+    return in.call(self, thisObject, std::move(rest));
+}
+
+Value functionApply(Interpreter& in, Object* self, std::vector<Value>& args) {
+    Object* thisObject = in.toObject(arg(args, 0));
+    std::vector<Value> list;
+    if (Object* a = arg(args, 1).objectOrNull()) {
+        double n = in.toNumber(in.get(a, "length"));
+        size_t count = n > 0 ? static_cast<size_t>(std::min(n, 65536.0)) : 0;
+        for (size_t i = 0; i < count; ++i)
+            list.push_back(in.get(a, std::to_string(i)));
+    }
+    return in.call(self, thisObject, std::move(list));
+}
+
+Value functionCtor(Interpreter& in, Object*, std::vector<Value>&) {
+    in.takeConstructing();
+    return in.makeObject();
+}
+
+constexpr NativeMethod kMethods[] = {{"call", functionCall}, {"apply", functionApply}};
+
+} // namespace
+
+void installFunctionClass(Interpreter& in) {
+    defineClass(in, {.name = "Function", .constructor = functionCtor, .methods = kMethods},
+                in.realm().functionProto);
+}
+
+} // namespace swf::avm1
