@@ -27,10 +27,9 @@ Interpreter::~Interpreter() = default;
 Object* Interpreter::make(ObjectKind kind, Object* proto) {
     // Objects cost work as well as memory; the collector runs only between frames.
     charge(kObjectCost);
-    if (m_objects.size() >= kMaxObjects)
+    if (m_heap.size() >= kMaxObjects)
         abort("a script made too many objects and was stopped");
-    m_objects.push_back(std::make_unique<Object>(kind, proto, caseSensitive()));
-    return m_objects.back().get();
+    return m_heap.allocate(kind, proto, caseSensitive());
 }
 
 Object* Interpreter::makeObject() {
@@ -68,76 +67,33 @@ void Interpreter::method(Object* on, const char* name, NativeFunction fn, int ta
 // ---- queue ----
 
 void Interpreter::frameActions(uint64_t clipSerial, std::span<const uint8_t> code) {
-    m_queue.push_back({clipSerial, code});
+    m_scheduler.queueFrame(clipSerial, code);
 }
 
 void Interpreter::initActions(uint16_t, std::span<const uint8_t> code) {
     // Init actions run on the root's timeline, before any frame actions.
-    m_initQueue.push_back({0, code});
-}
-
-namespace ClipEvent {
-constexpr uint32_t Load = 0x01;
-constexpr uint32_t EnterFrame = 0x02;
-constexpr uint32_t Initialize = 0x0200;
-constexpr uint32_t KeyPress = 0x020000;
-constexpr uint32_t Construct = 0x040000;
-} // namespace ClipEvent
-
-std::vector<std::span<const uint8_t>> Interpreter::clipEventActions(std::span<const uint8_t> records,
-                                                                    uint32_t mask, uint8_t keyCode) const {
-    std::vector<std::span<const uint8_t>> out;
-    Reader r(records);
-    bool wide = version() >= 6; // event flags take 4 bytes from version 6 on
-    r.u16();                    // reserved
-    wide ? r.u32() : r.u16();   // every event the records use
-    constexpr int kMaxRecords = 64;
-    for (int i = 0; i < kMaxRecords && !r.failed(); ++i) {
-        uint32_t events = wide ? r.u32() : r.u16();
-        if (events == 0 || r.failed())
-            break;
-        uint32_t size = r.u32();
-        auto body = r.take(size);
-        if (r.failed())
-            break;
-        if ((events & ClipEvent::KeyPress) && !body.empty()) {
-            uint8_t key = body[0];
-            body = body.subspan(1);
-            if (keyCode && key != keyCode)
-                continue;
-        }
-        if (keyCode && !(events & ClipEvent::KeyPress))
-            continue;
-        if (events & mask)
-            out.push_back(body);
-    }
-    return out;
+    m_scheduler.queueInit(code);
 }
 
 void Interpreter::clipPlaced(uint64_t clipSerial, std::span<const uint8_t> clipActions) {
     // Initialize, construct and load run before the clip's first frame actions.
-    std::vector<Queued> events;
+    std::vector<std::span<const uint8_t>> events;
     for (uint32_t event : {ClipEvent::Initialize, ClipEvent::Construct, ClipEvent::Load})
         for (auto code : clipEventActions(clipActions, event))
-            events.push_back({clipSerial, code});
-    auto at =
-        std::find_if(m_queue.begin(), m_queue.end(), [&](const Queued& q) { return q.serial == clipSerial; });
-    m_queue.insert(at, events.begin(), events.end());
+            events.push_back(code);
+    m_scheduler.queueBeforeClip(clipSerial, events);
 }
 
 void Interpreter::runQueued() {
     size_t ran = 0;
-    while ((!m_initQueue.empty() || !m_queue.empty()) && ran < kMaxQueuedPerTick) {
-        std::vector<Queued>& from = m_initQueue.empty() ? m_queue : m_initQueue;
-        Queued next = from.front();
-        from.erase(from.begin());
+    while (m_scheduler.hasQueued() && ran < kMaxQueuedPerTick) {
+        Scheduler::Queued next = m_scheduler.takeNext();
         ++ran;
         // Starting a script is work too, so frames that send each other
         // back and forth forever end with the frame's budget.
         m_unwind = Unwind::None;
         if (!charge(kScriptStartCost)) {
-            m_queue.clear();
-            m_initQueue.clear();
+            m_scheduler.clearQueued();
             break;
         }
         Object* clip = clipForSerial(next.serial);
@@ -148,8 +104,7 @@ void Interpreter::runQueued() {
     }
     if (ran >= kMaxQueuedPerTick) {
         warn("too many frame scripts in one frame; the rest are skipped");
-        m_queue.clear();
-        m_initQueue.clear();
+        m_scheduler.clearQueued();
     }
 }
 
@@ -389,45 +344,31 @@ Value Interpreter::callScript(Object* fnObject, Object* self, std::vector<Value>
 
 int Interpreter::addInterval(Object* fn, Object* self, std::string method, std::vector<Value> args, double ms,
                              bool once) {
-    constexpr size_t kMaxIntervals = 10000;
-    if (m_intervals.size() >= kMaxIntervals)
-        return 0;
-    int id = m_nextInterval++;
-    double period = std::max(ms, 0.0);
-    m_intervals.push_back({id, fn, self, std::move(method), std::move(args), period, m_clock + period, once});
-    return id;
+    return m_scheduler.addInterval(fn, self, std::move(method), std::move(args), ms, once);
 }
 
 void Interpreter::clearInterval(int id) {
-    std::erase_if(m_intervals, [&](const Interval& i) { return i.id == id; });
+    m_scheduler.clearInterval(id);
 }
 
 void Interpreter::advanceClock(double milliseconds) {
-    m_clock += milliseconds;
+    m_scheduler.advanceClock(milliseconds);
     // Each interval fires for the periods that passed, a few at most per frame.
     constexpr int kMaxFiresPerFrame = 10;
-    std::vector<int> ids;
-    for (const auto& i : m_intervals)
-        ids.push_back(i.id);
-    for (int id : ids) {
+    for (int id : m_scheduler.intervalIds()) {
         for (int fired = 0; fired < kMaxFiresPerFrame; ++fired) {
-            auto it =
-                std::find_if(m_intervals.begin(), m_intervals.end(), [&](auto& i) { return i.id == id; });
-            if (it == m_intervals.end() || it->due > m_clock)
+            auto due = m_scheduler.fireIfDue(id);
+            if (!due)
                 break;
-            Interval copy = *it;
-            it->due += std::max(copy.period, 1.0);
-            if (copy.once)
-                m_intervals.erase(it);
             m_depth = 0;
             m_unwind = Unwind::None;
-            if (copy.fn)
-                call(copy.fn, copy.self, copy.args);
-            else if (copy.self)
-                callMethod(copy.self, copy.method, copy.args);
+            if (due->fn)
+                call(due->fn, due->self, due->args);
+            else if (due->self)
+                callMethod(due->self, due->method, due->args);
             m_unwind = Unwind::None;
             runQueued();
-            if (copy.once || copy.period <= 0)
+            if (due->once || due->period <= 0)
                 break;
         }
     }
@@ -446,7 +387,7 @@ void Interpreter::enterFrame() {
                 continue;
             if (!object.clipActions.empty())
                 for (auto code : clipEventActions(object.clipActions, ClipEvent::EnterFrame))
-                    m_queue.push_back({object.serial, code});
+                    m_scheduler.queueFrame(object.serial, code);
             auto it = m_clips.find(object.serial);
             Object* clip = it != m_clips.end() ? it->second : nullptr;
             if (clip && has(clip, "onEnterFrame"))
@@ -469,43 +410,6 @@ void Interpreter::enterFrame() {
 
 // ---- garbage ----
 
-void Interpreter::markValue(const Value& v) {
-    if (v.isObject())
-        mark(v.asObject());
-}
-
-void Interpreter::mark(Object* start) {
-    std::vector<Object*> work{start};
-    auto push = [&](Object* o) {
-        if (o && !o->marked)
-            work.push_back(o);
-    };
-    while (!work.empty()) {
-        Object* o = work.back();
-        work.pop_back();
-        if (!o || o->marked)
-            continue;
-        o->marked = true;
-        push(o->proto());
-        for (const auto& slot : o->slots()) {
-            push(slot.value.objectOrNull());
-            push(slot.getter);
-            push(slot.setter);
-        }
-        push(o->primitive.objectOrNull());
-        if (o->script) {
-            for (Object* s : o->script->scopes)
-                push(s);
-            push(o->script->target);
-        }
-        push(o->clipParent);
-        push(o->superThis);
-        push(o->superHome);
-        for (Object* i : o->interfaces)
-            push(i);
-    }
-}
-
 void Interpreter::markClips(DisplayList& list) {
     std::vector<DisplayList*> work{&list};
     for (size_t i = 0; i < work.size(); ++i)
@@ -514,29 +418,26 @@ void Interpreter::markClips(DisplayList& list) {
                 continue;
             auto it = m_clips.find(object.serial);
             if (it != m_clips.end())
-                mark(it->second);
+                Heap::mark(it->second);
             work.push_back(object.children.get());
         }
 }
 
 void Interpreter::collectGarbage() {
-    constexpr size_t kCollectAbove = 20000;
-    if (m_objects.size() < std::max(kCollectAbove, m_lastCollectCount * 2))
+    if (!m_heap.collectionDue())
         return;
-    for (auto& o : m_objects)
-        o->marked = false;
-    m_realm.forEachRoot([&](Object* o) { mark(o); });
-    mark(m_root);
+    m_heap.clearMarks();
+    m_realm.forEachRoot([](Object* o) { Heap::mark(o); });
+    Heap::mark(m_root);
     markClips(m_stage.rootList);
-    for (const auto& i : m_intervals) {
-        mark(i.fn);
-        mark(i.self);
+    for (const auto& i : m_scheduler.intervals()) {
+        Heap::mark(i.fn);
+        Heap::mark(i.self);
         for (const auto& a : i.args)
-            markValue(a);
+            Heap::markValue(a);
     }
     std::erase_if(m_clips, [](const auto& entry) { return !entry.second->marked; });
-    std::erase_if(m_objects, [](const std::unique_ptr<Object>& o) { return !o->marked; });
-    m_lastCollectCount = m_objects.size();
+    m_heap.sweep();
 }
 
 } // namespace swf::avm1

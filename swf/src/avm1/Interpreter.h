@@ -15,8 +15,10 @@
 
 #include "../Timeline.h"
 #include "../TimelineRunner.h"
+#include "Heap.h"
 #include "Object.h"
 #include "Realm.h"
+#include "Scheduler.h"
 #include "ScriptFunction.h"
 
 namespace swf {
@@ -92,7 +94,9 @@ class Interpreter : public detail::ActionSink {
     // The action blocks of clip event records whose events meet a mask.
     // keyCode, when given, keeps only the key press records of that key.
     std::vector<std::span<const uint8_t>> clipEventActions(std::span<const uint8_t> records, uint32_t mask,
-                                                           uint8_t keyCode = 0) const;
+                                                           uint8_t keyCode = 0) const {
+        return avm1::clipEventActions(records, mask, version(), keyCode);
+    }
 
     // Starts a frame's budget of instructions (and its one warning).
     void beginFrame();
@@ -104,13 +108,14 @@ class Interpreter : public detail::ActionSink {
     void advanceClock(double milliseconds);
     // Frees objects nothing reaches any more; only between scripts.
     void collectGarbage();
-    size_t objectCount() const { return m_objects.size(); }
+    size_t objectCount() const { return m_heap.size(); }
 
     // ---- used by the built-ins and the machine ----
     int version() const { return m_stage.version; }
     bool caseSensitive() const { return m_stage.version >= 7; }
     Object* global() const { return m_realm.global; }
     Realm& realm() { return m_realm; }
+    Scheduler& scheduler() { return m_scheduler; }
     Object* make(ObjectKind kind, Object* proto);
     Object* makeObject();
     Object* makeArray(const std::vector<Value>& items = {});
@@ -181,7 +186,7 @@ class Interpreter : public detail::ActionSink {
     bool swapDepths(Object* clip, const Value& with);
     uint16_t exportedCharacter(const std::string& name) const;
     double numberFromText(const std::string& text);
-    double clock() const { return m_clock; }
+    double clock() const { return m_scheduler.clock(); }
     double random() { return std::uniform_real_distribution<double>(0.0, 1.0)(m_random); }
     void trace(const std::string& line);
     void warn(const std::string& line);
@@ -229,20 +234,6 @@ class Interpreter : public detail::ActionSink {
     void recordUrl(const std::string& url, const std::string& window);
 
   private:
-    struct Queued {
-        uint64_t serial;
-        std::span<const uint8_t> code;
-    };
-    struct Interval {
-        int id;
-        Object* fn;
-        Object* self;
-        std::string method;
-        std::vector<Value> args;
-        double period;
-        double due;
-        bool once;
-    };
     enum class Unwind { None, Throw, Abort };
 
     void runTopLevel(std::span<const uint8_t> code, Object* clip);
@@ -252,8 +243,6 @@ class Interpreter : public detail::ActionSink {
     Value callScript(Object* fn, Object* self, std::vector<Value>& args, Object* home);
     bool splitPath(Context& ctx, const std::string& name, Object*& owner, std::string& member);
     std::string frameSerialPrefix() const;
-    void markValue(const Value& v);
-    void mark(Object* o);
     void markClips(DisplayList& list);
 
     Stage m_stage;
@@ -261,16 +250,11 @@ class Interpreter : public detail::ActionSink {
     std::function<void(const std::string&)> m_warn;
     std::mt19937 m_random{12345};
     std::function<double()> m_dateSource;
-    std::vector<std::unique_ptr<Object>> m_objects;
+    Heap m_heap;
+    Scheduler m_scheduler;
     Realm m_realm;
     Object* m_root = nullptr;
     std::unordered_map<uint64_t, Object*> m_clips;
-    std::vector<Queued> m_initQueue;
-    std::vector<Queued> m_queue;
-    std::vector<uint16_t> m_initDone;
-    std::vector<Interval> m_intervals;
-    int m_nextInterval = 1;
-    double m_clock = 0;
     uint64_t m_budget = 0; // instructions used this frame
     int m_depth = 0;
     Unwind m_unwind = Unwind::None;
@@ -278,7 +262,6 @@ class Interpreter : public detail::ActionSink {
     bool m_warned = false; // this frame
     bool m_constructing = false;
     int m_action = -1; // the action record running now, named in warnings
-    size_t m_lastCollectCount = 0;
     std::vector<std::string> m_urls;
     input::InputDispatcher* m_input = nullptr;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,16 @@ inline constexpr uint8_t ReadOnly = 4;
 
 // A built-in function: self is `this` (null when there is none).
 using NativeFunction = Value (*)(Interpreter&, Object* self, std::vector<Value>& args);
+
+class Object;
+
+// What a built-in class keeps beside an object's slots (a sound's channel, a
+// text field's format). Objects it refers to are reported to the collector.
+class HostData {
+  public:
+    virtual ~HostData() = default;
+    virtual void visitReferences(const std::function<void(Object*)>& visit) const { (void)visit; }
+};
 
 enum class ObjectKind : uint8_t { Plain, Function, Array, String, Number, Boolean, Date, Clip, Super };
 
@@ -76,6 +87,8 @@ class Object {
     Object* superHome = nullptr;
     // Interfaces a constructor's prototype declares (implements).
     std::vector<Object*> interfaces;
+    // A built-in class's own state; its class checks the type before use.
+    std::unique_ptr<HostData> host;
 
     bool marked = false;
 

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <swf/avm1/Value.h>
+
+namespace swf::avm1 {
+
+class Object;
+
+// Clip event flags as clip action records carry them (from version 6 on in
+// 32 bits; before, the low 16).
+namespace ClipEvent {
+inline constexpr uint32_t Load = 0x01;
+inline constexpr uint32_t EnterFrame = 0x02;
+inline constexpr uint32_t Unload = 0x04;
+inline constexpr uint32_t MouseMove = 0x08;
+inline constexpr uint32_t MouseDown = 0x10;
+inline constexpr uint32_t MouseUp = 0x20;
+inline constexpr uint32_t KeyDown = 0x40;
+inline constexpr uint32_t KeyUp = 0x80;
+inline constexpr uint32_t Data = 0x0100;
+inline constexpr uint32_t Initialize = 0x0200;
+inline constexpr uint32_t Press = 0x0400;
+inline constexpr uint32_t Release = 0x0800;
+inline constexpr uint32_t ReleaseOutside = 0x1000;
+inline constexpr uint32_t RollOver = 0x2000;
+inline constexpr uint32_t RollOut = 0x4000;
+inline constexpr uint32_t DragOver = 0x8000;
+inline constexpr uint32_t DragOut = 0x010000;
+inline constexpr uint32_t KeyPress = 0x020000;
+inline constexpr uint32_t Construct = 0x040000;
+} // namespace ClipEvent
+
+// The action blocks of clip event records whose events meet a mask; keyCode,
+// when given, keeps only the key press records of that key.
+std::vector<std::span<const uint8_t>> clipEventActions(std::span<const uint8_t> records, uint32_t mask,
+                                                       int version, uint8_t keyCode = 0);
+
+// What runs when: frame scripts and clip events in the order the timeline
+// queued them (init actions first), and intervals on the player clock.
+class Scheduler {
+  public:
+    struct Queued {
+        uint64_t serial; // the clip the actions run on; 0 = the root
+        std::span<const uint8_t> code;
+    };
+    struct Interval {
+        int id;
+        Object* fn;   // called with self as `this`, or
+        Object* self; // the object whose `method` is called when fn is null
+        std::string method;
+        std::vector<Value> args;
+        double period;
+        double due;
+        bool once;
+    };
+    // Intervals past this many are refused: a script creating them in a loop
+    // must not grow the list without bound.
+    static constexpr size_t kMaxIntervals = 10000;
+
+    void queueFrame(uint64_t serial, std::span<const uint8_t> code) { m_frames.push_back({serial, code}); }
+    void queueInit(std::span<const uint8_t> code) { m_inits.push_back({0, code}); }
+    // Events of a clip just placed run before that clip's first frame actions.
+    void queueBeforeClip(uint64_t serial, const std::vector<std::span<const uint8_t>>& blocks);
+    bool hasQueued() const { return !m_inits.empty() || !m_frames.empty(); }
+    Queued takeNext();
+    void clearQueued();
+
+    double clock() const { return m_clock; }
+    void advanceClock(double milliseconds) { m_clock += milliseconds; }
+    // 0 when refused.
+    int addInterval(Object* fn, Object* self, std::string method, std::vector<Value> args, double ms,
+                    bool once);
+    void clearInterval(int id);
+    std::vector<int> intervalIds() const;
+    // The interval if it is due now, its next time set (removed when it fires once).
+    std::optional<Interval> fireIfDue(int id);
+    const std::vector<Interval>& intervals() const { return m_intervals; }
+
+  private:
+    std::vector<Queued> m_inits;
+    std::vector<Queued> m_frames;
+    std::vector<Interval> m_intervals;
+    int m_nextInterval = 1;
+    double m_clock = 0;
+};
+
+} // namespace swf::avm1
