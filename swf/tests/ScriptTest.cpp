@@ -313,6 +313,110 @@ TEST(Script, ThrowIsCaughtAndFinallyRuns) {
     EXPECT_EQ(traceOf(a.end()), (std::vector<std::string>{"boom", "finally", "after"}));
 }
 
+// try { body } [catch (e) { catchBody }] finally { finallyBody }: no catch block when catchBody is null.
+void tryStatement(ActionAssembler& a, const ActionAssembler& body, const ActionAssembler* catchBody,
+                  const ActionAssembler& finallyBody) {
+    size_t catchSize = catchBody ? catchBody->size() : 0;
+    std::vector<uint8_t> p{static_cast<uint8_t>(catchBody ? 0x03 : 0x02), // catch into a variable, finally
+                           static_cast<uint8_t>(body.size()),
+                           0,
+                           static_cast<uint8_t>(catchSize),
+                           0,
+                           static_cast<uint8_t>(finallyBody.size()),
+                           0,
+                           'e',
+                           0};
+    a.record(kTry, p).raw(body.bytes());
+    if (catchBody)
+        a.raw(catchBody->bytes());
+    a.raw(finallyBody.bytes());
+}
+
+ActionAssembler& jumpBy(ActionAssembler& a, size_t forward) {
+    auto offset = static_cast<uint16_t>(forward);
+    return a.record(kJump, {static_cast<uint8_t>(offset & 0xff), static_cast<uint8_t>(offset >> 8)});
+}
+
+TEST(Script, FinallyRunsOnEveryWayOutOfATry) {
+    ActionAssembler fin;
+    fin.str("finally").trace();
+    ActionAssembler skipped; // jumped over by a break out of the try
+    skipped.str("skipped").trace();
+    ActionAssembler throwing;
+    throwing.str("boom").op(kThrow);
+    ActionAssembler tracingCatch;
+    tracingCatch.str("e").op(kGetVariable).trace();
+    ActionAssembler returning; // return "r" from the try
+    returning.str("r").op(kReturn);
+    ActionAssembler returningCatch; // return "c" from the catch
+    returningCatch.str("c").op(kReturn);
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> actions;
+        std::vector<std::string> expected;
+    };
+    std::vector<Case> cases;
+    { // a jump past the statement (break): the finally runs, then the jump goes on
+        ActionAssembler breaking, a;
+        breaking.str("in try").trace();
+        jumpBy(breaking, fin.size() + skipped.size());
+        tryStatement(a, breaking, nullptr, fin);
+        a.raw(skipped.bytes()).str("after").trace();
+        cases.push_back({"break", a.end(), {"in try", "finally", "after"}});
+    }
+    { // a jump out of the catch block
+        ActionAssembler breaking, a;
+        breaking.str("e").op(kGetVariable).trace();
+        jumpBy(breaking, fin.size() + skipped.size());
+        tryStatement(a, throwing, &breaking, fin);
+        a.raw(skipped.bytes()).str("after").trace();
+        cases.push_back({"break from catch", a.end(), {"boom", "finally", "after"}});
+    }
+    { // return from the try of a function: the finally runs before the caller sees the value
+        ActionAssembler body, a;
+        tryStatement(body, returning, nullptr, fin);
+        body.str("not reached").trace();
+        defineFunction(a, "f", {}, body.bytes());
+        a.i32(0).str("f").op(kCallFunction).trace();
+        cases.push_back({"return", a.end(), {"finally", "r"}});
+    }
+    { // return from the catch
+        ActionAssembler body, a;
+        tryStatement(body, throwing, &returningCatch, fin);
+        defineFunction(a, "f", {}, body.bytes());
+        a.i32(0).str("f").op(kCallFunction).trace();
+        cases.push_back({"return from catch", a.end(), {"finally", "c"}});
+    }
+    { // nested: both finally blocks run, inner first
+        ActionAssembler outerFin, inner, body, a;
+        outerFin.str("outer finally").trace();
+        tryStatement(inner, returning, nullptr, fin);
+        tryStatement(body, inner, nullptr, outerFin);
+        defineFunction(a, "f", {}, body.bytes());
+        a.i32(0).str("f").op(kCallFunction).trace();
+        cases.push_back({"nested return", a.end(), {"finally", "outer finally", "r"}});
+    }
+    { // a return inside the finally replaces a pending throw
+        ActionAssembler overriding, body, a;
+        overriding.str("finally").trace().str("f").op(kReturn);
+        tryStatement(body, throwing, nullptr, overriding);
+        defineFunction(a, "f", {}, body.bytes());
+        a.i32(0).str("f").op(kCallFunction).trace();
+        cases.push_back({"return in finally", a.end(), {"finally", "f"}});
+    }
+    { // an uncaught throw still runs the finally, then leaves the function
+        ActionAssembler outerBody, body, a;
+        tryStatement(body, throwing, nullptr, fin);
+        defineFunction(a, "f", {}, body.bytes());
+        outerBody.i32(0).str("f").op(kCallFunction).op(kPop);
+        tryStatement(a, outerBody, &tracingCatch, ActionAssembler());
+        cases.push_back({"throw through", a.end(), {"finally", "boom"}});
+    }
+    for (const auto& c : cases)
+        EXPECT_EQ(traceOf(c.actions), c.expected) << c.name;
+}
+
 TEST(Script, StopHoldsTheFrameAndSkippedFramesRunNoActions) {
     SwfWriter w;
     w.doAction(ActionAssembler().str("frame 1").trace().record(kGotoFrame, {2, 0}).op(kStop).end());

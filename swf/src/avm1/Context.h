@@ -32,8 +32,12 @@ struct Interpreter::Context {
         uint8_t catchRegister;
         std::string catchName;
         Phase phase = Phase::Try;
-        bool rethrow = false;
-        Value pending;
+        // Why the finally block runs, so that leaving it goes on that way.
+        bool rethrow = false;   // a throw nothing caught: thrown again
+        Value pending;          // what was thrown
+        bool returning = false; // a return: the block ends with ctx.returned
+        bool resuming = false;  // a jump out of the statement: it lands at resumeAt
+        size_t resumeAt = 0;
     };
 
     std::span<const uint8_t> code;

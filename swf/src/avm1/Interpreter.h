@@ -239,6 +239,7 @@ class Interpreter : public detail::ActionSink {
     void runTopLevel(std::span<const uint8_t> code, Object* clip);
     Value execute(Context& ctx);
     void settleBlocks(Context& ctx, size_t& pc);
+    void leaveByReturn(Context& ctx, size_t& pc);
     bool catchThrow(Context& ctx, size_t& pc);
     Value callScript(Object* fn, Object* self, std::vector<Value>& args, Object* home);
     bool splitPath(Context& ctx, const std::string& name, Object*& owner, std::string& member);

@@ -93,6 +93,8 @@ Value Interpreter::execute(Context& ctx) {
         if (m_unwind == Unwind::Throw && !catchThrow(ctx, pc))
             return {};
         settleBlocks(ctx, pc);
+        if (ctx.done)
+            break; // a finally block ended a return
         if (m_unwind != Unwind::None)
             continue;
         if (pc >= ctx.code.size())
@@ -113,6 +115,8 @@ Value Interpreter::execute(Context& ctx) {
         if (OpHandler handler = table[op])
             handler(*this, ctx, step);
         pc = step.pc;
+        if (ctx.done && !ctx.tries.empty())
+            leaveByReturn(ctx, pc);
         if (ctx.stack.size() > kMaxStack)
             abort("a script's stack grew too large and the script was stopped");
     }
@@ -120,32 +124,66 @@ Value Interpreter::execute(Context& ctx) {
 }
 
 void Interpreter::settleBlocks(Context& ctx, size_t& pc) {
+    using Phase = Context::Try::Phase;
     while (!ctx.withs.empty() && (pc < ctx.withs.back().start || pc >= ctx.withs.back().end))
         ctx.withs.pop_back();
     while (!ctx.tries.empty()) {
         Context::Try& t = ctx.tries.back();
         if (pc < t.start || pc > t.end) {
-            ctx.tries.pop_back(); // jumped out: FIXME: finally blocks do not run on such jumps
+            // A jump out of the try or catch block runs the finally block
+            // first; one out of the finally block abandons the statement.
+            if (t.phase != Phase::Finally && t.hasFinally) {
+                t.phase = Phase::Finally;
+                t.resuming = true;
+                t.resumeAt = pc;
+                pc = t.finallyStart;
+                break;
+            }
+            ctx.tries.pop_back();
             continue;
         }
-        if (t.phase == Context::Try::Phase::Try && pc >= t.catchStart) {
-            t.phase = Context::Try::Phase::Finally; // the try body ended: skip the catch
+        if (t.phase == Phase::Try && pc >= t.catchStart) {
+            t.phase = Phase::Finally; // the try body ended: skip the catch
             pc = t.finallyStart;
         }
-        if (t.phase == Context::Try::Phase::Catch && pc >= t.finallyStart)
-            t.phase = Context::Try::Phase::Finally;
-        if (t.phase == Context::Try::Phase::Finally && pc >= t.end) {
-            bool rethrow = t.rethrow;
-            Value pending = t.pending;
+        if (t.phase == Phase::Catch && pc >= t.finallyStart)
+            t.phase = Phase::Finally;
+        if (t.phase == Phase::Finally && pc >= t.end) {
+            Context::Try done = std::move(t);
             ctx.tries.pop_back();
-            if (rethrow) {
-                throwValue(pending);
+            if (done.rethrow) {
+                throwValue(done.pending);
                 return;
             }
+            if (done.returning) {
+                leaveByReturn(ctx, pc);
+                return;
+            }
+            if (done.resuming)
+                pc = done.resumeAt; // the outer statements see the jump in turn
             continue;
         }
         break;
     }
+}
+
+void Interpreter::leaveByReturn(Context& ctx, size_t& pc) {
+    using Phase = Context::Try::Phase;
+    // The innermost try or catch block with a finally block runs it before
+    // the function returns; statements whose finally block is running are
+    // left (a return there replaces what the block was doing).
+    while (!ctx.tries.empty()) {
+        Context::Try& t = ctx.tries.back();
+        if (t.phase != Phase::Finally && t.hasFinally) {
+            t.phase = Phase::Finally;
+            t.returning = true;
+            pc = t.finallyStart;
+            ctx.done = false;
+            return;
+        }
+        ctx.tries.pop_back();
+    }
+    ctx.done = true;
 }
 
 bool Interpreter::catchThrow(Context& ctx, size_t& pc) {
