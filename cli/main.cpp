@@ -14,6 +14,7 @@ Commands:
   render FILE --frames N --out PNG [--width W --height H]
                                                        run N frames and write the stage
   trace FILE --frames N [--seed S]                     run N frames and print trace() lines
+  extract EXE [--out SWF]                              cut the movie out of a movie executable
   bench FILE [--frames N] [--width W --height H]       time rendering
   conformance DIR [--filter SUBSTR] [--jobs N]         run a corpus folder
 
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
         return cli::renderCommand(words);
     if (command == "trace")
         return cli::traceCommand(words);
+    if (command == "extract")
+        return cli::extractCommand(words);
     if (command == "bench")
         return cli::benchCommand(words);
     if (command == "conformance")

@@ -12,6 +12,8 @@ std::unique_ptr<Dialogs>& current() {
 
 QMessageBox::Icon toQt(Dialogs::Icon icon) {
     switch (icon) {
+    case Dialogs::Icon::None:
+        break;
     case Dialogs::Icon::Exclamation:
     case Dialogs::Icon::Warning:
         return QMessageBox::Warning;

@@ -11,7 +11,7 @@ class QWidget;
 // script the answers instead of blocking on a modal window.
 class Dialogs {
 public:
-    enum class Icon { Exclamation, Stop, Information, Warning };
+    enum class Icon { None, Exclamation, Stop, Information, Warning };
     enum class Answer { Ok, Yes, No, Cancel };
 
     struct OpenFileRequest {

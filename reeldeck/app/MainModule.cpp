@@ -43,7 +43,7 @@ std::unique_ptr<frmPlayer> Main(const QString& folder, const QString& commandLin
         return nullptr;
     auto window = std::make_unique<frmPlayer>(folder);
     window->Load(commandLine);
-    // FIXME: recording the display resolution arrives with full-screen mode.
+    window->RecordResolution();
     return window;
 }
 

@@ -2,10 +2,13 @@
 
 #include "../chrome/Chrome.h"
 #include "../chrome/OutsidePages.h"
+#include "../playback/ChangeRes.h"
 #include "../playback/MovieOpening.h"
 #include "../playback/PlayerShortcuts.h"
 #include "../playback/StatusTexts.h"
 #include "../playback/Transport.h"
+#include "../playback/VersionReminder.h"
+#include "../tools/ToolWindows.h"
 #include "Addresses.h"
 #include "ControlSite.h"
 #include "FileExist.h"
@@ -62,6 +65,10 @@ frmPlayer::frmPlayer(const QString& programFolder, QWidget* parent)
     m_transport = std::make_unique<Transport>(*m_player, *m_slider, *m_label3);
     m_shortcuts = std::make_unique<PlayerShortcuts>(*this, *m_transport);
     m_chrome = std::make_unique<Chrome>(*this);
+    m_tools = std::make_unique<ToolWindows>(*this);
+    m_changeRes = std::make_unique<ChangeRes>(DisplayModes::instance(), *this);
+    m_versionReminder = std::make_unique<VersionReminder>(
+        *this, [this] { return m_player->PlayerVersion(); }, [this] { m_processEnd(); });
     createConnections();
     setAcceptDrops(true);
     if (!m_seekBarError.isEmpty()) {
@@ -106,7 +113,7 @@ void frmPlayer::Load(const QString& commandLine) {
     setPalette(palette);
     DoResize(this, this, true);
     onFullScreen = QStringLiteral("False");
-    // FIXME: the player version check (first call) arrives with the version reminder.
+    CheckPlayerVersion();
     findChild<QWidget*>(QStringLiteral("VisitButton"))->move(twipsToPixels(-2000), twipsToPixels(-2000));
     setTwipsSize(7230, 6630);
     if (const QScreen* screen = this->screen())
@@ -119,7 +126,7 @@ void frmPlayer::Load(const QString& commandLine) {
     if (!commandLine.isEmpty() && commandLine != QLatin1String(" "))
         handleCommandLine(commandLine);
     m_player->Play();
-    // FIXME: the player version check (second call) arrives with the version reminder.
+    CheckPlayerVersion();
     m_portalElement->setTop(200);
     m_portalElement->setOffline(true);
     // FIXME: loading the address history arrives with the history.
@@ -150,6 +157,26 @@ void frmPlayer::SetTitleCaption(const QString& text) {
 
 void frmPlayer::Timer1_Timer() {
     m_movieOpening->firstRunCheck();
+}
+
+void frmPlayer::CheckPlayerVersion() {
+    m_versionReminder->CheckPlayerVersion();
+}
+
+void frmPlayer::PlayerTimer_Timer() {
+    m_versionReminder->PlayerTimer_Timer();
+}
+
+void frmPlayer::RecordResolution() {
+    m_changeRes->RecordResolution();
+}
+
+void frmPlayer::RestoreResolution() {
+    m_changeRes->RestoreResolution();
+}
+
+QTimer& frmPlayer::PlayerTimer() {
+    return m_versionReminder->PlayerTimer();
 }
 
 void frmPlayer::mloadmovie_Click() {
@@ -189,7 +216,7 @@ void frmPlayer::mclearhistory_Click() {
 }
 
 void frmPlayer::mexeex_Click() {
-    // FIXME: the EXE extractor arrives with its own issue.
+    m_tools->mexeex_Click();
 }
 
 void frmPlayer::mcopyrights_Click() {
@@ -268,8 +295,9 @@ void frmPlayer::UnloadReelDeck() {
     m_portalElement->Stop();
     m_player->Stop();
     hide();
-    // FIXME: restoring the display mode arrives with full-screen mode.
+    RestoreResolution();
     // FIXME: saving the address history arrives with the history.
+    m_versionReminder->discard();
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window != this)
             window->close();

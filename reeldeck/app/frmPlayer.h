@@ -12,6 +12,7 @@ class QComboBox;
 class QPushButton;
 class Chrome;
 class ClickLabel;
+class ChangeRes;
 class ControlSite;
 class LineItem;
 class MoviePlayer;
@@ -19,7 +20,9 @@ class MovieOpening;
 class PictureBox;
 class PlayerShortcuts;
 class ShapeRect;
+class ToolWindows;
 class Transport;
+class VersionReminder;
 class WebView;
 class WindowFrame;
 
@@ -65,6 +68,11 @@ class frmPlayer : public QWidget {
     void Player_OnReadyStateChange(int newState);
     void Slider_PositionChanged(std::int32_t& oldPosition, std::int32_t& newPosition);
     void Timer1_Timer(); // the first-run check
+    void CheckPlayerVersion();
+    // The display mode: recorded once at startup, put back at every way out.
+    void RecordResolution();
+    void RestoreResolution();
+    void PlayerTimer_Timer(); // the player reminder
     // Opens a movie file as "Open swf" does once a file is chosen (a dropped file).
     void openMovieFile(const QString& fileName);
 
@@ -90,8 +98,12 @@ class frmPlayer : public QWidget {
     ControlSite* Slider() const { return m_slider; }
     Chrome& chrome() { return *m_chrome; }
     Transport& transport() { return *m_transport; }
+    ToolWindows& tools() { return *m_tools; }
     QTimer& STB_Timer() { return m_stbTimer; }
     QTimer& Timer1() { return m_timer1; }
+    QTimer& PlayerTimer();
+    VersionReminder& versionReminder() { return *m_versionReminder; }
+    ChangeRes& changeRes() { return *m_changeRes; }
 
     // How the process ends at the close of UnloadReelDeck; tests replace it.
     void setProcessEnd(std::function<void()> end) { m_processEnd = std::move(end); }
@@ -132,6 +144,9 @@ class frmPlayer : public QWidget {
     std::unique_ptr<Chrome> m_chrome;
     std::unique_ptr<Transport> m_transport;
     std::unique_ptr<PlayerShortcuts> m_shortcuts;
+    std::unique_ptr<ToolWindows> m_tools;
+    std::unique_ptr<VersionReminder> m_versionReminder;
+    std::unique_ptr<ChangeRes> m_changeRes;
 
     QTimer m_stbTimer;
     QTimer m_timer1;

@@ -10,6 +10,7 @@
 #include "widgets/LineItem.h"
 #include "widgets/PictureBox.h"
 #include "widgets/ShapeRect.h"
+#include "widgets/Fonts.h"
 #include "widgets/StatusLine.h"
 
 #include <QComboBox>
@@ -19,12 +20,6 @@ namespace {
 
 const QColor kFrameLine(0xFF, 0xC0, 0x80); // &H0080C0FF&, light orange
 const QColor kWhite(Qt::white);
-
-QFont verdana(double points) {
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(points);
-    return font;
-}
 
 QWidget* whitePanel(const QString& name, QWidget* parent, const QRect& twips) {
     auto* panel = new QWidget(parent);

@@ -14,6 +14,14 @@ QString PlayerHomeAddress() {
     return QStringLiteral("http://player.reeldeck.example/");
 }
 
+QString PlayerDownloadAddress() {
+    return QStringLiteral("http://player.reeldeck.example/player/download/download.cgi?");
+}
+
+QString AboutLinkAddress() {
+    return QStringLiteral("http://www.reeldeck.example/");
+}
+
 void open(const QString& address) {
     // The answer is not looked at: the program neither waits for the browser
     // nor reports that none could be started.

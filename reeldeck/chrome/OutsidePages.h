@@ -10,6 +10,10 @@ namespace OutsidePages {
 QString ProductPageAddress();
 // The home page of the movie player's web site.
 QString PlayerHomeAddress();
+// The movie player's download page, which the version reminder offers.
+QString PlayerDownloadAddress();
+// The maker's site, which the about dialog shows and links to.
+QString AboutLinkAddress();
 
 // "Update" and "Help" (and the toolbar's Help button) open the product page.
 void mupdate_Click();
