@@ -106,8 +106,12 @@ void extractOnce(benchmark::State& state, bool withTrailer) {
     fs::remove(out);
 }
 
-void BM_ExtractByScan(benchmark::State& state) { extractOnce(state, false); }
-void BM_ExtractByTrailer(benchmark::State& state) { extractOnce(state, true); }
+void BM_ExtractByScan(benchmark::State& state) {
+    extractOnce(state, false);
+}
+void BM_ExtractByTrailer(benchmark::State& state) {
+    extractOnce(state, true);
+}
 
 void BM_CpSameFile(benchmark::State& state) {
     const std::string command = "cp '" + executable(false) + "' '" + (folder() / "copy.exe").string() + "'";
@@ -119,7 +123,9 @@ void BM_CpSameFile(benchmark::State& state) {
     fs::remove(folder() / "copy.exe");
 }
 
-void BM_CpSameFileAgain(benchmark::State& state) { BM_CpSameFile(state); }
+void BM_CpSameFileAgain(benchmark::State& state) {
+    BM_CpSameFile(state);
+}
 
 } // namespace
 

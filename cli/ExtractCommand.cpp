@@ -53,9 +53,10 @@ int extractCommand(const std::vector<std::string>& words) {
         std::cerr << "reeldeck-cli extract: " << exe << ": " << extract::failureMessage(result) << "\n";
         return kExitRejected;
     }
-    std::cout << "Movie has been extracted to " << result.output << " (" << containerName(result.movie.container)
-              << ", " << result.movie.length << " bytes from offset " << result.movie.offset
-              << (result.movie.byTrailer ? ", located by the projector trailer" : "") << ")\n";
+    std::cout << "Movie has been extracted to " << result.output << " ("
+              << containerName(result.movie.container) << ", " << result.movie.length << " bytes from offset "
+              << result.movie.offset << (result.movie.byTrailer ? ", located by the projector trailer" : "")
+              << ")\n";
     return kExitOk;
 }
 

@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const extract::Extraction result = extract::extractMovie(input.string());
     const std::vector<uint8_t> after = readAll(input);
-    check(after.size() == size && (size == 0 || std::memcmp(after.data(), data, size) == 0), "the input changed");
+    check(after.size() == size && (size == 0 || std::memcmp(after.data(), data, size) == 0),
+          "the input changed");
     size_t files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(workFolder()))
         ++files;

@@ -31,7 +31,8 @@ TEST_F(ExtractCommandTest, WritesTheMovieBesideTheExecutableOrWhereAsked) {
 
     auto result = capture([&] { return cli::extractCommand({path("game.exe")}); });
     EXPECT_EQ(result.code, cli::kExitOk) << result.err;
-    EXPECT_NE(result.out.find("Movie has been extracted to " + path("game.swf")), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Movie has been extracted to " + path("game.swf")), std::string::npos)
+        << result.out;
     EXPECT_NE(result.out.find("ZWS"), std::string::npos) << result.out;
     EXPECT_EQ(readFile(path("game.swf")), film);
 
@@ -64,8 +65,11 @@ TEST_F(ExtractCommandTest, FailuresExitWithTwoAndSayWhy) {
 }
 
 TEST_F(ExtractCommandTest, UsageErrors) {
-    for (const auto& words : std::vector<std::vector<std::string>>{
-             {}, {"a.exe", "b.exe"}, {"a.exe", "--out"}, {"a.exe", "--out", ""}, {"a.exe", "--frames", "3"}}) {
+    for (const auto& words : std::vector<std::vector<std::string>>{{},
+                                                                   {"a.exe", "b.exe"},
+                                                                   {"a.exe", "--out"},
+                                                                   {"a.exe", "--out", ""},
+                                                                   {"a.exe", "--frames", "3"}}) {
         auto result = capture([&] { return cli::extractCommand(words); });
         EXPECT_EQ(result.code, cli::kExitUsage);
     }

@@ -65,7 +65,7 @@ frmPlayer::frmPlayer(const QString& programFolder, QWidget* parent)
     m_transport = std::make_unique<Transport>(*m_player, *m_slider, *m_label3);
     m_shortcuts = std::make_unique<PlayerShortcuts>(*this, *m_transport);
     m_chrome = std::make_unique<Chrome>(*this);
-    m_tools = std::make_unique<ToolWindows>(*this);
+    m_tools = std::make_unique<ToolWindows>(*this, *m_player, m_programFolder);
     m_changeRes = std::make_unique<ChangeRes>(DisplayModes::instance(), *this);
     m_versionReminder = std::make_unique<VersionReminder>(
         *this, [this] { return m_player->PlayerVersion(); }, [this] { m_processEnd(); });
@@ -220,7 +220,7 @@ void frmPlayer::mexeex_Click() {
 }
 
 void frmPlayer::mcopyrights_Click() {
-    // FIXME: the about and copyright dialog arrives with its own issue.
+    m_tools->mcopyrights_Click();
 }
 
 void frmPlayer::mupdate_Click() {

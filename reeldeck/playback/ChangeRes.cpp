@@ -33,7 +33,8 @@ bool ChangeRes::SetResolution(int width, int height) {
     case DisplayModes::Change::RestartNeeded:
         Dialogs::instance().message(
             &m_window,
-            QStringLiteral("Please set at Screen options, that no restart is required, to change resolution."),
+            QStringLiteral(
+                "Please set at Screen options, that no restart is required, to change resolution."),
             QStringLiteral("Reel Deck"), Dialogs::Icon::Exclamation);
         return false;
     case DisplayModes::Change::Failed:
@@ -42,7 +43,9 @@ bool ChangeRes::SetResolution(int width, int height) {
     return false;
 }
 
-bool ChangeRes::SetFullScreenResolution() { return SetResolution(kFullScreenSize.width(), kFullScreenSize.height()); }
+bool ChangeRes::SetFullScreenResolution() {
+    return SetResolution(kFullScreenSize.width(), kFullScreenSize.height());
+}
 
 void ChangeRes::RestoreResolution() {
     for (auto it = m_toRestore.begin(); it != m_toRestore.end();) {

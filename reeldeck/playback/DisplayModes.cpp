@@ -17,7 +17,9 @@ DisplayModes& DisplayModes::instance() {
     return *current();
 }
 
-void DisplayModes::setInstance(std::unique_ptr<DisplayModes> modes) { current() = std::move(modes); }
+void DisplayModes::setInstance(std::unique_ptr<DisplayModes> modes) {
+    current() = std::move(modes);
+}
 
 std::unique_ptr<DisplayModes> DisplayModes::forPlatform() {
     if (auto xrandr = XRandrDisplayModes::open())

@@ -19,16 +19,25 @@ std::optional<int>& reportedVersion() {
 
 } // namespace
 
-void VersionReminder::setReportedVersion(std::optional<int> version) { reportedVersion() = version; }
+void VersionReminder::setReportedVersion(std::optional<int> version) {
+    reportedVersion() = version;
+}
 
 VersionReminder::VersionReminder(QWidget& mainWindow, std::function<int()> playerVersion,
                                  std::function<void()> endProgram)
-    : m_mainWindow(mainWindow), m_playerVersion(std::move(playerVersion)), m_endProgram(std::move(endProgram)) {
+    : m_mainWindow(mainWindow), m_playerVersion(std::move(playerVersion)),
+      m_endProgram(std::move(endProgram)) {
     m_playerTimer.setInterval(1000);
     connect(&m_playerTimer, &QTimer::timeout, this, &VersionReminder::PlayerTimer_Timer);
 }
 
-VersionReminder::~VersionReminder() { discard(); }
+VersionReminder::~VersionReminder() {
+    discard();
+}
+
+frmGetPlayer* VersionReminder::window() const {
+    return m_window;
+}
 
 void VersionReminder::CheckPlayerVersion() {
     const int version = reportedVersion().value_or(m_playerVersion());
@@ -76,7 +85,9 @@ void VersionReminder::download() {
     m_endProgram();
 }
 
-void VersionReminder::closedOtherwise() { giveBackMainWindow(); }
+void VersionReminder::closedOtherwise() {
+    giveBackMainWindow();
+}
 
 void VersionReminder::giveBackMainWindow() {
     m_mainWindow.setEnabled(true);

@@ -22,7 +22,8 @@ class VersionReminder : public QObject {
 
     // `playerVersion` asks the player for its version; `endProgram` ends the
     // process at once, without the quit sequence.
-    VersionReminder(QWidget& mainWindow, std::function<int()> playerVersion, std::function<void()> endProgram);
+    VersionReminder(QWidget& mainWindow, std::function<int()> playerVersion,
+                    std::function<void()> endProgram);
     ~VersionReminder() override;
 
     // Arms PlayerTimer when the player is too old and the reminder is on.
@@ -32,7 +33,7 @@ class VersionReminder : public QObject {
 
     QTimer& PlayerTimer() { return m_playerTimer; }
     // The reminder window once it has been shown, else null.
-    frmGetPlayer* window() const { return m_window; }
+    frmGetPlayer* window() const;
     // Removes the reminder window without any of its closing steps (the program is quitting).
     void discard();
 

@@ -59,7 +59,9 @@ double refreshRate(const XRRModeInfo& mode) {
     return dots > 0 ? double(mode.dotClock) / dots : 0;
 }
 
-bool sideways(Rotation rotation) { return (rotation & (RR_Rotate_90 | RR_Rotate_270)) != 0; }
+bool sideways(Rotation rotation) {
+    return (rotation & (RR_Rotate_90 | RR_Rotate_270)) != 0;
+}
 
 // Xlib's default answer to a protocol error is to end the process; a refused
 // mode change must only be a failed one.
@@ -169,13 +171,14 @@ DisplayModes::Change XRandrDisplayModes::setMode(const QString& outputName, QSiz
         const int neededHeight = std::max(screenHeight, crtc.value->y + height);
         ErrorTrap trap;
         if (neededWidth != screenWidth || neededHeight != screenHeight) {
-            const double mmPerPixel = DisplayWidthMM(display, screenNumber) / double(std::max(1, screenWidth));
-            XRRSetScreenSize(display, m_connection->root, neededWidth, neededHeight, int(neededWidth * mmPerPixel),
-                             int(neededHeight * mmPerPixel));
+            const double mmPerPixel =
+                DisplayWidthMM(display, screenNumber) / double(std::max(1, screenWidth));
+            XRRSetScreenSize(display, m_connection->root, neededWidth, neededHeight,
+                             int(neededWidth * mmPerPixel), int(neededHeight * mmPerPixel));
         }
-        const Status status =
-            XRRSetCrtcConfig(display, resources.value, output.value->crtc, CurrentTime, crtc.value->x, crtc.value->y,
-                             chosen, crtc.value->rotation, crtc.value->outputs, crtc.value->noutput);
+        const Status status = XRRSetCrtcConfig(display, resources.value, output.value->crtc, CurrentTime,
+                                               crtc.value->x, crtc.value->y, chosen, crtc.value->rotation,
+                                               crtc.value->outputs, crtc.value->noutput);
         XSync(display, False);
         return status == RRSetConfigSuccess && !g_errorSeen ? Change::Done : Change::Failed;
     }

@@ -1,6 +1,7 @@
 #include "frmGetPlayer.h"
 
 #include "app/Twips.h"
+#include "app/widgets/Background.h"
 #include "app/widgets/ClickLabel.h"
 #include "app/widgets/Fonts.h"
 #include "app/widgets/PictureBox.h"
@@ -22,30 +23,29 @@ constexpr int kHeight = 3375;
 frmGetPlayer::frmGetPlayer() : QWidget(nullptr, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmGetPlayer"));
     setWindowTitle(QStringLiteral("Reel Deck"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
+    fillBackground(*this, Qt::white);
     setFixedSize(twipsToPixels(kWidth), twipsToPixels(kHeight));
     setMouseTracking(true);
 
     // Bottom first: the frame, the highlight, the text, the pictures, the title strip, the controls.
-    const TitleStrip strip = TitleStrip::add(this, kWidth, kHeight, QStringLiteral("No movie player 7 or higher!"),
-                                             QStringLiteral("Image1"));
-    m_shape1 = new ShapeRect(QStringLiteral("Shape1"), this, QColor(), palette.color(QPalette::WindowText));
+    const TitleStrip strip = TitleStrip::add(
+        this, kWidth, kHeight, QStringLiteral("No movie player 7 or higher!"), QStringLiteral("Image1"));
+    m_shape1 = new ShapeRect(QStringLiteral("Shape1"), this, QColor(), this->palette().color(QPalette::WindowText));
     m_shape1->setGeometry(twipsRect(2640, 1680, 2535, 735));
     m_shape1->hide();
-    auto* label1 = new ClickLabel(QStringLiteral("Label1"), this,
-                                  QStringLiteral("Reel Deck could not find movie player 7 installed on this "
-                                                 "computer. To get the best result when playing SWF movies, please "
-                                                 "download movie player 7."),
-                                  verdana(9.75));
+    auto* label1 =
+        new ClickLabel(QStringLiteral("Label1"), this,
+                       QStringLiteral("Reel Deck could not find movie player 7 installed on this "
+                                      "computer. To get the best result when playing SWF movies, please "
+                                      "download movie player 7."),
+                       verdana(9.75));
     label1->setGeometry(twipsRect(120, 480, 5175, 975));
     label1->setWordWrap(true);
     label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_image2 = new PictureBox(QStringLiteral("Image2"), this);
     m_image2->setGeometry(twipsRect(2760, 1845, 2250, 450));
-    m_image2->setPicture(Artwork::pixmap(QStringLiteral("reminder-download"), m_image2->width(), m_image2->height()));
+    m_image2->setPicture(
+        Artwork::pixmap(QStringLiteral("reminder-download"), m_image2->width(), m_image2->height()));
     m_image2->setCursor(Qt::PointingHandCursor);
     m_image2->setToolTip(QStringLiteral("Download movie player 7"));
     auto* image4 = new PictureBox(QStringLiteral("Image4"), this);

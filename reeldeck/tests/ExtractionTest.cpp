@@ -59,8 +59,10 @@ TEST_F(ExtractionTest, TheOutputIsExactlyTheMovieThatWasPutIn) {
     const Bytes beforeBoundary2 = executableLike(64000 - 2, 8);
     const std::vector<Layout> layouts = {
         {"uncompressed movie appended", concat({exe, fws}), fws},
-        {"compressed movie with a projector trailer", concat({exe, cws, projectorTrailer(uint32_t(cws.size()))}), cws},
-        {"LZMA movie with a projector trailer", concat({exe, zws, projectorTrailer(uint32_t(zws.size()))}), zws},
+        {"compressed movie with a projector trailer",
+         concat({exe, cws, projectorTrailer(uint32_t(cws.size()))}), cws},
+        {"LZMA movie with a projector trailer", concat({exe, zws, projectorTrailer(uint32_t(zws.size()))}),
+         zws},
         {"compressed movie without trailer", concat({exe, cws}), cws},
         {"LZMA movie without trailer", concat({exe, zws}), zws},
         {"decoys before the movie", concat({exe, decoys(), exe, fws}), fws},
@@ -82,7 +84,8 @@ TEST_F(ExtractionTest, TheOutputIsExactlyTheMovieThatWasPutIn) {
         ASSERT_EQ(result.outcome, extract::Outcome::Extracted);
         EXPECT_EQ(result.output, path("game.swf"));
         EXPECT_EQ(readFile(path("game.swf")), layout.movie);
-        EXPECT_EQ(filesInFolder(), (std::vector<std::string>{"game.exe", "game.swf"})) << "a temporary file stayed";
+        EXPECT_EQ(filesInFolder(), (std::vector<std::string>{"game.exe", "game.swf"}))
+            << "a temporary file stayed";
         fs::remove(path("game.swf"));
     }
 }
@@ -110,7 +113,9 @@ TEST_F(ExtractionTest, AFileWithoutAMovieLeavesNothingBehind) {
         {"decoys only", concat({executableLike(1000), decoys(), executableLike(1000, 3)}), {}},
         {"empty file", {}, {}},
         {"a movie cut short", concat({executableLike(1000), Bytes(fws.begin(), fws.end() - 5)}), {}},
-        {"a compressed movie cut short", concat({executableLike(1000), Bytes(cws.begin(), cws.end() - 9)}), {}},
+        {"a compressed movie cut short",
+         concat({executableLike(1000), Bytes(cws.begin(), cws.end() - 9)}),
+         {}},
         {"only a trailer", projectorTrailer(0), {}},
     };
     for (const Layout& layout : layouts) {

@@ -3,6 +3,7 @@
 #include "tools/ToolWindows.h"
 #include "tools/frmEX.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QPlainTextEdit>
@@ -46,7 +47,8 @@ TEST_F(ExtractorWizardTest, WalksThePagesAndExtractsTheMovie) {
     auto window = start();
     const QString exe = makeTempFolder() + "/game.exe";
     const Bytes movieBytes = movie('C', 4);
-    const Bytes file = concat({executableLike(130000), decoys(), movieBytes, projectorTrailer(uint32_t(movieBytes.size()))});
+    const Bytes file =
+        concat({executableLike(130000), decoys(), movieBytes, projectorTrailer(uint32_t(movieBytes.size()))});
     writeFile(local(exe), file);
 
     frmEX* wizard = openWizard(*window);
@@ -98,10 +100,12 @@ TEST_F(ExtractorWizardTest, FailuresAreToldAndChangeNothing) {
         {"no movie", folderPath + "/plain.exe", executableLike(70000),
          QStringLiteral("EXE file doesn't include a SWF film"), Dialogs::Icon::None},
         {"the output would be the chosen file", folderPath + "/movie.swf", withMovie,
-         QStringLiteral("The movie would be written over the selected file itself. Nothing has been changed."),
+         QStringLiteral(
+             "The movie would be written over the selected file itself. Nothing has been changed."),
          Dialogs::Icon::Warning},
         {"a name too short", folderPath + "/abc", withMovie,
-         QStringLiteral("The file name is too short to name the extracted movie after it. Nothing has been changed."),
+         QStringLiteral(
+             "The file name is too short to name the extracted movie after it. Nothing has been changed."),
          Dialogs::Icon::Warning},
     };
     for (const Case& c : cases) {
@@ -116,7 +120,8 @@ TEST_F(ExtractorWizardTest, FailuresAreToldAndChangeNothing) {
         EXPECT_EQ(dialogs->messages[0].title, QStringLiteral("Reel Deck"));
         EXPECT_EQ(dialogs->messages[0].icon, c.icon);
         EXPECT_EQ(readFile(local(c.file)), c.bytes);
-        EXPECT_EQ(QDir(folderPath).entryList(QDir::Files | QDir::Hidden).size(), qsizetype(&c - cases.data() + 1))
+        EXPECT_EQ(QDir(folderPath).entryList(QDir::Files | QDir::Hidden).size(),
+                  qsizetype(&c - cases.data() + 1))
             << "a file was left behind";
         click(*wizard, "Command7");
     }

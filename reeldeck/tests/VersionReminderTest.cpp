@@ -1,11 +1,15 @@
+#include "playback/VersionReminder.h"
+#include "app/MoviePlayer.h"
 #include "app/widgets/PictureBox.h"
 #include "app/widgets/ShapeRect.h"
 #include "chrome/OutsidePages.h"
-#include "playback/VersionReminder.h"
 #include "playback/frmGetPlayer.h"
 #include "support/WindowFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 
 namespace {
@@ -36,8 +40,9 @@ TEST_F(VersionReminderTest, OnlyAnOlderPlayerWithTheReminderOnArmsTheTimer) {
         bool reminded;
     };
     const Case cases[] = {
-        {0x60000, nullptr, true}, {0x6ffff, "", true},    {0x50000, "1", true},  {0x60000, "0 ", true},
-        {0x60000, "0", false},    {0x70000, nullptr, false}, {0x70001, "1", false}, {0x0a0000, nullptr, false},
+        {0x60000, nullptr, true}, {0x6ffff, "", true},        {0x50000, "1", true},
+        {0x60000, "0 ", true},    {0x60000, "0", false},      {0x70000, nullptr, false},
+        {0x70001, "1", false},    {0x0a0000, nullptr, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.version << " " << (c.stored ? c.stored : "(none)"));
@@ -99,7 +104,8 @@ TEST_F(VersionReminderTest, DownloadOpensThePageAndEndsTheProgram) {
     ASSERT_EQ(urls->opened.size(), 1u);
     EXPECT_EQ(urls->opened[0].toString(), OutsidePages::PlayerDownloadAddress());
     EXPECT_EQ(urls->opened[0].path(), QStringLiteral("/player/download/download.cgi"));
-    EXPECT_TRUE(OutsidePages::PlayerDownloadAddress().endsWith(QStringLiteral("/player/download/download.cgi?")));
+    EXPECT_TRUE(
+        OutsidePages::PlayerDownloadAddress().endsWith(QStringLiteral("/player/download/download.cgi?")));
     EXPECT_EQ(processEnds, 1);
     EXPECT_FALSE(window->unloading()) << "the quit sequence does not run";
     EXPECT_FALSE(reminder->isVisible());
@@ -109,9 +115,16 @@ TEST_F(VersionReminderTest, DownloadOpensThePageAndEndsTheProgram) {
 TEST_F(VersionReminderTest, TheDownloadButtonIsFramedWhileThePointerIsOnIt) {
     auto window = startReminded();
     frmGetPlayer* reminder = window->versionReminder().window();
-    hover(reminder->Image2());
+    // Sent straight to the widgets: the offscreen platform hands pointer
+    // moves to whichever window it finds first at that place.
+    auto moveOver = [](QWidget* widget, QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    };
+    moveOver(reminder->Image2(), reminder->Image2()->rect().center());
     EXPECT_TRUE(reminder->Shape1()->isVisible());
-    QTest::mouseMove(reminder, QPoint(5, reminder->height() - 5));
+    moveOver(reminder, QPoint(5, reminder->height() - 5));
     EXPECT_FALSE(reminder->Shape1()->isVisible());
 }
 

@@ -3,6 +3,7 @@
 #include "app/Dialogs.h"
 #include "app/FileExist.h"
 #include "app/Twips.h"
+#include "app/widgets/Background.h"
 #include "extract/Extraction.h"
 
 #include <QApplication>
@@ -13,8 +14,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QWindow>
 
 namespace {
 
@@ -24,54 +23,55 @@ const QString kApplicationTitle = QStringLiteral("Reel Deck");
 } // namespace
 
 frmEX::frmEX(QWidget* mainWindow)
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QWidget(nullptr,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_mainWindow(mainWindow) {
     setObjectName(QStringLiteral("frmEX"));
     setWindowTitle(QStringLiteral("EXE Extractor"));
     setAttribute(Qt::WA_DeleteOnClose); // the close box discards the wizard; the next opening starts afresh
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
+    fillBackground(*this, Qt::white);
     setFixedSize(twipsToPixels(5175), twipsToPixels(2535));
     createPages();
 }
 
 void frmEX::createPages() {
     m_frame1 = createPage("Frame1");
-    createLabel(m_frame1, "Label3", QStringLiteral("Welcome to ReelDeck EXE Extractor!"), 240, 120, 4335, 255);
-    createLabel(m_frame1, "Label4",
-                QStringLiteral("This tool extracts a SWF film, that is saved in an executable, so that it can be "
-                               "modifed or used for Reel Deck."),
-                240, 480, 4335, 375);
-    connect(createButton(m_frame1, "Command3", QStringLiteral("&Cancel"), 240, 1680), &QPushButton::clicked, this,
-            &frmEX::Cancel_Click);
+    createLabel(m_frame1, "Label3", QStringLiteral("Welcome to ReelDeck EXE Extractor!"), 240, 120, 4335,
+                255);
+    createLabel(
+        m_frame1, "Label4",
+        QStringLiteral("This tool extracts a SWF film, that is saved in an executable, so that it can be "
+                       "modifed or used for Reel Deck."),
+        240, 480, 4335, 375);
+    connect(createButton(m_frame1, "Command3", QStringLiteral("&Cancel"), 240, 1680), &QPushButton::clicked,
+            this, &frmEX::Cancel_Click);
     // The design caption carries two ampersands; the first one marks the mnemonic.
-    connect(createButton(m_frame1, "Command4", QStringLiteral("&Continu&e..."), 3360, 1680), &QPushButton::clicked,
-            this, &frmEX::Command4_Click);
+    connect(createButton(m_frame1, "Command4", QStringLiteral("&Continu&e..."), 3360, 1680),
+            &QPushButton::clicked, this, &frmEX::Command4_Click);
 
     m_frame3 = createPage("Frame3");
-    createLabel(m_frame3, "Label5", QStringLiteral("Please select the executable file, that should be extracted."),
-                240, 120, 4335, 375);
+    createLabel(m_frame3, "Label5",
+                QStringLiteral("Please select the executable file, that should be extracted."), 240, 120,
+                4335, 375);
     m_text1 = createFileField(m_frame3, "Text1", 240, 720, 3015, 645);
-    connect(createButton(m_frame3, "Command2", QStringLiteral("&Select"), 3360, 720), &QPushButton::clicked, this,
-            &frmEX::Command2_Click);
+    connect(createButton(m_frame3, "Command2", QStringLiteral("&Select"), 3360, 720), &QPushButton::clicked,
+            this, &frmEX::Command2_Click);
     m_command5 = createButton(m_frame3, "Command5", QStringLiteral("Continu&e..."), 3360, 1680);
     m_command5->setEnabled(false);
     connect(m_command5, &QPushButton::clicked, this, &frmEX::Command5_Click);
-    connect(createButton(m_frame3, "Command6", QStringLiteral("&Cancel"), 240, 1680), &QPushButton::clicked, this,
-            &frmEX::Cancel_Click);
+    connect(createButton(m_frame3, "Command6", QStringLiteral("&Cancel"), 240, 1680), &QPushButton::clicked,
+            this, &frmEX::Cancel_Click);
 
     m_frame4 = createPage("Frame4");
     createLabel(m_frame4, "Label6",
-                QStringLiteral("You selected the extracting file, click at 'Extract' to extract the file."), 240,
-                120, 4335, 375);
+                QStringLiteral("You selected the extracting file, click at 'Extract' to extract the file."),
+                240, 120, 4335, 375);
     createLabel(m_frame4, "Label7", QStringLiteral("Filename:"), 240, 720, 735, 255);
     m_text2 = createFileField(m_frame4, "Text2", 1080, 720, 3615, 645);
-    connect(createButton(m_frame4, "Command1", QStringLiteral("&Extract..."), 3360, 1680), &QPushButton::clicked,
-            this, &frmEX::Command1_Click);
-    connect(createButton(m_frame4, "Command7", QStringLiteral("&Cancel"), 240, 1680), &QPushButton::clicked, this,
-            &frmEX::Cancel_Click);
+    connect(createButton(m_frame4, "Command1", QStringLiteral("&Extract..."), 3360, 1680),
+            &QPushButton::clicked, this, &frmEX::Command1_Click);
+    connect(createButton(m_frame4, "Command7", QStringLiteral("&Cancel"), 240, 1680), &QPushButton::clicked,
+            this, &frmEX::Cancel_Click);
 
     m_frame3->hide();
     m_frame4->hide();
@@ -107,7 +107,8 @@ QPushButton* frmEX::createButton(QWidget* page, const char* name, const QString&
     return button;
 }
 
-QPlainTextEdit* frmEX::createFileField(QWidget* page, const char* name, int left, int top, int width, int height) {
+QPlainTextEdit* frmEX::createFileField(QWidget* page, const char* name, int left, int top, int width,
+                                       int height) {
     auto* field = new QPlainTextEdit(page);
     field->setObjectName(QLatin1String(name));
     field->setGeometry(twipsRect(left, top, width, height));
@@ -121,16 +122,6 @@ void frmEX::open() {
     m_frame3->hide();
     m_frame4->hide();
     m_frame1->show();
-    if (const QScreen* screen = m_mainWindow ? m_mainWindow->screen() : QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-    // A window of its own (a child would be disabled with the main window),
-    // kept out of the task bar by belonging to the main window.
-    winId();
-    if (m_mainWindow && m_mainWindow->windowHandle())
-        windowHandle()->setTransientParent(m_mainWindow->windowHandle());
-    show();
-    raise();
-    activateWindow();
 }
 
 void frmEX::showPage(QFrame* page) {
@@ -138,7 +129,9 @@ void frmEX::showPage(QFrame* page) {
     page->raise();
 }
 
-void frmEX::Command4_Click() { showPage(m_frame3); }
+void frmEX::Command4_Click() {
+    showPage(m_frame3);
+}
 
 void frmEX::Command2_Click() {
     Dialogs::OpenFileRequest request;

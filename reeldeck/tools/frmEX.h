@@ -18,7 +18,7 @@ class frmEX : public QWidget {
   public:
     explicit frmEX(QWidget* mainWindow);
 
-    // Shows the wizard on its welcome page.
+    // Puts the wizard on its welcome page, for the next showing.
     void open();
 
     // The pages and controls, under their design names.
@@ -41,7 +41,8 @@ class frmEX : public QWidget {
     QLabel* createLabel(QWidget* page, const char* name, const QString& text, int left, int top, int width,
                         int height);
     QPushButton* createButton(QWidget* page, const char* name, const QString& caption, int left, int top);
-    QPlainTextEdit* createFileField(QWidget* page, const char* name, int left, int top, int width, int height);
+    QPlainTextEdit* createFileField(QWidget* page, const char* name, int left, int top, int width,
+                                    int height);
     void showPage(QFrame* page);
     void giveBackMainWindow();
 

@@ -55,7 +55,8 @@ Bytes decoys() {
     const std::string text = "fws lower case; FWS written in a string; Fws mixed; ";
     Bytes bytes(text.begin(), text.end());
     // A compressed-movie header with a fitting length whose content does not inflate.
-    const uint8_t falseCws[] = {'C', 'W', 'S', 10, 0x40, 0, 0, 0, 0x78, 0x9c, 0xff, 0xff, 0xff, 0x00, 0x13, 0x37};
+    const uint8_t falseCws[] = {'C',  'W',  'S',  10,   0x40, 0,    0,    0,
+                                0x78, 0x9c, 0xff, 0xff, 0xff, 0x00, 0x13, 0x37};
     bytes.insert(bytes.end(), std::begin(falseCws), std::end(falseCws));
     // An uncompressed header whose version is out of range.
     const uint8_t badVersion[] = {'F', 'W', 'S', 0, 0x20, 0, 0, 0};

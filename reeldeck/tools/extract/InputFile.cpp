@@ -47,7 +47,8 @@ size_t InputFile::readAt(uint64_t offset, std::span<uint8_t> buffer) const {
     size_t wanted = static_cast<size_t>(std::min<uint64_t>(buffer.size(), m_size - offset));
     size_t done = 0;
     while (done < wanted) {
-        const ssize_t got = ::pread(m_fd, buffer.data() + done, wanted - done, static_cast<off_t>(offset + done));
+        const ssize_t got =
+            ::pread(m_fd, buffer.data() + done, wanted - done, static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)

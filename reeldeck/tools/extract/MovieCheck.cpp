@@ -119,7 +119,8 @@ bool tagsHoldTogether(const InputFile& file, uint64_t offset, uint64_t declared,
 // Feeds the file from `from` up to `end` to a decoder in chunks.
 class Feed {
   public:
-    Feed(const InputFile& file, uint64_t from, uint64_t end) : m_file(file), m_pos(from), m_end(end), m_bytes(kReadChunk) {}
+    Feed(const InputFile& file, uint64_t from, uint64_t end)
+        : m_file(file), m_pos(from), m_end(end), m_bytes(kReadChunk) {}
 
     // The next chunk, or an empty span at the end.
     std::span<const uint8_t> next() {
@@ -190,7 +191,8 @@ uint64_t zlibMovieLength(const InputFile& file, uint64_t offset, uint64_t end, u
 // length without error.
 bool lzmaGivesDeclared(const InputFile& file, uint64_t offset, uint64_t compressed, uint64_t declared,
                        CheckBudget& budget) {
-    std::array<uint8_t, 13> alone{}; // properties and the uncompressed size, as the "alone" decoder wants them
+    std::array<uint8_t, 13>
+        alone{}; // properties and the uncompressed size, as the "alone" decoder wants them
     if (file.readAt(offset + kFileHeaderSize + 4, std::span<uint8_t>(alone).first(5)) != 5)
         return false;
     const uint64_t wanted = declared - kFileHeaderSize;
@@ -261,7 +263,8 @@ Candidate checkMovieAt(const InputFile& file, uint64_t offset, uint64_t end, Che
             return {};
         swf::Reader reader(lengthBytes);
         const uint64_t compressed = reader.u32();
-        if (compressed > room - kZwsHeaderSize || !lzmaGivesDeclared(file, offset, compressed, header.declared, budget))
+        if (compressed > room - kZwsHeaderSize ||
+            !lzmaGivesDeclared(file, offset, compressed, header.declared, budget))
             return {};
         return {Confidence::Whole, Container::Zws, kZwsHeaderSize + compressed};
     }

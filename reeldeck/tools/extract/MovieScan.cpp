@@ -36,7 +36,9 @@ std::optional<MovieLocation> byTrailer(const InputFile& file, CheckBudget& budge
     return MovieLocation{offset, stored, candidate.container, true};
 }
 
-bool startsSignature(uint8_t byte) { return byte == 'F' || byte == 'C' || byte == 'Z'; }
+bool startsSignature(uint8_t byte) {
+    return byte == 'F' || byte == 'C' || byte == 'Z';
+}
 
 } // namespace
 
