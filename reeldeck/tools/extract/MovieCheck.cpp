@@ -22,6 +22,7 @@ constexpr size_t kReadChunk = 64000;
 constexpr uint64_t kStreamEndSlack = 64 * 1024;
 // The LZMA decoder sizes its dictionary from the file's property bytes.
 constexpr uint64_t kLzmaMemoryLimit = 128ull * 1024 * 1024;
+constexpr uint64_t kSmallestDictionary = 4096; // the decoder's own minimum
 
 struct Header {
     Container container;
@@ -198,6 +199,15 @@ bool lzmaGivesDeclared(const InputFile& file, uint64_t offset, uint64_t compress
     const uint64_t wanted = declared - kFileHeaderSize;
     for (int i = 0; i < 8; ++i)
         alone[5 + i] = static_cast<uint8_t>(wanted >> (8 * i));
+    // A dictionary larger than the whole output is never reached into, so it
+    // is cut to the output's size: a header claiming a huge one then costs
+    // no huge allocation for each candidate.
+    swf::Reader properties(std::span<const uint8_t>(alone).subspan(1, 4));
+    const uint64_t dictionary = properties.u32();
+    const uint64_t enough = std::max<uint64_t>(wanted, kSmallestDictionary);
+    if (dictionary > enough)
+        for (int i = 0; i < 4; ++i)
+            alone[1 + i] = static_cast<uint8_t>(enough >> (8 * i));
     lzma_stream ls = LZMA_STREAM_INIT;
     if (lzma_alone_decoder(&ls, kLzmaMemoryLimit) != LZMA_OK)
         return false;
