@@ -1,4 +1,5 @@
 #include <swf/Player.h>
+#include <swf/SteppedRun.h>
 #include <swf/render/Renderer.h>
 
 #include <chrono>
@@ -47,8 +48,9 @@ int benchCommand(const std::vector<std::string>& words) {
     // Qt would spread large image work over its worker threads; the measure is
     // of one core, as a movie plays on the program's one thread.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
-    swf::Player player;
-    if (!loadMovie(player, args.positionals()[0], "bench"))
+    swf::SteppedRun run;
+    const swf::Player& player = run.player();
+    if (!loadMovie(run.session(), args.positionals()[0], "bench"))
         return kExitRejected;
     swf::render::Renderer renderer;
     int w = *width ? static_cast<int>(*width) : stageWidth(player);
@@ -58,7 +60,7 @@ int benchCommand(const std::vector<std::string>& words) {
     auto start = Clock::now();
     for (long i = 0; i < *frames; ++i) {
         if (i > 0)
-            player.tick();
+            run.nextFrame();
         QImage image = swf::render::renderFrame(renderer, player, w, h);
         (void)image;
     }

@@ -1,6 +1,6 @@
 #include "ConformanceTest.h"
 
-#include <swf/Player.h>
+#include <swf/SteppedRun.h>
 #include <swf/render/Renderer.h>
 
 #include <filesystem>
@@ -123,7 +123,8 @@ ConformanceTest ConformanceTest::read(const std::string& corpus, const std::stri
 
 ConformanceResult runConformanceTest(const ConformanceTest& test) {
     namespace fs = std::filesystem;
-    swf::Player player;
+    swf::SteppedRun run;
+    swf::Player& player = run.player();
     std::string traced;
     player.setTraceHandler([&](const std::string& line) {
         // A runaway movie must not fill memory; far past any expected output.
@@ -131,22 +132,33 @@ ConformanceResult runConformanceTest(const ConformanceTest& test) {
         if (traced.size() < kMaxTrace)
             traced += line + "\n";
     });
-    auto loaded = player.loadFile((fs::path(test.folder) / "test.swf").string());
+    swf::InputScript input;
+    const fs::path inputFile = fs::path(test.folder) / "input.json";
+    if (fs::exists(inputFile)) {
+        auto script = swf::InputScript::readFile(inputFile.string());
+        if (!script.ok())
+            return {Verdict::Fail, "input.json: " + script.error().message};
+        input = std::move(script.value());
+    }
+    auto loaded = run.session().loadFile((fs::path(test.folder) / "test.swf").string());
     if (!loaded.ok())
         return {Verdict::Fail, "movie rejected: " + loaded.error().message};
 
     swf::render::Renderer renderer;
     int width = test.viewportWidth > 0 ? test.viewportWidth : stageWidth(player);
     int height = test.viewportHeight > 0 ? test.viewportHeight : stageHeight(player);
+    mapToView(input, player, width, height);
+    run.setInput(std::move(input));
     std::map<std::string, QImage> captured;
     auto capture = [&](int frame) {
         for (const auto& image : test.images)
             if (image.trigger == frame && !captured.count(image.name))
                 captured[image.name] = swf::render::renderFrame(renderer, player, width, height);
     };
-    for (int frame = 1; frame <= test.frames; ++frame) {
-        if (frame > 1)
-            player.tick();
+    run.start();
+    capture(1);
+    for (int frame = 2; frame <= test.frames; ++frame) {
+        run.nextFrame();
         capture(frame);
     }
     capture(0);

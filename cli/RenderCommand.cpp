@@ -1,4 +1,4 @@
-#include <swf/Player.h>
+#include <swf/SteppedRun.h>
 #include <swf/render/Renderer.h>
 
 #include <iostream>
@@ -10,11 +10,14 @@
 namespace cli {
 namespace {
 
-const char* const kHelp = R"(Usage: reeldeck-cli render FILE --frames N --out PNG [--width W --height H]
+const char* const kHelp =
+    R"(Usage: reeldeck-cli render FILE --frames N --out PNG [--width W --height H] [--input FILE]
 
 Runs the movie for N frames (frame 1 is the first frame shown) and writes the
 stage as a PNG, at the movie's size or scaled into W x H with its proportions
 kept (ScaleMode 0).
+  --input FILE   scripted input (a JSON array of events, "Wait" ending each
+                 frame's events; positions in pixels of the picture written)
 )";
 
 constexpr long kMaxFrames = 1000000;
@@ -23,7 +26,7 @@ constexpr long kMaxSide = 16384;
 } // namespace
 
 int renderCommand(const std::vector<std::string>& words) {
-    Args args({"frames", "out", "width", "height"}, {"help"});
+    Args args({"frames", "out", "width", "height", "input"}, {"help"});
     if (!args.parse(words))
         return usageError("render", args.error());
     if (args.flag("help")) {
@@ -42,15 +45,29 @@ int renderCommand(const std::vector<std::string>& words) {
     if (args.value("width").has_value() != args.value("height").has_value())
         return usageError("render", "--width and --height go together");
 
+    swf::InputScript input;
+    if (auto file = args.value("input")) {
+        auto script = swf::InputScript::readFile(*file);
+        if (!script.ok()) {
+            std::cerr << "reeldeck-cli render: " << *file << ": " << script.error().message << "\n";
+            return kExitRejected;
+        }
+        input = std::move(script.value());
+    }
+
     GuiApplication gui;
-    swf::Player player;
-    if (!loadMovie(player, args.positionals()[0], "render"))
+    swf::SteppedRun run;
+    swf::Player& player = run.player();
+    if (!loadMovie(run.session(), args.positionals()[0], "render"))
         return kExitRejected;
-    for (long i = 1; i < *frames; ++i)
-        player.tick();
-    swf::render::Renderer renderer;
     int w = *width ? static_cast<int>(*width) : stageWidth(player);
     int h = *height ? static_cast<int>(*height) : stageHeight(player);
+    mapToView(input, player, w, h);
+    run.setInput(std::move(input));
+    run.start();
+    for (long i = 1; i < *frames; ++i)
+        run.nextFrame();
+    swf::render::Renderer renderer;
     QImage image = swf::render::renderFrame(renderer, player, w, h);
     const std::string out = *args.value("out");
     if (!image.save(QString::fromStdString(out), "PNG")) {

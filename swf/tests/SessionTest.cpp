@@ -2,6 +2,7 @@
 // advance, frames come at the movie's rate, scripts read the session's time.
 #include <gtest/gtest.h>
 #include <swf/Session.h>
+#include <swf/SteppedRun.h>
 #include <swf/testing/SwfWriter.h>
 
 #include <string>
@@ -174,6 +175,10 @@ TEST(Session, LoadingDropsQueuedCommandsAndRestartsTheClock) {
     ASSERT_TRUE(run.session.load(countingMovie(5, 10)).ok());
     EXPECT_EQ(run.session.queuedCommands(), 0u);
     EXPECT_DOUBLE_EQ(run.session.movieTime(), 0);
+    run.session.setLoop(false); // a setting: at once, and it holds across loads
+    EXPECT_FALSE(run.session.player().loop());
+    ASSERT_TRUE(run.session.load(countingMovie(5, 10)).ok());
+    EXPECT_FALSE(run.session.loop());
     EXPECT_TRUE(run.session.playing());
     run.step(100);
     EXPECT_EQ(run.session.currentFrame(), 2);
@@ -201,6 +206,53 @@ TEST(Session, InputReachesThePlayerAtTheNextAdvanceAndFloodsAreCapped) {
     EXPECT_FALSE(run.session.playing());
     run.session.advance();
     EXPECT_FALSE(run.session.player().playing());
+}
+
+} // namespace
+
+namespace {
+
+TEST(SteppedRun, DeliversEachFramesInputAfterThatFrameOnTheFrameClock) {
+    auto script = swf::InputScript::parse(R"([
+      {"type": "MouseMove", "pos": [1, 2]}, {"type": "Wait"},
+      {"type": "Wait"},
+      {"type": "MouseMove", "pos": [3, 4]}
+    ])");
+    ASSERT_TRUE(script.ok());
+    swf::SteppedRun run(0);
+    run.setInput(std::move(script.value()));
+    std::vector<std::string> lines;
+    run.player().setTraceHandler([&](const std::string& l) { lines.push_back(l); });
+    ASSERT_TRUE(run.session().load(countingMovie(10, 8)).ok());
+    EXPECT_EQ(run.player().pointerX(), 0);
+    run.start();
+    EXPECT_EQ(run.frame(), 1);
+    EXPECT_EQ(run.player().pointerX(), 20);
+    EXPECT_EQ(run.player().pointerY(), 40);
+    run.nextFrame();
+    EXPECT_EQ(run.player().pointerX(), 20); // frame 2's input is empty
+    run.nextFrame();
+    EXPECT_EQ(run.frame(), 3);
+    EXPECT_EQ(run.player().pointerX(), 60);
+    EXPECT_DOUBLE_EQ(run.session().movieTime(), 2 * 125.0);
+    EXPECT_EQ(lines, (std::vector<std::string>{"frame 1", "frame 2", "frame 3"}));
+}
+
+TEST(SteppedRun, ALongFramesInputGoesInBatchesAndNothingIsLost) {
+    std::string json = "[";
+    const size_t count = Session::kMaxQueuedCommands * 2 + 7;
+    for (size_t i = 0; i < count; ++i)
+        json +=
+            std::string(i ? "," : "") + "{\"type\": \"MouseMove\", \"pos\": [" + std::to_string(i) + ", 0]}";
+    json += "]";
+    auto script = swf::InputScript::parse(json);
+    ASSERT_TRUE(script.ok());
+    swf::SteppedRun run(0);
+    run.setInput(std::move(script.value()));
+    ASSERT_TRUE(run.session().load(countingMovie(2, 8)).ok());
+    run.start();
+    EXPECT_EQ(run.player().pointerX(), static_cast<int32_t>((count - 1) * 20));
+    EXPECT_EQ(run.session().queuedCommands(), 0u);
 }
 
 } // namespace

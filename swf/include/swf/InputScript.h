@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,9 @@ struct InputScript {
 
     // The events after a frame (1-based); none past the script's end.
     const std::vector<InputEvent>& after(int frame) const;
+    // Moves every pointer position, for a run whose view is not the stage's
+    // own size (the script's pixels are the view's).
+    void mapPointer(const std::function<void(int32_t& x, int32_t& y)>& map);
 };
 
 // The movie's key code and character for a key the way scripts name it

@@ -54,8 +54,10 @@ class Session {
     void stop();
     void rewind();
     void gotoFrame(int frame);
-    void setLoop(bool loop);
     void input(const InputEvent& event);
+    // A setting rather than a command: it runs no script, so it applies at
+    // once and holds across loads.
+    void setLoop(bool loop) { m_player.setLoop(loop); }
 
     // Applies the queued commands, then runs the frames that fell due since
     // the last advance at the movie's rate (at most kMaxCatchUpFrames), and
@@ -63,11 +65,14 @@ class Session {
     void advance();
     // Milliseconds between frames at the rate the session runs the movie.
     double frameInterval() const;
+    // Milliseconds from the last advance until the next frame is due, so an
+    // owner's timer can wake up just in time; 0 when commands are waiting.
+    double timeToNextFrame() const;
     // The movie's time: milliseconds since it was loaded (what getTimer says).
     double movieTime() const;
 
     bool playing() const;
-    bool loop() const;
+    bool loop() const { return m_player.loop(); }
     int currentFrame() const;
     int totalFrames() const { return m_player.totalFrames(); }
     Cursor cursor() const { return m_player.cursor(); }
@@ -86,10 +91,7 @@ class Session {
     struct Goto {
         int frame;
     };
-    struct Loop {
-        bool on;
-    };
-    using Command = std::variant<Play, Stop, Goto, Loop, InputEvent>;
+    using Command = std::variant<Play, Stop, Goto, InputEvent>;
 
     void enqueue(Command command);
     void apply(const Command& command);

@@ -301,4 +301,11 @@ const std::vector<InputEvent>& InputScript::after(int frame) const {
     return frames[static_cast<size_t>(frame) - 1];
 }
 
+void InputScript::mapPointer(const std::function<void(int32_t& x, int32_t& y)>& map) {
+    for (auto& frame : frames)
+        for (auto& event : frame)
+            if (event.kind == Kind::MouseMove || event.kind == Kind::MouseDown || event.kind == Kind::MouseUp)
+                map(event.x, event.y);
+}
+
 } // namespace swf

@@ -62,9 +62,6 @@ void Session::rewind() {
 void Session::gotoFrame(int frame) {
     enqueue(Goto{frame});
 }
-void Session::setLoop(bool loop) {
-    enqueue(Loop{loop});
-}
 void Session::input(const InputEvent& event) {
     enqueue(event);
 }
@@ -84,8 +81,6 @@ void Session::apply(const Command& command) {
         m_player.stop();
     else if (auto* go = std::get_if<Goto>(&command))
         m_player.gotoFrame(go->frame);
-    else if (auto* loop = std::get_if<Loop>(&command))
-        m_player.setLoop(loop->on);
     else if (auto* event = std::get_if<InputEvent>(&command))
         m_player.handleInput(*event);
 }
@@ -127,6 +122,12 @@ double Session::frameInterval() const {
     return 1000.0 / std::min(rate, kMaxFrameRate);
 }
 
+double Session::timeToNextFrame() const {
+    if (!m_queue.empty())
+        return 0;
+    return std::max(0.0, m_nextFrameAt - m_movieTime);
+}
+
 double Session::movieTime() const {
     return m_movieTime;
 }
@@ -142,14 +143,6 @@ bool Session::playing() const {
             playing = false;
     }
     return playing;
-}
-
-bool Session::loop() const {
-    bool loop = m_player.loop();
-    for (const auto& command : m_queue)
-        if (auto* l = std::get_if<Loop>(&command))
-            loop = l->on;
-    return loop;
 }
 
 int Session::currentFrame() const {

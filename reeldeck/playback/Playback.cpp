@@ -1,0 +1,112 @@
+#include "Playback.h"
+
+#include <QFile>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Movies are read into memory whole; anything larger than this is refused
+// before reading, since no real movie comes close.
+constexpr qint64 kMaxMovieFileBytes = 256ll * 1024 * 1024;
+
+QString localPath(const QString& movie) {
+    if (movie.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        return QUrl(movie).toLocalFile();
+    return movie;
+}
+
+} // namespace
+
+Playback::Playback(QObject* parent)
+    : QObject(parent), m_ownClock(std::make_unique<swf::MonotonicClock>()), m_session(*m_ownClock) {
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &Playback::advance);
+}
+
+Playback::Playback(swf::Clock& clock, QObject* parent) : QObject(parent), m_session(clock) {
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &Playback::advance);
+}
+
+Playback::~Playback() = default;
+
+void Playback::setMovie(const QString& movie) {
+    m_movie = movie;
+    m_lastError.clear();
+    m_session.unload();
+
+    QFile file(localPath(movie));
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_lastError = QStringLiteral("The movie could not be opened: %1").arg(file.errorString());
+    } else if (file.size() > kMaxMovieFileBytes) {
+        m_lastError = QStringLiteral("The movie is too large.");
+    } else {
+        const QByteArray bytes = file.readAll();
+        auto loaded = m_session.load(std::span(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                               static_cast<size_t>(bytes.size())));
+        if (!loaded)
+            m_lastError = QString::fromStdString(loaded.error().message);
+    }
+    if (m_session.hasMovie()) {
+        // The whole file is in memory at once, so "can play" and "complete" follow each other.
+        setReadyState(3);
+        setReadyState(4);
+    }
+    schedule();
+    emit movieChanged();
+    emit advanced();
+    if (!m_lastError.isEmpty())
+        emit loadFailed(m_lastError);
+}
+
+void Playback::play() {
+    m_session.play();
+    schedule();
+}
+
+void Playback::stop() {
+    m_session.stop();
+    schedule();
+}
+
+void Playback::rewind() {
+    m_session.rewind();
+    schedule();
+}
+
+void Playback::gotoFrame(int frame) {
+    m_session.gotoFrame(frame);
+    schedule();
+}
+
+void Playback::input(const swf::InputEvent& event) {
+    m_session.input(event);
+    schedule();
+}
+
+void Playback::advance() {
+    m_session.advance();
+    schedule();
+    emit advanced();
+}
+
+void Playback::schedule() {
+    // Nothing loaded and nothing queued: no reason to wake up.
+    if (!m_session.hasMovie() && m_session.queuedCommands() == 0) {
+        m_timer.stop();
+        return;
+    }
+    // Wake up when the next frame is due (at once when commands wait).
+    const int ms = static_cast<int>(std::ceil(m_session.timeToNextFrame()));
+    m_timer.start(std::max(0, ms));
+}
+
+void Playback::setReadyState(int state) {
+    m_readyState = state;
+    emit readyStateChanged(state);
+}
