@@ -1,6 +1,8 @@
 #include "Playback.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QUrl>
 
 #include <algorithm>
@@ -91,6 +93,9 @@ void Playback::input(const swf::InputEvent& event) {
 
 void Playback::advance() {
     m_session.advance();
+    // What the movie copied or cut goes to the desktop's clipboard.
+    if (auto copied = m_session.player().takeClipboardText())
+        QGuiApplication::clipboard()->setText(QString::fromStdString(*copied));
     schedule();
     emit advanced();
 }

@@ -45,6 +45,7 @@ class Session {
     // Loading replaces the movie at once (a fresh start, not a command) and
     // drops commands queued for the old one.
     Result<void> load(std::span<const uint8_t> fileBytes);
+    Result<void> load(std::span<const uint8_t> fileBytes, size_t maxUncompressed);
     Result<void> loadFile(const std::string& path);
     void unload();
     bool hasMovie() const { return m_player.hasMovie(); }

@@ -1,3 +1,4 @@
+#include <swf/Movie.h>
 #include <swf/Session.h>
 
 #include <algorithm>
@@ -31,8 +32,12 @@ void Session::startClock() {
 }
 
 Result<void> Session::load(std::span<const uint8_t> fileBytes) {
+    return load(fileBytes, Movie::kMaxUncompressedSize);
+}
+
+Result<void> Session::load(std::span<const uint8_t> fileBytes, size_t maxUncompressed) {
     m_queue.clear();
-    auto loaded = m_player.load(fileBytes);
+    auto loaded = m_player.load(fileBytes, maxUncompressed);
     startClock();
     return loaded;
 }
