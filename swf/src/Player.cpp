@@ -3,6 +3,7 @@
 #include <swf/FileBytes.h>
 #include <swf/Movie.h>
 #include <swf/Player.h>
+#include <swf/geometry/GeometryCache.h>
 
 #include <algorithm>
 
@@ -25,6 +26,8 @@ struct Player::State {
         Rgba background{255, 255, 255, 255};
         detail::TimelineRunner runner{dictionary, background};
         int frame = 0;
+        // The characters' shapes, parsed once for hit tests, bounds and
+        // drawing; keyed by the dictionary's definitions, so it goes with them.
         geometry::GeometryCache geometry;
         // The scripts first, then what takes the user's input to them; both
         // drive the members above and must go before them.
@@ -33,6 +36,7 @@ struct Player::State {
         std::unique_ptr<input::InputDispatcher> input;
     };
     std::unique_ptr<Loaded> loaded;
+    geometry::GeometryCache noGeometry; // stays empty: nothing to parse without a movie
     bool playing = false;
     bool loop = true;
     uint64_t changes = 0;
@@ -258,6 +262,9 @@ const DisplayList& Player::displayList() const {
 }
 const Dictionary& Player::dictionary() const {
     return m_state->loaded ? m_state->loaded->dictionary : kEmptyDictionary;
+}
+geometry::GeometryCache& Player::geometry() const {
+    return m_state->loaded ? m_state->loaded->geometry : m_state->noGeometry;
 }
 uint64_t Player::changeCount() const {
     return m_state->changes;

@@ -15,8 +15,8 @@ TEST(FuzzRegressions, EveryCrashInputRunsCleanly) {
     const std::filesystem::path folder = REELDECK_FUZZ_REGRESSIONS;
     ASSERT_TRUE(std::filesystem::is_directory(folder));
     size_t count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (!entry.is_regular_file() || entry.path().filename() == "README.md")
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file() || entry.path().extension() == ".md")
             continue;
         SCOPED_TRACE(entry.path().filename().string());
         std::ifstream in(entry.path(), std::ios::binary);

@@ -18,6 +18,9 @@ namespace swf {
 class Movie;
 class DisplayList;
 class Dictionary;
+namespace geometry {
+class GeometryCache;
+}
 
 // The headless player: one loaded movie, its root timeline and display list,
 // and the frame clock's state. Shared by the program's movie widget, the
@@ -90,6 +93,10 @@ class Player {
     Rgba backgroundColor() const;
     const DisplayList& displayList() const;
     const Dictionary& dictionary() const;
+    // The loaded movie's character geometry (swf/geometry), parsed on first
+    // use and kept until the movie goes: what hit tests, bounds and the
+    // renderer share. A cache is a memo, so a const player hands it out.
+    geometry::GeometryCache& geometry() const;
 
     // Grows whenever what tick(), gotoFrame() or load() did changes the picture,
     // so a view redraws only when this moved.

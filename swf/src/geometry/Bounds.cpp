@@ -19,10 +19,12 @@ Box mapped(const Box& box, const Matrix& m) {
 } // namespace
 
 Box StageGeometry::bounds(const DisplayObject& object, const Matrix& toTarget, bool visibleOnly) const {
+    refill();
     return object.character ? characterBounds(object, toTarget, visibleOnly, 0) : Box{};
 }
 
 Box StageGeometry::listBounds(const DisplayList& list, const Matrix& toTarget, bool visibleOnly) const {
+    refill();
     Box box;
     for (const auto& [depth, child] : list.objects())
         if (child.character && (child.visible || !visibleOnly))
@@ -32,7 +34,7 @@ Box StageGeometry::listBounds(const DisplayList& list, const Matrix& toTarget, b
 
 Box StageGeometry::characterBounds(const DisplayObject& object, const Matrix& m, bool visibleOnly,
                                    int nesting) const {
-    if (nesting >= kMaxNesting)
+    if (nesting >= kMaxNesting || !spend())
         return Box{};
     const CharacterDef& def = *object.character;
     const uint16_t tag = def.tagCode;

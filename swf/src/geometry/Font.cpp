@@ -28,7 +28,8 @@ Path parseGlyph(std::span<const uint8_t> bytes) {
 } // namespace
 
 bool isFontTag(uint16_t tagCode) {
-    return tagCode == TagCode::DefineFont || tagCode == TagCode::DefineFont2 || tagCode == TagCode::DefineFont3;
+    return tagCode == TagCode::DefineFont || tagCode == TagCode::DefineFont2 ||
+           tagCode == TagCode::DefineFont3;
 }
 
 int Font::glyphFor(char32_t code) const {

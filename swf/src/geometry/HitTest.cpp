@@ -10,6 +10,9 @@ namespace {
 // Deeper nesting than this (buttons holding themselves, say) is not
 // searched; the renderer draws no deeper either.
 constexpr int kMaxNesting = 64;
+// Characters one query looks at, at most: far more than any stage shows,
+// small enough to answer within a frame.
+constexpr size_t kQueryBudget = 200'000;
 
 using Iterator = DisplayList::Map::const_iterator;
 
@@ -42,19 +45,33 @@ HitHooks::Role HitHooks::role(const DisplayObject& object) const {
                                                                                   : Role::Target;
 }
 
+bool StageGeometry::spend() const {
+    if (m_budget == 0)
+        return false;
+    --m_budget;
+    return true;
+}
+
+void StageGeometry::refill() const {
+    m_budget = kQueryBudget;
+}
+
 HitPath StageGeometry::topmostAt(const DisplayList& list, Point point, const HitHooks& hooks) const {
+    refill();
     HitPath path;
     pick(list, point, point, hooks, path, 0);
     return path;
 }
 
 bool StageGeometry::contains(const DisplayObject& object, Point inParent, bool visibleOnly) const {
+    refill();
     Point local;
     return object.character && localPoint(object.matrix, inParent, local) &&
            characterContains(object, local, false, visibleOnly, 0);
 }
 
 bool StageGeometry::listContains(const DisplayList& list, Point point, bool visibleOnly) const {
+    refill();
     return rangeContains(list, point, false, visibleOnly, 0);
 }
 
@@ -173,7 +190,7 @@ bool StageGeometry::rangeContains(const DisplayList& list, Point point, bool fil
 
 bool StageGeometry::characterContains(const DisplayObject& object, Point local, bool fillsOnly,
                                       bool visibleOnly, int nesting) const {
-    if (nesting >= kMaxNesting)
+    if (nesting >= kMaxNesting || !spend())
         return false;
     const CharacterDef& def = *object.character;
     const uint16_t tag = def.tagCode;

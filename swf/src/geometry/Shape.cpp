@@ -288,7 +288,8 @@ Shape parseShape(uint16_t tagCode, std::span<const uint8_t> body) {
             for (Path& path : layer.fills)
                 path.setFillRule(Path::FillRule::NonZero);
     }
-    shape.bounds = bounds.xMax > bounds.xMin && bounds.yMax > bounds.yMin ? Box::of(bounds) : measureShape(shape);
+    shape.bounds =
+        bounds.xMax > bounds.xMin && bounds.yMax > bounds.yMin ? Box::of(bounds) : measureShape(shape);
     return shape;
 }
 

@@ -114,7 +114,8 @@ std::string htmlToPlain(const std::string& html) {
             i = end;
         } else if (c == '&') {
             const size_t end = html.find(';', i);
-            const std::string entity = end != std::string::npos ? html.substr(i + 1, end - i - 1) : std::string();
+            const std::string entity =
+                end != std::string::npos ? html.substr(i + 1, end - i - 1) : std::string();
             bool done = false;
             for (const auto& [name, text] : kEntities) {
                 if (entity == name) {

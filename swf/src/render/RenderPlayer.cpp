@@ -1,6 +1,7 @@
 #include <swf/render/Renderer.h>
 
 #include <swf/Player.h>
+#include <swf/geometry/GeometryCache.h>
 
 namespace swf::render {
 
@@ -9,7 +10,7 @@ namespace swf::render {
 void Renderer::draw(QPainter& painter, const Player& player, const QTransform& stageToDevice) {
     if (!player.hasMovie())
         return;
-    draw(painter, player.displayList(), player.dictionary(), stageToDevice);
+    draw(painter, player.displayList(), player.dictionary(), player.geometry(), stageToDevice);
 }
 
 // FIXME: a few reference images (some script tests) were drawn anti-aliased; this always draws aliased.

@@ -20,6 +20,10 @@ namespace {
 
 // Deeper nesting than this (buttons showing themselves, say) is not drawn.
 constexpr int kMaxNesting = 64;
+// Objects drawn in one frame at most. Buttons expand their records afresh
+// wherever they are used, so buttons made of buttons could ask for
+// exponentially many; far more than any stage shows.
+constexpr size_t kMaxObjectsDrawn = 200'000;
 // Device pixels around an object's bounds that its layer also covers: room
 // for one-pixel lines and rounding.
 constexpr int kLayerMargin = 2;
@@ -230,8 +234,9 @@ const QPainterPath* StagePainter::maskPath(const DisplayObject& mask) {
 
 void StagePainter::drawObject(QPainter& painter, const DisplayObject& object, const QTransform& parent,
                               const ColorTransform& parentCt) {
-    if (!object.visible || !object.character || m_nesting >= kMaxNesting)
+    if (!object.visible || !object.character || m_nesting >= kMaxNesting || m_drawn >= kMaxObjectsDrawn)
         return;
+    ++m_drawn;
     ++m_nesting;
     QTransform t = toQTransform(object.matrix) * parent;
     ColorTransform ct = parentCt * object.colorTransform;

@@ -186,6 +186,19 @@ TEST(HitTest, ButtonsAnswerByTheirHitStateShapes) {
     EXPECT_EQ(box.xMax, 1000);
 }
 
+// Each level doubles the records to visit: without a bound on the work of
+// one query this would not finish.
+TEST(HitTest, ButtonsMadeOfThemselvesAnswerWithinABoundedEffort) {
+    Stage s;
+    s.defineBox(1, {0, 1000, 0, 1000});
+    s.define(2, TagCode::DefineButton2,
+             button2(2, {{0x0f, 2, 1, Matrix{}}, {0x0f, 2, 2, translate(10, 0)}, {0x0f, 1, 3, Matrix{}}}));
+    s.place(1, 2);
+    EXPECT_EQ(s.pickDepths(500, 500), Depths{1});
+    EXPECT_EQ(s.pickDepths(-500, 500), Depths{});
+    EXPECT_FALSE(s.geometry().bounds(*s.root().at(1), Matrix{}).empty);
+}
+
 TEST(HitTest, StaticTextIsHitByItsGlyphsAndTextFieldsByTheirBox) {
     Stage s;
     // DefineFont2 with one glyph: a 512-unit square at the left of the em, above the baseline.

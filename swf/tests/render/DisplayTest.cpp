@@ -1,6 +1,8 @@
 #include "RenderFixture.h"
 
+#include <swf/Player.h>
 #include <swf/geometry/MorphShape.h>
+#include <swf/testing/SwfWriter.h>
 
 namespace swf::render::test {
 namespace {
@@ -107,6 +109,56 @@ TEST(Button, RecordsAfterAFilterListAreShown) {
     // Blurred: the red square's corner is soft, and red spreads past its edge.
     EXPECT_FALSE(pixelNear(image, 52, 25, Qt::white, 10));
     EXPECT_FALSE(pixelNear(image, 48, 25, Qt::red, 10));
+}
+
+// DefineButton has no colour transforms in its records; a DefineButtonCxform
+// for its id colours all of them.
+TEST(Button, FirstFormIsColouredByItsColourTransformTag) {
+    Scene scene;
+    defineRect(scene, 1, 0, 0, 1000, 1000, Rgba{255, 255, 255, 255});
+    scene.define(10, 7,
+                 {10, 0,            // button id
+                  0x01, 1, 0, 1, 0, // up state; character 1 at depth 1
+                  0x00,             // identity matrix
+                  0x00,             // end of records
+                  0x00});           // no actions
+    BitWriter cx;
+    cx.u16(10).colorTransform(ColorTransform{256, 0, 0, 256, 0, 0, 0, 0}, false);
+    scene.attach(10, 23, cx.data());
+    scene.place(1, 10);
+    EXPECT_TRUE(pixelNear(scene.render(), 25, 25, Qt::red));
+}
+
+// A button whose records show the button itself twice: each level doubles
+// the objects to draw, and the frame still finishes with what fits.
+TEST(Button, MadeOfItselfStillFinishesAFrame) {
+    Scene scene;
+    defineRect(scene, 1, 0, 0, 1000, 1000, Rgba{255, 0, 0, 255});
+    scene.define(10, 34, {10,   0,    0,    0,    0,       // button id, not a menu, no actions
+                          0x01, 10,   0,    1,    0, 0x00, // up state: itself at depth 1
+                          0x00, 0x01, 10,   0,    2, 0,    // (no colour transform); itself at depth 2
+                          0x00, 0x00, 0x01, 1,    0,       // identity, no colour transform; the square
+                          3,    0,    0x00, 0x00,          // at depth 3, identity, no colour transform
+                          0x00});                          // end of records
+    scene.place(1, 10);
+    EXPECT_TRUE(pixelNear(scene.render(), 25, 25, Qt::red));
+}
+
+// The renderer keeps what it made of a movie's characters until the
+// player's movie changes, with no call from its owner: a movie loaded in
+// its place that defines the same id differently draws as itself.
+TEST(Renderer, FollowsThePlayersMovieAcrossLoads) {
+    Renderer renderer;
+    Player player;
+    for (Rgba colour : {Rgba{255, 0, 0, 255}, Rgba{0, 0, 255, 255}}) {
+        swf::testing::SwfWriter w(10, Rect{0, 2000, 0, 2000});
+        w.defineRectangle(1, Rect{0, 2000, 0, 2000}, colour);
+        w.placeObject({.depth = 1, .characterId = 1});
+        w.showFrame();
+        ASSERT_TRUE(player.load(w.build()));
+        QImage image = renderFrame(renderer, player, 100, 100);
+        EXPECT_TRUE(pixelNear(image, 50, 50, QColor(colour.r, colour.g, colour.b)));
+    }
 }
 
 TEST(Mask, MaskOfSpriteChildren) {

@@ -193,6 +193,11 @@ class Scene {
         m_bodies.push_back(std::move(body));
         m_dictionary.define(CharacterDef{id, tagCode, m_bodies.back()});
     }
+    // A tag that adds to a character defined before it (DefineButtonCxform, ...).
+    void attach(uint16_t id, uint16_t tagCode, std::vector<uint8_t> body) {
+        m_bodies.push_back(std::move(body));
+        m_dictionary.attach(CharacterDef{id, tagCode, m_bodies.back()});
+    }
     void setJpegTables(std::vector<uint8_t> tables) {
         m_bodies.push_back(std::move(tables));
         m_dictionary.setJpegTables(m_bodies.back());

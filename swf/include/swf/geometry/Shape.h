@@ -53,7 +53,7 @@ struct ShapeLayer {
 
 struct Shape {
     std::vector<ShapeLayer> layers;
-    Box bounds;     // twips: the defining tag's, or measured for morphs
+    Box bounds;           // twips: the defining tag's, or measured for morphs
     bool complete = true; // false when the tag ended early or was malformed
 
     // Whether p (shape twips) lies on a fill or on a line's stroke; fills

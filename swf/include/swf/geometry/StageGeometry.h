@@ -77,8 +77,15 @@ class StageGeometry {
               int nesting) const;
     Box characterBounds(const DisplayObject& object, const Matrix& m, bool visibleOnly, int nesting) const;
 
+    // Characters a query may still look at. Buttons expand their records
+    // afresh wherever they are used, so buttons made of buttons could ask
+    // for exponentially many; a query that runs out answers from what it saw.
+    bool spend() const;
+    void refill() const;
+
     const Dictionary& m_dictionary;
     GeometryCache& m_cache;
+    mutable size_t m_budget = 0;
 };
 
 } // namespace swf::geometry

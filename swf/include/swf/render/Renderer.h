@@ -29,9 +29,11 @@ enum class ScaleMode {
 // The transform from stage twips to the pixels of an area of the given size.
 QTransform stageTransform(const Rect& stage, const QSizeF& area, ScaleMode mode);
 
-// Draws a player's current frame with QPainter, anti-aliased. Keeps caches of
-// parsed and prepared characters between frames; call clearCaches() whenever
-// the player loads another movie.
+// Draws a player's current frame with QPainter, anti-aliased. Keeps what it
+// makes of the characters (painter paths, decoded bitmaps) between frames
+// and drops it when the player's movie changes. Drawing bare display lists
+// parses into a cache of the renderer's own: clearCaches() when their
+// dictionary changes.
 class Renderer {
   public:
     Renderer();

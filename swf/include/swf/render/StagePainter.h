@@ -71,6 +71,7 @@ class StagePainter {
     bool m_maskMode = false;
     int m_layerDepth = 0; // > 0 while drawing into a blend layer of a parent
     int m_nesting = 0;
+    size_t m_drawn = 0;
 };
 
 } // namespace swf::render
