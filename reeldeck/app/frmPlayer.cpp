@@ -13,6 +13,7 @@
 #include "ControlSite.h"
 #include "FileExist.h"
 #include "MoviePlayer.h"
+#include "TitleCaption.h"
 #include "Twips.h"
 #include "WebView.h"
 #include "WindowFrame.h"
@@ -26,6 +27,7 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScreen>
 #include <QWindow>
 
@@ -50,7 +52,7 @@ frmPlayer::frmPlayer(const QString& programFolder, QWidget* parent)
           std::fflush(nullptr);
           ::_exit(0);
       }),
-      m_frame(std::make_unique<WindowFrame>(this)), m_movieOpening(std::make_unique<MovieOpening>(*this)) {
+      m_frame(std::make_unique<WindowFrame>(this)) {
     setObjectName(QStringLiteral("frmPlayer"));
     setWindowTitle(QStringLiteral("Reel Deck"));
     const QString icon = m_programFolder + QStringLiteral("/icon.gif");
@@ -62,31 +64,32 @@ frmPlayer::frmPlayer(const QString& programFolder, QWidget* parent)
     resize(twipsToPixels(8400), twipsToPixels(7410));
     declareMinimumSize();
     createControls();
-    m_transport = std::make_unique<Transport>(*m_player, *m_slider, *m_label3);
-    m_shortcuts = std::make_unique<PlayerShortcuts>(*this, *m_transport);
-    m_chrome = std::make_unique<Chrome>(*this);
-    m_tools = std::make_unique<ToolWindows>(*this, *m_player, m_programFolder);
+    m_transport = std::make_unique<Transport>(*m_controls.Player, *m_controls.Slider, *m_controls.Label3);
+    m_movieOpening = std::make_unique<MovieOpening>(m_controls, *m_transport, m_timer1, m_programFolder);
+    m_shortcuts = std::make_unique<PlayerShortcuts>(*this, m_state, *m_transport, *m_movieOpening);
+    m_chrome = std::make_unique<Chrome>(m_controls, *this, m_state);
+    m_tools = std::make_unique<ToolWindows>(*this, *m_controls.Player, m_programFolder);
     m_changeRes = std::make_unique<ChangeRes>(DisplayModes::instance(), *this);
     m_versionReminder = std::make_unique<VersionReminder>(
-        *this, [this] { return m_player->PlayerVersion(); }, [this] { m_processEnd(); });
+        *this, [this] { return m_controls.Player->PlayerVersion(); }, [this] { m_processEnd(); });
     createConnections();
     setAcceptDrops(true);
     if (!m_seekBarError.isEmpty()) {
         // Said once; the program runs on without a seek bar.
         qWarning("Reel Deck: %s", qPrintable(m_seekBarError));
-        m_label3->setText(StatusTexts::seekBarUnavailable());
+        m_controls.Label3->setText(StatusTexts::seekBarUnavailable());
     }
 }
 
 void frmPlayer::createSeekBar() {
-    m_slider = new ControlSite(m_infoBar);
-    m_slider->setObjectName(QStringLiteral("Slider"));
-    m_slider->setGeometry(twipsRect(120, 120, 5250, 270));
+    m_controls.Slider = new ControlSite(m_controls.InfoBar);
+    m_controls.Slider->setObjectName(QStringLiteral("Slider"));
+    m_controls.Slider->setGeometry(twipsRect(120, 120, 5250, 270));
     const QStringList folders = sliderLibraryFolders().value_or(QStringList{
         m_programFolder, QCoreApplication::applicationDirPath(), QStringLiteral(REELDECK_BUILD_BIN_DIR)});
-    if (!m_slider->create(folders, "Glidebar.SliderPic") ||
-        !m_slider->restoreState(QStringLiteral(":/state/seekbar.bag")))
-        m_seekBarError = QStringLiteral("the seek bar is unavailable: ") + m_slider->errorString();
+    if (!m_controls.Slider->create(folders, "Glidebar.SliderPic") ||
+        !m_controls.Slider->restoreState(QStringLiteral(":/state/seekbar.bag")))
+        m_seekBarError = QStringLiteral("the seek bar is unavailable: ") + m_controls.Slider->errorString();
 }
 
 frmPlayer::~frmPlayer() = default;
@@ -97,13 +100,14 @@ void frmPlayer::createConnections() {
     connect(&m_timer1, &QTimer::timeout, this, &frmPlayer::Timer1_Timer);
     m_timer1.setInterval(2000);
 
-    connect(m_player, &MoviePlayer::OnReadyStateChange, this, &frmPlayer::Player_OnReadyStateChange);
-    connect(m_image12, &PictureBox::clicked, this, &frmPlayer::Image12_Click);
-    m_slider->setPositionChangedHandler([this](std::int32_t& oldPosition, std::int32_t& newPosition) {
-        Slider_PositionChanged(oldPosition, newPosition);
-    });
-    connect(m_player, &MoviePlayer::loadFailed, this, [this](const QString& reason) {
-        m_label3->setText(QStringLiteral("The movie could not be played: ") + reason);
+    connect(m_controls.Player, &MoviePlayer::OnReadyStateChange, this, &frmPlayer::Player_OnReadyStateChange);
+    connect(m_controls.Image12, &PictureBox::clicked, this, &frmPlayer::Image12_Click);
+    m_controls.Slider->setPositionChangedHandler(
+        [this](std::int32_t& oldPosition, std::int32_t& newPosition) {
+            Slider_PositionChanged(oldPosition, newPosition);
+        });
+    connect(m_controls.Player, &MoviePlayer::loadFailed, this, [this](const QString& reason) {
+        m_controls.Label3->setText(QStringLiteral("The movie could not be played: ") + reason);
     });
 }
 
@@ -112,23 +116,23 @@ void frmPlayer::Load(const QString& commandLine) {
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
     DoResize(this, this, true);
-    onFullScreen = QStringLiteral("False");
+    m_state.setOnFullScreen(false);
     CheckPlayerVersion();
-    findChild<QWidget*>(QStringLiteral("VisitButton"))->move(twipsToPixels(-2000), twipsToPixels(-2000));
+    m_controls.VisitButton->move(twipsToPixels(-2000), twipsToPixels(-2000));
     setTwipsSize(7230, 6630);
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     show();
-    m_player->setFocus();
+    m_controls.Player->setFocus();
     m_stbTimer.start();
     m_timer1.start();
 
     if (!commandLine.isEmpty() && commandLine != QLatin1String(" "))
         handleCommandLine(commandLine);
-    m_player->Play();
+    m_controls.Player->Play();
     CheckPlayerVersion();
-    m_portalElement->setTop(200);
-    m_portalElement->setOffline(true);
+    m_controls.PortalElement->setTop(200);
+    m_controls.PortalElement->setOffline(true);
     // FIXME: loading the address history arrives with the history.
 }
 
@@ -140,19 +144,19 @@ void frmPlayer::handleCommandLine(const QString& commandLine) {
         text = text.size() > 1 ? text.mid(1, text.size() - 2) : QString();
     if (IsSwfAddress(text)) {
         if (FileExist(text.trimmed())) {
-            m_player->setMovie(text);
+            m_controls.Player->setMovie(text);
             SetTitleCaption(QStringLiteral("Reel Deck (") + text + QStringLiteral(")"));
         }
         return;
     }
-    m_visitList->addItem(text);
-    m_visitList->setEditText(text);
+    m_controls.VisitList->addItem(text);
+    m_controls.VisitList->setEditText(text);
     mvisit_Click();
-    m_portalElement->Navigate2(text);
+    m_controls.PortalElement->Navigate2(text);
 }
 
 void frmPlayer::SetTitleCaption(const QString& text) {
-    m_txtCaption->setText(captionRule(text));
+    ::SetTitleCaption(*m_controls.txtCaption, text);
 }
 
 void frmPlayer::Timer1_Timer() {
@@ -236,11 +240,11 @@ void frmPlayer::mplayerlink_Click() {
 }
 
 void frmPlayer::mnormal_Click() {
-    m_player->setScaleMode(3);
+    m_controls.Player->setScaleMode(3);
 }
 
 void frmPlayer::mstretch_Click() {
-    m_player->setScaleMode(0);
+    m_controls.Player->setScaleMode(0);
 }
 
 void frmPlayer::symPlay_Click() {
@@ -292,8 +296,8 @@ void frmPlayer::UnloadReelDeck() {
     if (m_unloading)
         return; // the nested run of the same sequence would change nothing
     m_unloading = true;
-    m_portalElement->Stop();
-    m_player->Stop();
+    m_controls.PortalElement->Stop();
+    m_controls.Player->Stop();
     hide();
     RestoreResolution();
     // FIXME: saving the address history arrives with the history.

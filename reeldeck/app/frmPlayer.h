@@ -1,5 +1,9 @@
 #pragma once
 
+#include "WindowCommands.h"
+#include "WindowControls.h"
+#include "WindowState.h"
+
 #include <QTimer>
 #include <QWidget>
 
@@ -8,28 +12,20 @@
 #include <memory>
 #include <optional>
 
-class QComboBox;
-class QPushButton;
 class Chrome;
-class ClickLabel;
-class ChangeRes;
-class ControlSite;
-class LineItem;
-class MoviePlayer;
 class MovieOpening;
-class PictureBox;
 class PlayerShortcuts;
-class ShapeRect;
+class ChangeRes;
 class ToolWindows;
 class Transport;
 class VersionReminder;
-class WebView;
 class WindowFrame;
 
 // The main window. It owns every control of the window under its design name
 // and offers the program's commands by their names; the behaviour behind a
-// command lives in its subsystem's class, which this window owns.
-class frmPlayer : public QWidget {
+// command lives in its subsystem's class, which this window owns and hands
+// the typed controls, the window state and the commands it needs.
+class frmPlayer : public QWidget, public WindowCommands {
     Q_OBJECT
 
   public:
@@ -41,27 +37,27 @@ class frmPlayer : public QWidget {
     void Load(const QString& commandLine);
 
     // Commands, reached from the menus and buttons (the chrome routes them).
-    void mloadmovie_Click();
-    void minternet_Click();
-    void mfullscreen_Click();
-    void mnormal_Click();
-    void mstretch_Click();
-    void mexeex_Click();
-    void mvisit_Click();
-    void mclearhistory_Click();
-    void mcopyrights_Click();
-    void mupdate_Click();
-    void mhtmlhelp_Click();
-    void mplayerlink_Click();
-    void VisitRun();
-    void UnloadReelDeck();
-    void symMin_Click();
-    void symMax_Click();
-    void symBack_Click();
-    void symForward_Click();
-    void symPlay_Click();
-    void symPause_Click();
-    void symStop_Click();
+    void mloadmovie_Click() override;
+    void minternet_Click() override;
+    void mfullscreen_Click() override;
+    void mnormal_Click() override;
+    void mstretch_Click() override;
+    void mexeex_Click() override;
+    void mvisit_Click() override;
+    void mclearhistory_Click() override;
+    void mcopyrights_Click() override;
+    void mupdate_Click() override;
+    void mhtmlhelp_Click() override;
+    void mplayerlink_Click() override;
+    void VisitRun() override;
+    void UnloadReelDeck() override;
+    void symMin_Click() override;
+    void symMax_Click() override;
+    void symBack_Click() override;
+    void symForward_Click() override;
+    void symPlay_Click() override;
+    void symPause_Click() override;
+    void symStop_Click() override;
     void Image12_Click();
     void DisableSysMenu();
     void RefreshPosition();
@@ -83,19 +79,19 @@ class frmPlayer : public QWidget {
 
     void SetTitleCaption(const QString& text);
     QString programFolder() const { return m_programFolder; }
-    QString onFullScreen = QStringLiteral("False");
-    // True while the portal panel is shown; the portal writes it, the menus read it.
-    bool onWeb = false;
+    // The mode flags (onWeb, onFullScreen) with their change signals.
+    WindowState& state() { return m_state; }
 
-    // The controls other subsystems drive.
-    MoviePlayer* Player() const { return m_player; }
-    WebView* PortalElement() const { return m_portalElement; }
-    QWidget* PortalBrowser() const { return m_portalBrowser; }
-    QComboBox* VisitList() const { return m_visitList; }
-    ClickLabel* txtCaption() const { return m_txtCaption; }
-    ClickLabel* Label3() const { return m_label3; }
-    QWidget* InfoBar() const { return m_infoBar; }
-    ControlSite* Slider() const { return m_slider; }
+    // The controls, typed; the subsystems are handed these.
+    const WindowControls& controls() const { return m_controls; }
+    MoviePlayer* Player() const { return m_controls.Player; }
+    WebView* PortalElement() const { return m_controls.PortalElement; }
+    QWidget* PortalBrowser() const { return m_controls.PortalBrowser; }
+    QComboBox* VisitList() const { return m_controls.VisitList; }
+    ClickLabel* txtCaption() const { return m_controls.txtCaption; }
+    ClickLabel* Label3() const { return m_controls.Label3; }
+    QWidget* InfoBar() const { return m_controls.InfoBar; }
+    ControlSite* Slider() const { return m_controls.Slider; }
     Chrome& chrome() { return *m_chrome; }
     Transport& transport() { return *m_transport; }
     ToolWindows& tools() { return *m_tools; }
@@ -139,6 +135,12 @@ class frmPlayer : public QWidget {
     bool m_unloading = false;
     bool m_layingOut = false;
 
+    // Before the subsystems, which hold on to them.
+    WindowControls m_controls;
+    WindowState m_state;
+    QTimer m_stbTimer;
+    QTimer m_timer1;
+
     std::unique_ptr<WindowFrame> m_frame;
     std::unique_ptr<MovieOpening> m_movieOpening;
     std::unique_ptr<Chrome> m_chrome;
@@ -147,38 +149,5 @@ class frmPlayer : public QWidget {
     std::unique_ptr<ToolWindows> m_tools;
     std::unique_ptr<VersionReminder> m_versionReminder;
     std::unique_ptr<ChangeRes> m_changeRes;
-
-    QTimer m_stbTimer;
-    QTimer m_timer1;
-
-    // Title bar.
-    ShapeRect* m_shape1 = nullptr;
-    LineItem* m_line1 = nullptr;
-    LineItem* m_line2 = nullptr;
-    LineItem* m_line5 = nullptr;
-    PictureBox* m_image25 = nullptr;
-    ClickLabel* m_txtCaption = nullptr;
-    QWidget* m_picture1 = nullptr;
-    // Menu band and toolbar.
-    ShapeRect* m_shape2 = nullptr;
-    LineItem* m_line4 = nullptr;
-    QWidget* m_picture3 = nullptr;
-    PictureBox* m_image1 = nullptr;
-    // Address row.
-    QComboBox* m_visitList = nullptr;
-    QWidget* m_picture2 = nullptr;
-    QPushButton* m_visitButton = nullptr;
-    // Movie area and web panel.
-    MoviePlayer* m_player = nullptr;
-    QWidget* m_portalBrowser = nullptr;
-    WebView* m_portalElement = nullptr;
-    PictureBox* m_image12 = nullptr;
-    // Bottom bar.
-    QWidget* m_infoBar = nullptr;
-    ShapeRect* m_shape4 = nullptr;
-    ShapeRect* m_shape3 = nullptr;
-    ClickLabel* m_label3 = nullptr;
-    ControlSite* m_slider = nullptr;
     QString m_seekBarError;
-    PictureBox* m_picture9 = nullptr;
 };

@@ -5,7 +5,9 @@
 class HoverButtons;
 class MenuBar;
 class ResizeGrip;
-class frmPlayer;
+class WindowCommands;
+class WindowState;
+struct WindowControls;
 
 // The main window's skinned chrome: the artwork of its pictures, the four
 // menus and the rule that keeps one open, the hover buttons and the command
@@ -13,7 +15,7 @@ class frmPlayer;
 // title drag and the resize grip. Built once the window's controls exist.
 class Chrome {
   public:
-    explicit Chrome(frmPlayer& window);
+    Chrome(const WindowControls& controls, WindowCommands& commands, const WindowState& state);
     ~Chrome();
 
     MenuBar& menuBar() { return *m_menuBar; }
@@ -28,7 +30,8 @@ class Chrome {
     void createHoverButtons();
     void createCloseTriggers();
 
-    frmPlayer& m_window;
+    const WindowControls& m_controls;
+    WindowCommands& m_commands;
     std::unique_ptr<MenuBar> m_menuBar;
     std::unique_ptr<HoverButtons> m_hoverButtons;
     std::unique_ptr<ResizeGrip> m_grip;

@@ -4,11 +4,11 @@
 
 #include <QEvent>
 
-HoverButtons::HoverButtons(QWidget& window) : QObject(&window), m_window(window) {}
+HoverButtons::HoverButtons(QWidget& window) : QObject(&window) {}
 
 void HoverButtons::add(Button button) {
-    auto* normal = m_window.findChild<PictureBox*>(button.normal);
-    auto* hover = m_window.findChild<PictureBox*>(button.hover);
+    PictureBox* normal = button.normal;
+    PictureBox* hover = button.hover;
     if (!normal || !hover)
         return;
     m_pairs.push_back({normal, hover});
@@ -28,12 +28,12 @@ void HoverButtons::add(Button button) {
             });
 }
 
-void HoverButtons::addResetArea(QWidget* area, const QString& only) {
+void HoverButtons::addResetArea(QWidget* area, PictureBox* only) {
     if (!area)
         return;
     area->setMouseTracking(true);
     area->installEventFilter(this);
-    m_areas.push_back({area, only});
+    m_areas.push_back({area, only != nullptr, only});
 }
 
 void HoverButtons::DisableSysMenu() {
@@ -43,22 +43,15 @@ void HoverButtons::DisableSysMenu() {
     }
 }
 
-void HoverButtons::hide(const QString& hover) {
-    for (const Pair& pair : m_pairs) {
-        if (pair.hover && pair.hover->objectName() == hover)
-            pair.hover->hide();
-    }
-}
-
 bool HoverButtons::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseMove) {
         for (const Area& area : m_areas) {
             if (area.area != watched)
                 continue;
-            if (area.only.isEmpty())
+            if (!area.onlyOne)
                 DisableSysMenu();
-            else
-                hide(area.only);
+            else if (area.only)
+                area.only->hide();
         }
     }
     return false;

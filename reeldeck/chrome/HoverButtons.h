@@ -20,8 +20,8 @@ class HoverButtons : public QObject {
 
   public:
     struct Button {
-        QString normal;       // e.g. "Image13"
-        QString hover;        // e.g. "symPlay"
+        PictureBox* normal;   // e.g. Image13
+        PictureBox* hover;    // e.g. symPlay
         bool resetFirst;      // hide every lit picture before lighting this one
         bool resetAfterClick; // hide every lit picture after the command ran
         std::function<void()> command;
@@ -29,11 +29,10 @@ class HoverButtons : public QObject {
 
     explicit HoverButtons(QWidget& window);
 
-    // Adds a pair; both pictures are found below the window by name. Pairs are
-    // reset in the order they were added.
+    // Adds a pair. Pairs are reset in the order they were added.
     void add(Button button);
     // Movement over `area` resets every lit picture (with `only` given: that one).
-    void addResetArea(QWidget* area, const QString& only = QString());
+    void addResetArea(QWidget* area, PictureBox* only = nullptr);
 
     // The reset: hides every lit picture, in the order the pairs were added.
     void DisableSysMenu();
@@ -48,12 +47,10 @@ class HoverButtons : public QObject {
     };
     struct Area {
         QObject* area;
-        QString only;
+        bool onlyOne;
+        QPointer<PictureBox> only;
     };
 
-    void hide(const QString& hover);
-
-    QWidget& m_window;
     std::vector<Pair> m_pairs;
     std::vector<Area> m_areas;
 };

@@ -6,11 +6,13 @@
 #include "MenuItemView.h"
 
 #include "../app/Twips.h"
-#include "../app/frmPlayer.h"
+#include "../app/WindowCommands.h"
 
-MenuBar::MenuBar(frmPlayer& window) : QObject(&window) {
-    m_menus = {new MenuItemFile(window, &window), new MenuItemView(window, &window),
-               new MenuItemExtras(window, &window), new MenuItemHelp(window, &window)};
+#include <QWidget>
+
+MenuBar::MenuBar(QWidget& window, WindowCommands& commands, const WindowState& state) : QObject(&window) {
+    m_menus = {new MenuItemFile(commands, state, &window), new MenuItemView(commands, &window),
+               new MenuItemExtras(commands, &window), new MenuItemHelp(commands, &window)};
     // Rectangles of the placed controls: they overlap each other and the
     // toolbar, which is harmless since a closed menu shows only its title.
     struct Placement {

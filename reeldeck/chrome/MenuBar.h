@@ -7,7 +7,8 @@
 class MenuControl;
 class MenuItemView;
 class QWidget;
-class frmPlayer;
+class WindowCommands;
+class WindowState;
 
 // The main window's side of its menus: places the four menu controls above
 // everything else of the window and keeps at most one of them open.
@@ -15,7 +16,7 @@ class MenuBar : public QObject {
     Q_OBJECT
 
   public:
-    explicit MenuBar(frmPlayer& window);
+    MenuBar(QWidget& window, WindowCommands& commands, const WindowState& state);
 
     // Puts the four controls on top of the window's other children, File
     // topmost; run once every other control exists.

@@ -28,8 +28,9 @@ QWidget* whiteBorderedPanel(const QString& name, QWidget* parent, const QRect& t
 
 } // namespace
 
-MenuControl::MenuControl(frmPlayer& window, const QString& classId, const QString& title, QWidget* parent)
-    : QWidget(parent), m_window(window), m_classId(classId) {
+MenuControl::MenuControl(WindowCommands& commands, const QString& classId, const QString& title,
+                         QWidget* parent)
+    : QWidget(parent), m_commands(commands), m_classId(classId) {
     setProperty("classId", classId);
     m_title = new MenuLabel(QStringLiteral("Label1"), title, this);
     m_title->setGeometry(twipsRect(0, 0, 735, 255));

@@ -5,7 +5,7 @@
 #include <functional>
 
 class MenuLabel;
-class frmPlayer;
+class WindowCommands;
 
 // One drop-down menu: a title label that is always shown and a panel of items
 // hidden until the title is clicked. The control's own rectangle is otherwise
@@ -17,7 +17,7 @@ class MenuControl : public QWidget {
     Q_OBJECT
 
   public:
-    MenuControl(frmPlayer& window, const QString& classId, const QString& title, QWidget* parent);
+    MenuControl(WindowCommands& commands, const QString& classId, const QString& title, QWidget* parent);
 
     // Hides the panel; closing a closed menu does nothing visible.
     virtual void CloseMenu();
@@ -47,7 +47,7 @@ class MenuControl : public QWidget {
     // Recomputes the see-through mask from the title and the open panels.
     void updateMask();
 
-    frmPlayer& m_window;
+    WindowCommands& m_commands;
 
   private:
     QString m_classId;

@@ -8,5 +8,5 @@ class MenuItemExtras : public MenuControl {
     Q_OBJECT
 
   public:
-    MenuItemExtras(frmPlayer& window, QWidget* parent);
+    MenuItemExtras(WindowCommands& commands, QWidget* parent);
 };

@@ -8,5 +8,5 @@ class MenuItemHelp : public MenuControl {
     Q_OBJECT
 
   public:
-    MenuItemHelp(frmPlayer& window, QWidget* parent);
+    MenuItemHelp(WindowCommands& commands, QWidget* parent);
 };

@@ -2,19 +2,19 @@
 
 #include "MenuLabel.h"
 
-#include "../app/frmPlayer.h"
+#include "../app/WindowCommands.h"
 
 #include <QMouseEvent>
 
-MenuItemView::MenuItemView(frmPlayer& window, QWidget* parent)
-    : MenuControl(window, QStringLiteral("ReelDeck.MenuItemView"), QStringLiteral("View"), parent) {
+MenuItemView::MenuItemView(WindowCommands& commands, QWidget* parent)
+    : MenuControl(commands, QStringLiteral("ReelDeck.MenuItemView"), QStringLiteral("View"), parent) {
     setMouseTracking(true);
     // The title is part of the control's own surface outside its panels.
     titleLabel()->setMouseTracking(true);
     titleLabel()->installEventFilter(this);
     createPanel(2895, 975);
     addItem(panel(), QStringLiteral("menu1"), QStringLiteral("Fullscreen"), 480, 120, 2295,
-            [this] { m_window.mfullscreen_Click(); });
+            [this] { m_commands.mfullscreen_Click(); });
     addItem(
         panel(), QStringLiteral("menu2"), QStringLiteral("Zoom ->"), 480, 600, 2295,
         [this] { setPanelVisible(m_subPanel, true); }, false);
@@ -23,9 +23,9 @@ MenuItemView::MenuItemView(frmPlayer& window, QWidget* parent)
     // Level with "Zoom ->", over the right part of the main panel.
     m_subPanel = createSubPanel(QStringLiteral("Picture2"), 1440, 840, 2895, 975);
     addItem(m_subPanel, QStringLiteral("Label4"), QStringLiteral("Normal"), 480, 120, 2295,
-            [this] { m_window.mnormal_Click(); });
+            [this] { m_commands.mnormal_Click(); });
     addItem(m_subPanel, QStringLiteral("Label3"), QStringLiteral("Stretch"), 480, 600, 2295,
-            [this] { m_window.mstretch_Click(); });
+            [this] { m_commands.mstretch_Click(); });
 }
 
 void MenuItemView::CloseMenu() {

@@ -8,7 +8,7 @@ class MenuItemView : public MenuControl {
     Q_OBJECT
 
   public:
-    MenuItemView(frmPlayer& window, QWidget* parent);
+    MenuItemView(WindowCommands& commands, QWidget* parent);
 
     void CloseMenu() override;
     void LabelDisable();

@@ -1,13 +1,18 @@
 #include "MovieOpening.h"
 
+#include "Transport.h"
+
 #include "../app/Dialogs.h"
 #include "../app/FileExist.h"
 #include "../app/MoviePlayer.h"
 #include "../app/Registry.h"
-#include "../app/frmPlayer.h"
+#include "../app/TitleCaption.h"
+#include "../app/WindowControls.h"
+#include "../app/widgets/ClickLabel.h"
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace {
 
@@ -16,8 +21,10 @@ const QString kMovieFolderPath = QStringLiteral("HKCU\\Software\\Reel Deck\\Movi
 
 } // namespace
 
-MovieOpening::MovieOpening(frmPlayer& window)
-    : m_window(window), m_lastFolder(Registry::RegistryRead(kMovieFolderPath)) {}
+MovieOpening::MovieOpening(const WindowControls& controls, Transport& transport, QTimer& timer1,
+                           QString programFolder)
+    : m_controls(controls), m_transport(transport), m_timer1(timer1),
+      m_programFolder(std::move(programFolder)), m_lastFolder(Registry::RegistryRead(kMovieFolderPath)) {}
 
 QString MovieOpening::startFolder() const {
     if (m_lastFolder.isEmpty() || !QFileInfo(m_lastFolder).isDir())
@@ -32,7 +39,7 @@ void MovieOpening::rememberFolderOf(const QString& fileName) {
 }
 
 void MovieOpening::mloadmovie_Click() {
-    MoviePlayer& player = *m_window.Player();
+    MoviePlayer& player = *m_controls.Player;
     Dialogs::OpenFileRequest request;
     request.title = QStringLiteral("Open movie...");
     request.initialName = QStringLiteral("*.swf");
@@ -41,29 +48,30 @@ void MovieOpening::mloadmovie_Click() {
     request.startFolder = startFolder();
 
     player.Stop();
-    const std::optional<QString> chosen = Dialogs::instance().openFile(&m_window, request);
+    const std::optional<QString> chosen = Dialogs::instance().openFile(m_controls.window, request);
     if (chosen && *chosen != QLatin1String("*.swf"))
         openChosen(*chosen);
-    m_window.RefreshPosition();
+    m_transport.RefreshPosition();
 }
 
 void MovieOpening::openFile(const QString& fileName) {
-    m_window.Player()->Stop();
+    m_controls.Player->Stop();
     openChosen(fileName);
-    m_window.RefreshPosition();
+    m_transport.RefreshPosition();
 }
 
 void MovieOpening::openChosen(const QString& fileName) {
-    MoviePlayer& player = *m_window.Player();
+    MoviePlayer& player = *m_controls.Player;
     if (FileExist(fileName.trimmed())) {
         player.setMovie(fileName);
         rememberFolderOf(fileName);
-        m_window.VisitList()->addItem(fileName);
-        m_window.VisitList()->setEditText(fileName);
-        m_window.SetTitleCaption(QStringLiteral("Reel Deck (") + player.Movie() + QStringLiteral(")"));
+        m_controls.VisitList->addItem(fileName);
+        m_controls.VisitList->setEditText(fileName);
+        SetTitleCaption(*m_controls.txtCaption,
+                        QStringLiteral("Reel Deck (") + player.Movie() + QStringLiteral(")"));
         player.Play();
     } else {
-        Dialogs::instance().message(&m_window,
+        Dialogs::instance().message(m_controls.window,
                                     QStringLiteral("File not found: ") + fileName + QStringLiteral("!"),
                                     QStringLiteral("Reel Deck"), Dialogs::Icon::Exclamation);
     }
@@ -72,18 +80,18 @@ void MovieOpening::openChosen(const QString& fileName) {
 }
 
 void MovieOpening::firstRunCheck() {
-    m_window.Timer1().stop();
+    m_timer1.stop();
     if (Registry::RegistryRead(kFirstRunPath) == QLatin1String("no"))
         return;
     // Written first, so a missing welcome movie still counts as shown.
     Registry::RegistryWrite(kFirstRunPath, QStringLiteral("no"), QStringLiteral("REG_SZ"));
-    MoviePlayer& player = *m_window.Player();
+    MoviePlayer& player = *m_controls.Player;
     player.setLoop(false);
-    const QString welcome = m_window.programFolder() + QStringLiteral("/welcome.swf");
+    const QString welcome = m_programFolder + QStringLiteral("/welcome.swf");
     if (!FileExist(welcome.trimmed()))
         return;
     player.setMovie(welcome);
-    m_window.SetTitleCaption(QStringLiteral("Reel Deck ") + player.Movie());
+    SetTitleCaption(*m_controls.txtCaption, QStringLiteral("Reel Deck ") + player.Movie());
     player.Play();
     player.setLoop(false);
 }

@@ -2,12 +2,14 @@
 
 #include <QString>
 
-class frmPlayer;
+class QTimer;
+class Transport;
+struct WindowControls;
 
 // Opening movies from the file dialog, and the welcome movie of the first run.
 class MovieOpening {
   public:
-    explicit MovieOpening(frmPlayer& window);
+    MovieOpening(const WindowControls& controls, Transport& transport, QTimer& timer1, QString programFolder);
 
     // The open-movie command.
     void mloadmovie_Click();
@@ -24,6 +26,9 @@ class MovieOpening {
     void openChosen(const QString& fileName);
     void rememberFolderOf(const QString& fileName);
 
-    frmPlayer& m_window;
+    const WindowControls& m_controls;
+    Transport& m_transport;
+    QTimer& m_timer1;
+    QString m_programFolder;
     QString m_lastFolder;
 };

@@ -3,18 +3,19 @@
 #include "MovieOpening.h"
 #include "Transport.h"
 
-#include "../app/frmPlayer.h"
+#include "../app/WindowState.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QUrl>
 
-PlayerShortcuts::PlayerShortcuts(frmPlayer& window, Transport& transport)
-    : m_window(window), m_transport(transport) {}
+PlayerShortcuts::PlayerShortcuts(const QWidget& window, const WindowState& state, Transport& transport,
+                                 MovieOpening& movieOpening)
+    : m_window(window), m_state(state), m_transport(transport), m_movieOpening(movieOpening) {}
 
 bool PlayerShortcuts::available() const {
-    return !m_window.onWeb && m_window.isEnabled() && !QApplication::activeModalWidget();
+    return !m_state.onWeb() && m_window.isEnabled() && !QApplication::activeModalWidget();
 }
 
 bool PlayerShortcuts::keyPressed(const QKeyEvent& event) {
@@ -47,5 +48,5 @@ QString PlayerShortcuts::droppedMovie(const QMimeData& data) const {
 void PlayerShortcuts::drop(const QMimeData& data) {
     const QString movie = droppedMovie(data);
     if (!movie.isEmpty())
-        m_window.openMovieFile(movie);
+        m_movieOpening.openFile(movie);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+class MovieOpening;
 class QKeyEvent;
 class QMimeData;
 class QString;
+class QWidget;
 class Transport;
-class frmPlayer;
+class WindowState;
 
 // What users of a desktop player expect besides the menus: Space plays and
 // pauses, Left and Right step one frame while paused, and a .swf file dropped
@@ -12,7 +14,8 @@ class frmPlayer;
 // portal panel is shown or a dialog is open.
 class PlayerShortcuts {
   public:
-    PlayerShortcuts(frmPlayer& window, Transport& transport);
+    PlayerShortcuts(const QWidget& window, const WindowState& state, Transport& transport,
+                    MovieOpening& movieOpening);
 
     // True when the key was one of ours and was handled.
     bool keyPressed(const QKeyEvent& event);
@@ -24,6 +27,8 @@ class PlayerShortcuts {
   private:
     bool available() const;
 
-    frmPlayer& m_window;
+    const QWidget& m_window;
+    const WindowState& m_state;
     Transport& m_transport;
+    MovieOpening& m_movieOpening;
 };

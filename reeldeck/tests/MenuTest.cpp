@@ -117,7 +117,7 @@ TEST_F(MenuTest, FileOpenEntriesAreGreyedWhileThePortalIsShown) {
     auto* openInternet = child<MenuLabel>(*file, "menu2");
     auto* quit = child<MenuLabel>(*file, "menu3");
 
-    window->onWeb = true;
+    window->state().setOnWeb(true);
     clickTitle(file);
     EXPECT_FALSE(openSwf->isEnabled());
     EXPECT_FALSE(openInternet->isEnabled());
@@ -128,7 +128,7 @@ TEST_F(MenuTest, FileOpenEntriesAreGreyedWhileThePortalIsShown) {
     EXPECT_TRUE(file->isOpen());
 
     clickTitle(file);
-    window->onWeb = false;
+    window->state().setOnWeb(false);
     clickTitle(file);
     EXPECT_TRUE(openSwf->isEnabled());
     EXPECT_TRUE(openInternet->isEnabled());

@@ -174,12 +174,12 @@ TEST_F(TransportTest, SpaceAndArrowKeysPlayPauseAndStep) {
     QTest::keyClick(player, Qt::Key_Left); // stays within the movie
     EXPECT_EQ(player->CurrentFrame().value(), 1);
     // Nothing while the portal panel is shown.
-    window->onWeb = true;
+    window->state().setOnWeb(true);
     QTest::keyClick(player, Qt::Key_Space);
     QTest::keyClick(player, Qt::Key_Right);
     EXPECT_FALSE(player->Playing());
     EXPECT_EQ(player->CurrentFrame().value(), 1);
-    window->onWeb = false;
+    window->state().setOnWeb(false);
     QTest::keyClick(player, Qt::Key_Space);
     EXPECT_TRUE(player->Playing());
     // While playing, the arrows do not step: tried from a middle frame, where a
@@ -228,7 +228,7 @@ TEST_F(TransportTest, DroppingAMovieFileOpensIt) {
     };
     for (const Case& c : cases) {
         player->setMovie(movie);
-        window->onWeb = c.onWeb;
+        window->state().setOnWeb(c.onWeb);
         QMimeData data;
         data.setUrls(c.urls);
         const QPoint at = window->Player()->geometry().center();
@@ -243,7 +243,7 @@ TEST_F(TransportTest, DroppingAMovieFileOpensIt) {
             EXPECT_EQ(window->VisitList()->currentText(), other);
         }
     }
-    window->onWeb = false;
+    window->state().setOnWeb(false);
 }
 
 class NoMovieTest : public WindowFixture {};

@@ -212,7 +212,7 @@ TEST_F(MainWindowTest, LoadSetsUpTheBrowserAndTheTimers) {
     EXPECT_EQ(window->STB_Timer().interval(), 1000);
     EXPECT_TRUE(window->Timer1().isActive());
     EXPECT_EQ(window->Timer1().interval(), 2000);
-    EXPECT_EQ(window->onFullScreen, QStringLiteral("False"));
+    EXPECT_FALSE(window->state().onFullScreen());
 }
 
 TEST(StartUp, MissingRequiredFileShowsTheMessageAndNoWindow) {
