@@ -3,6 +3,7 @@
 #include "../chrome/Chrome.h"
 #include "../chrome/OutsidePages.h"
 #include "../playback/ChangeRes.h"
+#include "../playback/FullScreen.h"
 #include "../playback/MovieOpening.h"
 #include "../playback/PlayerShortcuts.h"
 #include "../playback/StatusTexts.h"
@@ -70,6 +71,7 @@ frmPlayer::frmPlayer(const QString& programFolder, QWidget* parent)
     m_chrome = std::make_unique<Chrome>(m_controls, *this, m_state);
     m_tools = std::make_unique<ToolWindows>(*this, *m_controls.Player, m_programFolder);
     m_changeRes = std::make_unique<ChangeRes>(DisplayModes::instance(), *this);
+    m_fullScreen = std::make_unique<FullScreen>(*this, *m_controls.Player, *m_changeRes, m_state);
     m_versionReminder = std::make_unique<VersionReminder>(
         *this, [this] { return m_controls.Player->PlayerVersion(); }, [this] { m_processEnd(); });
     createConnections();
@@ -196,7 +198,7 @@ void frmPlayer::minternet_Click() {
 }
 
 void frmPlayer::mfullscreen_Click() {
-    // FIXME: full-screen mode arrives with its own issue.
+    m_fullScreen->mfullscreen_Click();
 }
 
 void frmPlayer::mvisit_Click() {

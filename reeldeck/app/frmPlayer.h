@@ -13,6 +13,7 @@
 #include <optional>
 
 class Chrome;
+class FullScreen;
 class MovieOpening;
 class PlayerShortcuts;
 class ChangeRes;
@@ -100,6 +101,7 @@ class frmPlayer : public QWidget, public WindowCommands {
     QTimer& PlayerTimer();
     VersionReminder& versionReminder() { return *m_versionReminder; }
     ChangeRes& changeRes() { return *m_changeRes; }
+    FullScreen& fullScreen() { return *m_fullScreen; }
 
     // How the process ends at the close of UnloadReelDeck; tests replace it.
     void setProcessEnd(std::function<void()> end) { m_processEnd = std::move(end); }
@@ -149,5 +151,6 @@ class frmPlayer : public QWidget, public WindowCommands {
     std::unique_ptr<ToolWindows> m_tools;
     std::unique_ptr<VersionReminder> m_versionReminder;
     std::unique_ptr<ChangeRes> m_changeRes;
+    std::unique_ptr<FullScreen> m_fullScreen;
     QString m_seekBarError;
 };

@@ -1,0 +1,91 @@
+#include "frmFullScreen.h"
+
+#include "app/MoviePlayer.h"
+#include "app/Twips.h"
+#include "app/widgets/Background.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+
+frmFullScreen::frmFullScreen(MoviePlayer* fullScreenPlayer)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_player(fullScreenPlayer),
+      m_command1(new QPushButton(QStringLiteral("Command1"), this)) {
+    setObjectName(QStringLiteral("frmFullScreen"));
+    setWindowTitle(QStringLiteral("Reel Deck (FullScreen)"));
+    setWindowIcon(QApplication::windowIcon());
+    fillBackground(*this, Qt::black);
+    setGeometry(twipsRect(-60, -60, 9750, 7305));
+
+    m_command1->setObjectName(QStringLiteral("Command1"));
+    m_command1->setGeometry(twipsRect(9480, 7200, 735, 495));
+    m_command1->setDefault(true);
+    connect(m_command1, &QPushButton::clicked, this, &frmFullScreen::leaveRequested);
+
+    m_player->setParent(this);
+    m_player->setObjectName(QStringLiteral("FullScreenPlayer"));
+    m_player->setGeometry(twipsRect(0, 0, 2295, 1335));
+    // Escape and Enter leave from whichever child holds the focus; the movie
+    // gets every other key.
+    m_player->installEventFilter(this);
+    m_command1->installEventFilter(this);
+}
+
+void frmFullScreen::showOver(QWidget* onScreenOf) {
+    QScreen* screen =
+        onScreenOf && onScreenOf->screen() ? onScreenOf->screen() : QApplication::primaryScreen();
+    if (screen && !isVisible()) {
+        setScreen(screen);
+        setGeometry(screen->geometry());
+    }
+    showFullScreen();
+    raise();
+    activateWindow();
+}
+
+void frmFullScreen::showEvent(QShowEvent* event) {
+    if (!m_loaded) {
+        m_loaded = true;
+        Form_Load();
+    }
+    QWidget::showEvent(event);
+}
+
+void frmFullScreen::Form_Load() {
+    // Out of every screen, where it stays invisible but can hold the focus.
+    m_command1->move(twipsToPixels(200000), twipsToPixels(200000));
+    m_player->resize(size());
+}
+
+void frmFullScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The movie follows the window, so it fills the screen at whatever mode
+    // the display ends up in.
+    if (m_loaded)
+        m_player->resize(size());
+}
+
+void frmFullScreen::closeEvent(QCloseEvent* event) {
+    // The window manager's close leaves full screen as Escape does; the
+    // program's own close at quitting goes through.
+    if (event->spontaneous()) {
+        event->ignore();
+        emit leaveRequested();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+bool frmFullScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            emit leaveRequested();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
