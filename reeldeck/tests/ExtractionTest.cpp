@@ -1,4 +1,5 @@
 #include "extract/Extraction.h"
+#include "extract/MovieScan.h"
 #include "support/ExeFixtures.h"
 
 #include <gtest/gtest.h>
@@ -53,10 +54,11 @@ TEST_F(ExtractionTest, TheOutputIsExactlyTheMovieThatWasPutIn) {
     const Bytes fws = movie('F', 4);
     const Bytes cws = movie('C', 5);
     const Bytes zws = movie('Z', 6);
-    const Bytes exe = executableLike(150000);
-    // Offsets that put the signature across the 64000-byte chunk boundary.
-    const Bytes beforeBoundary1 = executableLike(64000 - 1, 7);
-    const Bytes beforeBoundary2 = executableLike(64000 - 2, 8);
+    // Longer than a chunk, so a movie after it is found in a later one.
+    const Bytes exe = executableLike(extract::kChunkSize + 150000);
+    // Offsets that put the signature across the boundary of the first two chunks.
+    const Bytes beforeBoundary1 = executableLike(extract::kChunkSize - 1, 7);
+    const Bytes beforeBoundary2 = executableLike(extract::kChunkSize - 2, 8);
     const std::vector<Layout> layouts = {
         {"uncompressed movie appended", concat({exe, fws}), fws},
         {"compressed movie with a projector trailer",
@@ -87,6 +89,29 @@ TEST_F(ExtractionTest, TheOutputIsExactlyTheMovieThatWasPutIn) {
         EXPECT_EQ(filesInFolder(), (std::vector<std::string>{"game.exe", "game.swf"}))
             << "a temporary file stayed";
         fs::remove(path("game.swf"));
+    }
+}
+
+TEST_F(ExtractionTest, TheMovieIsFoundAtEveryPlaceNearTheEdgesOfABlockOrAChunk) {
+    // The scan looks at blocks of bytes at a time: a signature at any place
+    // in a block, at a block's edge or across a chunk's edge is found, and so
+    // it is behind "WS" pairs and lone signature letters that start nothing.
+    const Bytes fws = movie('F', 2);
+    const Bytes noise = {'W', 'S', 'x', 'F', 'W', 'x', 'W', 'S', 'S', 'F', 'W', 'W', 'S', 'Z', 'W'};
+    std::vector<size_t> offsets;
+    for (size_t offset = 0; offset <= 70; ++offset)
+        offsets.push_back(offset);
+    for (size_t offset = extract::kChunkSize - 40; offset <= extract::kChunkSize + 40; ++offset)
+        offsets.push_back(offset);
+    for (const size_t offset : offsets) {
+        SCOPED_TRACE(offset);
+        Bytes before(offset, 0x90);
+        if (offset >= noise.size())
+            std::copy(noise.begin(), noise.end(), before.end() - static_cast<std::ptrdiff_t>(noise.size()));
+        const auto result = extractFrom(concat({before, fws, {'W', 'S'}}));
+        ASSERT_EQ(result.outcome, extract::Outcome::Extracted);
+        EXPECT_EQ(result.movie.offset, offset);
+        EXPECT_EQ(readFile(path("game.swf")), fws);
     }
 }
 
