@@ -190,6 +190,7 @@ void TimelineRunner::place(const Instance& instance, const PlaceObjectRecord& re
             return; // placed before (or without) its definition
     }
     DisplayObject* target = nullptr;
+    bool placedNew = false;
     if (record.move) {
         if (!existing && !character)
             return; // nothing to modify
@@ -201,6 +202,7 @@ void TimelineRunner::place(const Instance& instance, const PlaceObjectRecord& re
             existing->placedFrame = frame;
             existing->serial = ++m_nextSerial;
             ++m_objectCount;
+            placedNew = true;
         }
         target = existing;
         if (character && (target->character != character)) {
@@ -227,8 +229,11 @@ void TimelineRunner::place(const Instance& instance, const PlaceObjectRecord& re
         object.serial = ++m_nextSerial;
         ++m_objectCount;
         target = &object;
-        if (character->tagCode == TagCode::DefineSprite && !adoptSprite(object, instance.previous))
+        // A sprite kept across a goto is the same clip, not a new one.
+        if (character->tagCode == TagCode::DefineSprite && !adoptSprite(object, instance.previous)) {
             startSprite(object, instance.nesting);
+            placedNew = true;
+        }
     }
     if (record.matrix)
         target->matrix = *record.matrix;
@@ -252,6 +257,8 @@ void TimelineRunner::place(const Instance& instance, const PlaceObjectRecord& re
         target->clipActions = record.clipActions;
         if (m_sink)
             m_sink->clipPlaced(target->serial, record.clipActions);
+    } else if (placedNew && target->children && m_sink) {
+        m_sink->clipPlaced(target->serial, {}); // scripts may give the new clip a class
     }
 }
 

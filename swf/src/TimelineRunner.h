@@ -29,7 +29,7 @@ class ActionSink {
     // clipSerial is the DisplayObject's serial, 0 for the root timeline.
     virtual void frameActions(uint64_t clipSerial, std::span<const uint8_t> code) = 0;
     virtual void initActions(uint16_t spriteId, std::span<const uint8_t> code) = 0;
-    // A sprite with clip event actions was placed (its first frame already shown).
+    // A sprite was placed (its first frame already shown), with its clip event actions (often none).
     virtual void clipPlaced(uint64_t clipSerial, std::span<const uint8_t> clipActions) = 0;
 };
 

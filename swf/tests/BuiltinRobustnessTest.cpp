@@ -76,10 +76,10 @@ TEST(BuiltinRobustness, EveryBuiltinTakesAnyThisAndAnyArguments) {
         Interpreter& in = h.in;
         h.in.beginFrame();
         Object* root = in.rootClip();
-        Object* removed = in.createEmptyClip(root, "gone", 10);
+        Object* removed = in.clips().createEmptyClip(root, "gone", 10);
         ASSERT_NE(removed, nullptr);
-        in.removeClip(removed);
-        Object* live = in.createEmptyClip(root, "live", 11);
+        in.clips().removeClip(removed);
+        Object* live = in.clips().createEmptyClip(root, "live", 11);
         Object* plain = in.makeObject();
         Object* array = in.makeArray({Value(1), Value("b")});
         Object* cyclic = in.makeArray();

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <swf/DisplayList.h>
 #include <swf/Player.h>
+#include <swf/Tag.h>
 #include <swf/avm1/NumberFormat.h>
 #include <swf/testing/SwfWriter.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -480,6 +482,225 @@ TEST(Script, ScriptsSetClipProperties) {
     const auto& object = run.player.displayList().objects().at(1);
     EXPECT_EQ(object.matrix.tx, 250);
     EXPECT_EQ(object.colorTransform.aMult, 128);
+}
+
+// ExportAssets naming one character.
+std::vector<uint8_t> exportBody(uint16_t id, const std::string& name) {
+    std::vector<uint8_t> body{1, 0, static_cast<uint8_t>(id & 0xff), static_cast<uint8_t>(id >> 8)};
+    body.insert(body.end(), name.begin(), name.end());
+    body.push_back(0);
+    return body;
+}
+
+// function Ball() { trace("new " + this._name + " " + this.speed) }
+// Ball.prototype.__proto__ = MovieClip.prototype; Ball.prototype.kind = "ball";
+// Ball.prototype.onLoad = function () { trace("load " + this._name) }
+void defineBallClass(ActionAssembler& a) {
+    ActionAssembler ctor;
+    ctor.str("new ").str("this").op(kGetVariable).str("_name").op(kGetMember).op(kAdd2).str(" ").op(kAdd2);
+    ctor.str("this").op(kGetVariable).str("speed").op(kGetMember).op(kAdd2).trace();
+    defineFunction(a, "Ball", {}, ctor.bytes());
+    a.str("Ball").op(kGetVariable).str("prototype").op(kGetMember).str("__proto__");
+    a.str("MovieClip").op(kGetVariable).str("prototype").op(kGetMember).op(kSetMember);
+    a.str("Ball").op(kGetVariable).str("prototype").op(kGetMember).str("kind").str("ball").op(kSetMember);
+    ActionAssembler onLoad;
+    onLoad.str("load ").str("this").op(kGetVariable).str("_name").op(kGetMember).op(kAdd2).trace();
+    a.str("Ball").op(kGetVariable).str("prototype").op(kGetMember).str("onLoad");
+    a.defineFunction("", {}, onLoad.bytes()).op(kSetMember);
+}
+
+// Object.registerClass("Ball", <what the caller pushed>), its answer traced.
+void registerBall(ActionAssembler& a) {
+    a.str("Ball").i32(2).str("Object").op(kGetVariable).str("registerClass").op(kCallMethod).trace();
+}
+
+TEST(Script, RegisteredClassesGiveScriptPlacedClipsTheirClass) {
+    SwfWriter w;
+    SpriteWriter sprite;
+    sprite.showFrame();
+    w.defineSprite(1, sprite);
+    w.tag(swf::TagCode::ExportAssets, exportBody(1, "Ball"));
+    ActionAssembler a;
+    defineBallClass(a);
+    a.str("Ball").op(kGetVariable);
+    registerBall(a);
+    // attachMovie("Ball", "b1", 1, {speed: 3}): the members come before the constructor runs.
+    a.str("speed").i32(3).i32(1).op(kInitObject).i32(1).str("b1").str("Ball").i32(4);
+    a.str("this").op(kGetVariable).str("attachMovie").op(kCallMethod).trace();
+    // b1.duplicateMovieClip("b2", 2) keeps the class; an empty clip has none.
+    a.i32(2).str("b2").i32(2).str("b1").op(kGetVariable).str("duplicateMovieClip").op(kCallMethod).op(kPop);
+    a.str("b2").op(kGetVariable).str("kind").op(kGetMember).trace();
+    a.str("b2").op(kGetVariable).str("Ball").op(kGetVariable).op(ActionCode::InstanceOf).trace();
+    a.i32(3)
+        .str("e")
+        .i32(2)
+        .str("this")
+        .op(kGetVariable)
+        .str("createEmptyMovieClip")
+        .op(kCallMethod)
+        .op(kPop);
+    a.str("e").op(kGetVariable).str("kind").op(kGetMember).trace();
+    // Registering null takes the class away again.
+    a.null();
+    registerBall(a);
+    a.i32(4)
+        .str("b3")
+        .str("Ball")
+        .i32(3)
+        .str("this")
+        .op(kGetVariable)
+        .str("attachMovie")
+        .op(kCallMethod)
+        .op(kPop);
+    a.str("b3").op(kGetVariable).str("kind").op(kGetMember).trace();
+    a.str("frame end").trace();
+    w.doAction(a.end());
+    w.showFrame();
+    ScriptRun run;
+    play(run, w.build());
+    // onLoad follows the script that placed the clips.
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"true", "new b1 3", "_level0.b1", "new b2 undefined",
+                                                   "ball", "true", "undefined", "true", "undefined",
+                                                   "frame end", "load b1", "load b2"}));
+}
+
+TEST(Script, RegisterClassAnswersFalseForWrongArguments) {
+    struct Case {
+        const char* what;
+        std::function<void(ActionAssembler&)> push; // the second argument
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"a function", [](ActionAssembler& a) { defineFunction(a, "", {}, {}); }, "true"},
+        {"null", [](ActionAssembler& a) { a.null(); }, "true"},
+        {"undefined", [](ActionAssembler& a) { a.undef(); }, "true"},
+        {"a number", [](ActionAssembler& a) { a.i32(5); }, "false"},
+        {"a plain object", [](ActionAssembler& a) { a.i32(0).op(kInitObject); }, "false"},
+    };
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        c.push(a);
+        registerBall(a);
+        EXPECT_EQ(one(a.end()), c.answer) << c.what;
+    }
+    ActionAssembler tooFew;
+    tooFew.str("Ball").i32(1).str("Object").op(kGetVariable).str("registerClass").op(kCallMethod).trace();
+    EXPECT_EQ(one(tooFew.end()), "false");
+}
+
+TEST(Script, TimelineClipsOfARegisteredSymbolAreConstructedBeforeFrameScripts) {
+    // The class is registered by the symbol's init actions; the parent
+    // clip's constructor runs before its child's, both before frame 1's script.
+    SwfWriter w;
+    SpriteWriter inner;
+    inner.showFrame();
+    w.defineSprite(1, inner);
+    SpriteWriter outer;
+    outer.placeObject({.depth = 1, .characterId = 1, .name = "kid"});
+    outer.showFrame();
+    w.defineSprite(2, outer);
+    std::vector<uint8_t> exports{2, 0, 1, 0, 'B', 'a', 'l', 'l', 0, 2, 0, 'B', 'o', 'x', 0};
+    w.tag(swf::TagCode::ExportAssets, exports);
+    ActionAssembler init;
+    defineBallClass(init);
+    init.str("Ball").op(kGetVariable);
+    registerBall(init);
+    ActionAssembler boxCtor; // function Box() { trace("box " + this.kid.kind) }
+    boxCtor.str("box ").str("this").op(kGetVariable).str("kid").op(kGetMember).str("kind").op(kGetMember);
+    boxCtor.op(kAdd2).trace();
+    defineFunction(init, "Box", {}, boxCtor.bytes());
+    init.str("Box").op(kGetVariable).str("Box").i32(2).str("Object").op(kGetVariable);
+    init.str("registerClass").op(kCallMethod).op(kPop);
+    std::vector<uint8_t> initBody{1, 0};
+    auto code = init.end();
+    initBody.insert(initBody.end(), code.begin(), code.end());
+    w.tag(swf::TagCode::DoInitAction, initBody);
+    w.placeObject({.depth = 1, .characterId = 2, .name = "box"});
+    w.doAction(ActionAssembler()
+                   .str("box")
+                   .op(kGetVariable)
+                   .str("kid")
+                   .op(kGetMember)
+                   .str("kind")
+                   .op(kGetMember)
+                   .trace()
+                   .end());
+    w.showFrame();
+    ScriptRun run;
+    play(run, w.build());
+    ASSERT_GE(run.lines.size(), 4u);
+    // The parent runs first, so its child has no class yet.
+    EXPECT_EQ(std::vector<std::string>(run.lines.begin(), run.lines.begin() + 4),
+              (std::vector<std::string>{"true", "box undefined", "new kid undefined", "ball"}));
+}
+
+// x = new XML(text)
+void newXml(ActionAssembler& a, const std::string& text) {
+    a.str("x").str(text).i32(1).str("XML").op(kNewObject).op(kSetVariable);
+}
+
+// Pushes the value of a dotted path of members ("x.firstChild.nodeName").
+void pushPath(ActionAssembler& a, const std::string& path) {
+    size_t start = 0, dot = path.find('.');
+    a.str(path.substr(0, dot)).op(kGetVariable);
+    while (dot != std::string::npos) {
+        start = dot + 1;
+        dot = path.find('.', start);
+        a.str(path.substr(start, dot == std::string::npos ? std::string::npos : dot - start)).op(kGetMember);
+    }
+}
+
+TEST(Script, XmlParsesPrintsAndReportsStatus) {
+    struct Case {
+        const char* text;
+        const char* printed;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"<a x=\"1\" y='2'><b/>t&amp;u&#65;</a>", "<a x=\"1\" y=\"2\"><b />t&amp;uA</a>", "0"},
+        {"<?xml version=\"1.0\"?><!DOCTYPE r><r/>", "<?xml version=\"1.0\"?><!DOCTYPE r><r />", "0"},
+        {"<![CDATA[<x>]]><!-- gone -->", "&lt;x&gt;", "0"},
+        {"<a><b></a>", "<a><b /></a>", "-9"},
+        {"<a>", "<a />", "-9"},
+        {"</a>", "", "-10"},
+        {"<a><!-- open", "<a />", "-5"},
+        {"<a x=\"1></a>", "", "-8"},
+        {"<a x></a>", "", "-6"},
+        {"<![CDATA[x", "", "-2"},
+    };
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        newXml(a, c.text);
+        a.i32(0).str("x").op(kGetVariable).str("toString").op(kCallMethod).trace();
+        pushPath(a, "x.status");
+        a.trace();
+        EXPECT_EQ(traceOf(a.end()), (std::vector<std::string>{c.printed, c.status})) << c.text;
+    }
+}
+
+TEST(Script, XmlNodesLinkAndMoveBetweenParents) {
+    ActionAssembler a;
+    newXml(a, "<r><a/><b>t</b></r>");
+    for (const char* path :
+         {"x.firstChild.childNodes.length", "x.firstChild.lastChild.firstChild.nodeValue",
+          "x.firstChild.firstChild.nextSibling.nodeName", "x.firstChild.firstChild.previousSibling",
+          "x.parentNode", "x.nodeName", "x.firstChild.firstChild.nodeType",
+          "x.firstChild.lastChild.firstChild.nodeType"}) {
+        pushPath(a, path);
+        a.trace();
+    }
+    // a.appendChild(b) moves b under a; r.appendChild into its own child is refused.
+    pushPath(a, "x.firstChild.lastChild");
+    a.i32(1);
+    pushPath(a, "x.firstChild.firstChild");
+    a.str("appendChild").op(kCallMethod).op(kPop);
+    pushPath(a, "x.firstChild");
+    a.i32(1);
+    pushPath(a, "x.firstChild.firstChild");
+    a.str("appendChild").op(kCallMethod).op(kPop);
+    a.i32(0).str("x").op(kGetVariable).str("toString").op(kCallMethod).trace();
+    EXPECT_EQ(traceOf(a.end()), (std::vector<std::string>{"2", "t", "b", "null", "null", "null", "1", "3",
+                                                          "<r><a><b>t</b></a></r>"}));
 }
 
 TEST(Script, EndlessLoopIsStoppedWithOneWarningAndLaterFramesStillRun) {

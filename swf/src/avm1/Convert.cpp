@@ -95,7 +95,7 @@ Value Interpreter::toPrimitive(const Value& v, bool preferString) {
     if (!o)
         return v;
     if (o->isClip())
-        return targetPath(o);
+        return m_clips.targetPath(o);
     bool stringFirst = preferString || o->kind() == ObjectKind::Date;
     const char* first = stringFirst ? "toString" : "valueOf";
     const char* second = stringFirst ? "valueOf" : "toString";

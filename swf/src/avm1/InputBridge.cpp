@@ -66,8 +66,8 @@ void InputBridge::runActions(uint64_t clipSerial, std::span<const uint8_t> code)
 
 void InputBridge::runClipEvent(uint64_t clipSerial, uint32_t eventBit, uint8_t keyCode) {
     ClipRef ref;
-    Object* clip = m_in.clipForSerial(clipSerial);
-    if (!clip || !m_in.resolve(clip, ref) || !ref.object)
+    Object* clip = m_in.clips().clipForSerial(clipSerial);
+    if (!clip || !m_in.clips().resolve(clip, ref) || !ref.object)
         return;
     for (auto code : m_in.clipEventActions(ref.object->clipActions, eventBit, keyCode))
         m_in.frameActions(clipSerial, code);
@@ -75,7 +75,7 @@ void InputBridge::runClipEvent(uint64_t clipSerial, uint32_t eventBit, uint8_t k
 }
 
 void InputBridge::callHandler(uint64_t serial, const char* name) {
-    Object* clip = m_in.clipForSerial(serial);
+    Object* clip = m_in.clips().clipForSerial(serial);
     if (clip && m_in.has(clip, name))
         m_in.callMethod(clip, name, {});
 }
@@ -108,9 +108,9 @@ void InputBridge::broadcast(input::Broadcaster from, const char* event, std::vec
 }
 
 bool InputBridge::hasButtonHandlers(uint64_t serial) {
-    Object* clip = m_in.clipForSerial(serial);
+    Object* clip = m_in.clips().clipForSerial(serial);
     ClipRef ref;
-    if (!clip || !m_in.resolve(clip, ref) || !ref.object)
+    if (!clip || !m_in.clips().resolve(clip, ref) || !ref.object)
         return false;
     for (const char* handler : kButtonHandlers)
         if (m_in.has(clip, handler))
@@ -119,7 +119,7 @@ bool InputBridge::hasButtonHandlers(uint64_t serial) {
 }
 
 bool InputBridge::enabled(uint64_t serial) {
-    Object* clip = m_in.clipForSerial(serial);
+    Object* clip = m_in.clips().clipForSerial(serial);
     if (!clip)
         return true; // buttons without a script object are always enabled
     Value v = m_in.get(clip, "enabled");
@@ -127,7 +127,7 @@ bool InputBridge::enabled(uint64_t serial) {
 }
 
 bool InputBridge::useHandCursor(uint64_t serial) {
-    Object* clip = m_in.clipForSerial(serial);
+    Object* clip = m_in.clips().clipForSerial(serial);
     if (!clip)
         return true;
     Value v = m_in.get(clip, "useHandCursor");
@@ -135,7 +135,7 @@ bool InputBridge::useHandCursor(uint64_t serial) {
 }
 
 uint64_t InputBridge::hitArea(uint64_t serial) {
-    Object* clip = m_in.clipForSerial(serial);
+    Object* clip = m_in.clips().clipForSerial(serial);
     if (!clip)
         return 0;
     Object* area = m_in.get(clip, "hitArea").objectOrNull();
@@ -149,7 +149,7 @@ bool InputBridge::hasKeyListeners() {
 }
 
 std::optional<std::string> InputBridge::readVariable(uint64_t clipSerial, const std::string& path) {
-    Object* clip = m_in.clipForSerial(clipSerial);
+    Object* clip = m_in.clips().clipForSerial(clipSerial);
     if (!clip)
         return std::nullopt;
     Value v = m_in.variableAt(clip, path);
@@ -159,7 +159,7 @@ std::optional<std::string> InputBridge::readVariable(uint64_t clipSerial, const 
 }
 
 void InputBridge::writeVariable(uint64_t clipSerial, const std::string& path, const std::string& value) {
-    if (Object* clip = m_in.clipForSerial(clipSerial))
+    if (Object* clip = m_in.clips().clipForSerial(clipSerial))
         m_in.setVariableAt(clip, path, value);
 }
 

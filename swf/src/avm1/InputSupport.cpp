@@ -48,9 +48,10 @@ uint64_t Interpreter::textFieldSerial(const Value& target) {
     std::string path = toString(target);
     auto cut = path.find_last_of("./:");
     std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
-    Object* parent = cut == std::string::npos ? m_root : resolveTargetPath(m_root, path.substr(0, cut));
+    Object* parent =
+        cut == std::string::npos ? rootClip() : resolveTargetPath(rootClip(), path.substr(0, cut));
     ClipRef ref;
-    if (name.empty() || !parent || !resolve(parent, ref))
+    if (name.empty() || !parent || !m_clips.resolve(parent, ref))
         return 0;
     for (const auto& [depth, object] : ref.list->objects())
         if (object.character && object.character->tagCode == TagCode::DefineEditText &&
@@ -62,10 +63,10 @@ uint64_t Interpreter::textFieldSerial(const Value& target) {
 Matrix Interpreter::clipToStage(Object* clip) {
     Matrix m;
     int guard = 0;
-    for (Object* cur = clip; cur && cur != m_root && guard < detail::TimelineRunner::kMaxNesting + 2;
+    for (Object* cur = clip; cur && cur != rootClip() && guard < detail::TimelineRunner::kMaxNesting + 2;
          cur = cur->clipParent, ++guard) {
         ClipRef ref;
-        if (!resolve(cur, ref) || !ref.object)
+        if (!m_clips.resolve(cur, ref) || !ref.object)
             break;
         m = ref.object->matrix * m;
     }
@@ -75,7 +76,7 @@ Matrix Interpreter::clipToStage(Object* clip) {
 void Interpreter::startDrag(Object* clip, bool lockCenter,
                             const std::optional<std::array<double, 4>>& bounds) {
     ClipRef ref;
-    if (!m_input || !resolve(clip, ref) || !ref.object)
+    if (!m_input || !m_clips.resolve(clip, ref) || !ref.object)
         return;
     std::optional<geometry::Box> box;
     if (bounds) {

@@ -14,10 +14,11 @@
 
 namespace swf::avm1 {
 
-Interpreter::Interpreter(Stage stage) : m_stage(stage) {
+Interpreter::Interpreter(Stage stage) : m_stage(stage), m_clips(*this, stage) {
     installBuiltins(*this);
-    m_root = make(ObjectKind::Clip, m_realm.clipProto);
-    m_root->clipSerial = 0;
+    Object* root = make(ObjectKind::Clip, m_realm.clipProto);
+    root->clipSerial = 0;
+    m_clips.setRoot(root);
 }
 
 Interpreter::~Interpreter() = default;
@@ -77,11 +78,13 @@ void Interpreter::initActions(uint16_t, std::span<const uint8_t> code) {
 
 void Interpreter::clipPlaced(uint64_t clipSerial, std::span<const uint8_t> clipActions) {
     // Initialize, construct and load run before the clip's first frame actions.
-    std::vector<std::span<const uint8_t>> events;
-    for (uint32_t event : {ClipEvent::Initialize, ClipEvent::Construct, ClipEvent::Load})
+    std::vector<std::span<const uint8_t>> initialize, load;
+    for (auto code : clipEventActions(clipActions, ClipEvent::Initialize))
+        initialize.push_back(code);
+    for (uint32_t event : {ClipEvent::Construct, ClipEvent::Load})
         for (auto code : clipEventActions(clipActions, event))
-            events.push_back(code);
-    m_scheduler.queueBeforeClip(clipSerial, events);
+            load.push_back(code);
+    m_scheduler.queueBeforeClip(clipSerial, initialize, load);
 }
 
 void Interpreter::runQueued() {
@@ -92,54 +95,38 @@ void Interpreter::runQueued() {
         // Starting a script is work too, so frames that send each other
         // back and forth forever end with the frame's budget.
         m_unwind = Unwind::None;
-        if (!charge(kScriptStartCost)) {
+        if (next.work == Scheduler::Work::Actions && !charge(kScriptStartCost)) {
             m_scheduler.clearQueued();
             break;
         }
-        Object* clip = clipForSerial(next.serial);
+        Object* clip = m_clips.clipForSerial(next.serial);
         ClipRef ref;
-        if (!clip || !resolve(clip, ref))
+        if (!clip || !m_clips.resolve(clip, ref))
             continue; // removed before its actions ran
-        runTopLevel(next.code, clip);
+        switch (next.work) {
+        case Scheduler::Work::Actions:
+            runTopLevel(next.code, clip);
+            break;
+        case Scheduler::Work::Construct:
+            if (Object* ctor = ref.object ? m_clips.classOfCharacter(ref.object->characterId) : nullptr) {
+                m_depth = 0;
+                m_clips.applyClass(clip, ctor, nullptr);
+                m_unwind = Unwind::None;
+            }
+            break;
+        case Scheduler::Work::OnLoad:
+            if (has(clip, "onLoad")) {
+                m_depth = 0;
+                callMethod(clip, "onLoad", {});
+                m_unwind = Unwind::None;
+            }
+            break;
+        }
     }
     if (ran >= kMaxQueuedPerTick) {
         warn("too many frame scripts in one frame; the rest are skipped");
         m_scheduler.clearQueued();
     }
-}
-
-namespace {
-
-// The chain of display objects from the root down to the one with a serial.
-bool findPath(DisplayList& list, uint64_t serial, std::vector<DisplayObject*>& path) {
-    if (path.size() > detail::TimelineRunner::kMaxNesting + 1)
-        return false;
-    for (auto& [depth, object] : list.objects()) {
-        if (!object.children)
-            continue;
-        path.push_back(&object);
-        if (object.serial == serial || findPath(*object.children, serial, path))
-            return true;
-        path.pop_back();
-    }
-    return false;
-}
-
-} // namespace
-
-Object* Interpreter::clipForSerial(uint64_t serial) {
-    if (serial == 0)
-        return m_root;
-    auto it = m_clips.find(serial);
-    if (it != m_clips.end())
-        return it->second;
-    std::vector<DisplayObject*> path;
-    if (!findPath(m_stage.rootList, serial, path))
-        return nullptr;
-    Object* clip = m_root;
-    for (DisplayObject* object : path)
-        clip = clipObject(clip, *object);
-    return clip;
 }
 
 void Interpreter::beginFrame() {
@@ -318,7 +305,7 @@ Value Interpreter::callScript(Object* fnObject, Object* self, std::vector<Value>
         if (fn.flags & PreloadFlag::Super)
             preload(superObject());
         if (fn.flags & PreloadFlag::Root)
-            preload(m_root);
+            preload(rootClip());
         if (fn.flags & PreloadFlag::Parent)
             preload(thisClip && thisClip->clipParent ? Value(thisClip->clipParent) : Value());
         if (fn.flags & PreloadFlag::Global)
@@ -378,9 +365,9 @@ void Interpreter::advanceClock(double milliseconds) {
 
 void Interpreter::enterFrame() {
     std::vector<Object*> clips;
-    if (has(m_root, "onEnterFrame"))
-        clips.push_back(m_root);
-    std::vector<std::pair<Object*, DisplayList*>> work{{m_root, &m_stage.rootList}};
+    if (has(rootClip(), "onEnterFrame"))
+        clips.push_back(rootClip());
+    std::vector<std::pair<Object*, DisplayList*>> work{{rootClip(), &m_stage.rootList}};
     for (size_t i = 0; i < work.size() && work.size() < 100000; ++i) {
         for (auto& [depth, object] : work[i].second->objects()) {
             if (!object.children)
@@ -388,17 +375,16 @@ void Interpreter::enterFrame() {
             if (!object.clipActions.empty())
                 for (auto code : clipEventActions(object.clipActions, ClipEvent::EnterFrame))
                     m_scheduler.queueFrame(object.serial, code);
-            auto it = m_clips.find(object.serial);
-            Object* clip = it != m_clips.end() ? it->second : nullptr;
+            Object* clip = m_clips.known(object.serial);
             if (clip && has(clip, "onEnterFrame"))
                 clips.push_back(clip);
             if (!object.children->objects().empty())
-                work.push_back({clipObject(work[i].first, object), object.children.get()});
+                work.push_back({m_clips.clipObject(work[i].first, object), object.children.get()});
         }
     }
     for (Object* clip : clips) {
         ClipRef ref;
-        if (!resolve(clip, ref))
+        if (!m_clips.resolve(clip, ref))
             continue;
         m_depth = 0;
         m_unwind = Unwind::None;
@@ -410,33 +396,19 @@ void Interpreter::enterFrame() {
 
 // ---- garbage ----
 
-void Interpreter::markClips(DisplayList& list) {
-    std::vector<DisplayList*> work{&list};
-    for (size_t i = 0; i < work.size(); ++i)
-        for (auto& [depth, object] : work[i]->objects()) {
-            if (!object.children)
-                continue;
-            auto it = m_clips.find(object.serial);
-            if (it != m_clips.end())
-                Heap::mark(it->second);
-            work.push_back(object.children.get());
-        }
-}
-
 void Interpreter::collectGarbage() {
     if (!m_heap.collectionDue())
         return;
     m_heap.clearMarks();
     m_realm.forEachRoot([](Object* o) { Heap::mark(o); });
-    Heap::mark(m_root);
-    markClips(m_stage.rootList);
+    m_clips.markLive();
     for (const auto& i : m_scheduler.intervals()) {
         Heap::mark(i.fn);
         Heap::mark(i.self);
         for (const auto& a : i.args)
             Heap::markValue(a);
     }
-    std::erase_if(m_clips, [](const auto& entry) { return !entry.second->marked; });
+    m_clips.forgetUnmarked();
     m_heap.sweep();
 }
 

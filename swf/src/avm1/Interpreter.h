@@ -15,6 +15,7 @@
 
 #include "../Timeline.h"
 #include "../TimelineRunner.h"
+#include "ClipBridge.h"
 #include "Heap.h"
 #include "Object.h"
 #include "Realm.h"
@@ -31,31 +32,6 @@ struct DisplayObject;
 } // namespace swf
 
 namespace swf::avm1 {
-
-// What the interpreter drives: the player's root timeline and its state.
-struct Stage {
-    detail::TimelineRunner& runner;
-    const Dictionary& dictionary;
-    const detail::Timeline& rootTimeline;
-    DisplayList& rootList;
-    int& rootFrame;
-    bool& rootPlaying;
-    int version;
-    double frameRate;
-    Rect frameSize{}; // twips
-};
-
-// A clip's display object found again from its script object.
-struct ClipRef {
-    DisplayObject* object = nullptr; // null for the root
-    DisplayList* list = nullptr;     // its children
-    int* frame = nullptr;
-    bool* playing = nullptr;
-    const detail::Timeline* timeline = nullptr; // null: no frames (empty clip)
-    int nesting = 0;
-    uint64_t serial = 0;
-    bool isRoot() const { return object == nullptr; }
-};
 
 // The ActionScript 1/2 machine of one loaded movie: the queue of frame
 // actions, the stack machine, the objects and built-ins, intervals on the
@@ -163,29 +139,11 @@ class Interpreter : public detail::ActionSink {
     bool charge(uint64_t units);
     bool checkLength(size_t length);
 
-    // Clips.
-    Object* rootClip() const { return m_root; }
-    Object* clipObject(Object* parent, DisplayObject& object);
-    Object* clipForSerial(uint64_t serial); // null when no such clip is on stage
-    bool resolve(Object* clip, ClipRef& out);
-    Object* childByName(Object* clip, const std::string& name);
-    std::string targetPath(Object* clip);
-    std::string slashPath(Object* clip);
+    // Clips: their script objects, properties and timelines.
+    ClipBridge& clips() { return m_clips; }
+    Object* rootClip() const { return m_clips.root(); }
+    // The clip a target path ("_root.a.b", "/a/b", "../b") names from base.
     Object* resolveTargetPath(Object* base, const std::string& path);
-    Value clipProperty(Object* clip, int index);
-    void setClipProperty(Object* clip, int index, const Value& v);
-    static int propertyIndex(const std::string& name);
-    void gotoClip(Object* clip, const Value& frame, bool play);
-    void gotoClipFrame(Object* clip, int frame);
-    void setPlaying(Object* clip, bool playing);
-    int frameFromLabel(Object* clip, const std::string& label);
-    Object* placeClip(Object* parent, uint16_t characterId, const std::string& name, int depth);
-    void removeClip(Object* clip);
-    Object* duplicateClip(Object* clip, const std::string& name, int depth);
-    Object* createEmptyClip(Object* parent, const std::string& name, int depth);
-    bool swapDepths(Object* clip, const Value& with);
-    uint16_t exportedCharacter(const std::string& name) const;
-    double numberFromText(const std::string& text);
     double clock() const { return m_scheduler.clock(); }
     double random() { return std::uniform_real_distribution<double>(0.0, 1.0)(m_random); }
     void trace(const std::string& line);
@@ -244,7 +202,6 @@ class Interpreter : public detail::ActionSink {
     Value callScript(Object* fn, Object* self, std::vector<Value>& args, Object* home);
     bool splitPath(Context& ctx, const std::string& name, Object*& owner, std::string& member);
     std::string frameSerialPrefix() const;
-    void markClips(DisplayList& list);
 
     Stage m_stage;
     std::function<void(const std::string&)> m_trace;
@@ -254,8 +211,7 @@ class Interpreter : public detail::ActionSink {
     Heap m_heap;
     Scheduler m_scheduler;
     Realm m_realm;
-    Object* m_root = nullptr;
-    std::unordered_map<uint64_t, Object*> m_clips;
+    ClipBridge m_clips;
     uint64_t m_budget = 0; // instructions used this frame
     int m_depth = 0;
     Unwind m_unwind = Unwind::None;

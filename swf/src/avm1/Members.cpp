@@ -58,18 +58,18 @@ Value Interpreter::get(Object* o, const std::string& name) {
     if (name == "__proto__")
         return o->proto() ? Value(o->proto()) : Value();
     if (o->isClip()) {
-        int index = propertyIndex(name);
+        int index = m_clips.propertyIndex(name);
         if (index >= 0)
-            return clipProperty(o, index);
+            return m_clips.clipProperty(o, index);
         if (o->sameName(name, "_parent"))
             return o->clipParent ? Value(o->clipParent) : Value();
         if (o->sameName(name, "_root") || o->sameName(name, "_level0"))
-            return m_root;
+            return rootClip();
         if (o->sameName(name, "_global"))
             return m_realm.global;
         if (Object::Slot* own = o->findOwn(name))
             return own->getter ? call(own->getter, self, {}) : own->value;
-        if (Object* child = childByName(o, name))
+        if (Object* child = m_clips.childByName(o, name))
             return child;
     }
     if (o->kind() == ObjectKind::Array && name == "length")
@@ -111,9 +111,9 @@ void Interpreter::set(Object* o, const std::string& name, Value value) {
         return;
     }
     if (o->isClip()) {
-        int index = propertyIndex(name);
+        int index = m_clips.propertyIndex(name);
         if (index >= 0) {
-            setClipProperty(o, index, value);
+            m_clips.setClipProperty(o, index, value);
             return;
         }
     }
@@ -160,10 +160,10 @@ bool Interpreter::has(Object* o, const std::string& name) {
     if (name == "__proto__")
         return o->proto() != nullptr;
     if (o->isClip()) {
-        if (propertyIndex(name) >= 0 || o->sameName(name, "_parent") || o->sameName(name, "_root") ||
+        if (m_clips.propertyIndex(name) >= 0 || o->sameName(name, "_parent") || o->sameName(name, "_root") ||
             o->sameName(name, "_global"))
             return true;
-        if (o->findOwn(name) || childByName(o, name))
+        if (o->findOwn(name) || m_clips.childByName(o, name))
             return true;
     }
     if ((o->kind() == ObjectKind::Array || o->kind() == ObjectKind::String) && name == "length")

@@ -37,17 +37,26 @@ std::vector<std::span<const uint8_t>> clipEventActions(std::span<const uint8_t> 
     return out;
 }
 
-void Scheduler::queueBeforeClip(uint64_t serial, const std::vector<std::span<const uint8_t>>& blocks) {
+void Scheduler::queueBeforeClip(uint64_t serial, const std::vector<std::span<const uint8_t>>& initialize,
+                                const std::vector<std::span<const uint8_t>>& load) {
     auto at =
         std::find_if(m_frames.begin(), m_frames.end(), [&](const Queued& q) { return q.serial == serial; });
     std::vector<Queued> events;
-    for (auto code : blocks)
+    for (auto code : initialize)
         events.push_back({serial, code});
+    // A parent is told after its children were placed, but its constructor
+    // runs first: clips take serials in placement order, parents first.
+    auto before = std::find_if(m_constructs.begin(), m_constructs.end(),
+                               [&](const Queued& q) { return q.serial > serial; });
+    m_constructs.insert(before, {serial, {}, Work::Construct});
+    for (auto code : load)
+        events.push_back({serial, code});
+    events.push_back({serial, {}, Work::OnLoad});
     m_frames.insert(at, events.begin(), events.end());
 }
 
 Scheduler::Queued Scheduler::takeNext() {
-    std::vector<Queued>& from = m_inits.empty() ? m_frames : m_inits;
+    std::vector<Queued>& from = !m_inits.empty() ? m_inits : !m_constructs.empty() ? m_constructs : m_frames;
     Queued next = from.front();
     from.erase(from.begin());
     return next;
@@ -55,6 +64,7 @@ Scheduler::Queued Scheduler::takeNext() {
 
 void Scheduler::clearQueued() {
     m_frames.clear();
+    m_constructs.clear();
     m_inits.clear();
 }
 

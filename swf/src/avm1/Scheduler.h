@@ -45,9 +45,13 @@ std::vector<std::span<const uint8_t>> clipEventActions(std::span<const uint8_t> 
 // queued them (init actions first), and intervals on the player clock.
 class Scheduler {
   public:
+    // What a queued item does: run actions, or give a clip just placed the
+    // class of its symbol, or call the clip's own onLoad.
+    enum class Work : uint8_t { Actions, Construct, OnLoad };
     struct Queued {
         uint64_t serial; // the clip the actions run on; 0 = the root
         std::span<const uint8_t> code;
+        Work work = Work::Actions;
     };
     struct Interval {
         int id;
@@ -65,9 +69,14 @@ class Scheduler {
 
     void queueFrame(uint64_t serial, std::span<const uint8_t> code) { m_frames.push_back({serial, code}); }
     void queueInit(std::span<const uint8_t> code) { m_inits.push_back({0, code}); }
-    // Events of a clip just placed run before that clip's first frame actions.
-    void queueBeforeClip(uint64_t serial, const std::vector<std::span<const uint8_t>>& blocks);
-    bool hasQueued() const { return !m_inits.empty() || !m_frames.empty(); }
+    // Events of a clip just placed run before that clip's first frame actions:
+    // its initialize events, its construct and load events, then its onLoad.
+    // Its class's constructor runs before any frame actions (after init
+    // actions, which register classes).
+    void queueBeforeClip(uint64_t serial, const std::vector<std::span<const uint8_t>>& initialize,
+                         const std::vector<std::span<const uint8_t>>& load);
+    void queueOnLoad(uint64_t serial) { m_frames.push_back({serial, {}, Work::OnLoad}); }
+    bool hasQueued() const { return !m_inits.empty() || !m_constructs.empty() || !m_frames.empty(); }
     Queued takeNext();
     void clearQueued();
 
@@ -84,6 +93,7 @@ class Scheduler {
 
   private:
     std::vector<Queued> m_inits;
+    std::vector<Queued> m_constructs;
     std::vector<Queued> m_frames;
     std::vector<Interval> m_intervals;
     int m_nextInterval = 1;

@@ -25,7 +25,7 @@ Value getFocus(Interpreter& in, Object*, std::vector<Value>&) {
     auto found = input->find(input->focus());
     if (!found.object)
         return Value(Value::Null{});
-    return in.targetPath(in.clipForSerial(found.parentSerial)) + "." + in.instanceName(*found.object);
+    return in.clips().targetPath(in.clips().clipForSerial(found.parentSerial)) + "." + in.instanceName(*found.object);
 }
 
 Value setFocus(Interpreter& in, Object*, std::vector<Value>& args) {

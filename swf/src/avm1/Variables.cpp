@@ -43,14 +43,14 @@ std::vector<std::string> segments(const std::string& path) {
 Object* Interpreter::resolveTargetPath(Object* base, const std::string& path) {
     Object* cur = base;
     if (!path.empty() && path[0] == '/')
-        cur = m_root;
+        cur = rootClip();
     for (const auto& seg : segments(path)) {
         if (!cur)
             return nullptr;
         if (seg == ".." || cur->sameName(seg, "_parent"))
             cur = cur->clipParent;
         else if (cur->sameName(seg, "_root") || cur->sameName(seg, "_level0"))
-            cur = m_root;
+            cur = rootClip();
         else if (cur->sameName(seg, "this"))
             continue;
         else if (cur->sameName(seg, "_global"))
@@ -91,7 +91,7 @@ bool Interpreter::splitPath(Context& ctx, const std::string& name, Object*& owne
     member = name.substr(cut + 1);
     std::string path = name.substr(0, cut);
     if (slash != std::string::npos || path.empty()) {
-        owner = path.empty() ? m_root : resolveTargetPath(ctx.target, path);
+        owner = path.empty() ? rootClip() : resolveTargetPath(ctx.target, path);
     } else {
         // A dot path starts with a variable: "a.b.c" is the variable a's b's c.
         auto first = path.find('.');
@@ -104,11 +104,11 @@ bool Interpreter::splitPath(Context& ctx, const std::string& name, Object*& owne
 }
 
 Value Interpreter::getVariable(Context& ctx, const std::string& name) {
-    Object* probe = ctx.target ? ctx.target : m_root;
+    Object* probe = ctx.target ? ctx.target : rootClip();
     if (probe->sameName(name, "this"))
         return ctx.isFunction ? (ctx.self ? Value(ctx.self) : Value()) : Value(ctx.target);
     if (probe->sameName(name, "_root") || probe->sameName(name, "_level0"))
-        return m_root;
+        return rootClip();
     if (probe->sameName(name, "_global"))
         return m_realm.global;
     if (isPath(name) && name != "..") {
@@ -146,7 +146,7 @@ void Interpreter::setVariable(Context& ctx, const std::string& name, Value value
     }
     // A function sets unknown names on the timeline it was defined on.
     Object* timeline = ctx.isFunction && !ctx.scopes.empty() ? ctx.scopes.front() : ctx.target;
-    set(timeline ? timeline : m_root, name, std::move(value));
+    set(timeline ? timeline : rootClip(), name, std::move(value));
 }
 
 Object* Interpreter::targetFor(Context& ctx, const Value& v) {
@@ -183,11 +183,11 @@ void Interpreter::callFrame(Context& ctx, const Value& frame) {
         }
     }
     ClipRef ref;
-    if (!clip || !resolve(clip, ref) || !ref.timeline)
+    if (!clip || !m_clips.resolve(clip, ref) || !ref.timeline)
         return;
     int number = 0;
     if (which.isString()) {
-        number = frameFromLabel(clip, which.asString());
+        number = m_clips.frameFromLabel(clip, which.asString());
         if (number == 0) {
             double n = toNumber(which);
             number = n >= 1 && n <= 65535 ? static_cast<int>(n) : 0;

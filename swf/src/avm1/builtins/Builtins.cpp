@@ -17,6 +17,7 @@ void installBuiltins(Interpreter& in) {
         installErrorClass,  installAsBroadcaster,  installArrayClass,    installStringClass,
         installMathObject,  installMovieClipClass, installDateClass,     installGlobalFunctions,
         installKeyBuiltins, installMouseBuiltins,  installStageBuiltins, installSelectionBuiltins,
+        installXmlClasses,
     };
     for (Installer install : kInstallers)
         install(in);

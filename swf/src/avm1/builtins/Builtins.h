@@ -22,6 +22,7 @@ void installKeyBuiltins(Interpreter& in);
 void installMouseBuiltins(Interpreter& in);
 void installStageBuiltins(Interpreter& in);
 void installSelectionBuiltins(Interpreter& in);
+void installXmlClasses(Interpreter& in);
 
 // Makes _global, the root prototypes and every built-in.
 void installBuiltins(Interpreter& in);

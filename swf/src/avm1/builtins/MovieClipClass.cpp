@@ -19,33 +19,33 @@ Object* clipOf(Object* self) {
 }
 
 Value play(Interpreter& in, Object* self, std::vector<Value>&) {
-    in.setPlaying(clipOf(self), true);
+    in.clips().setPlaying(clipOf(self), true);
     return Value();
 }
 
 Value stop(Interpreter& in, Object* self, std::vector<Value>&) {
-    in.setPlaying(clipOf(self), false);
+    in.clips().setPlaying(clipOf(self), false);
     return Value();
 }
 
 Value gotoAndPlay(Interpreter& in, Object* self, std::vector<Value>& args) {
     if (clipOf(self))
-        in.gotoClip(self, arg(args, 0), true);
+        in.clips().gotoClip(self, arg(args, 0), true);
     return Value();
 }
 
 Value gotoAndStop(Interpreter& in, Object* self, std::vector<Value>& args) {
     if (clipOf(self))
-        in.gotoClip(self, arg(args, 0), false);
+        in.clips().gotoClip(self, arg(args, 0), false);
     return Value();
 }
 
 Value stepFrame(Interpreter& in, Object* self, int delta) {
     ClipRef ref;
-    if (!in.resolve(clipOf(self), ref))
+    if (!in.clips().resolve(clipOf(self), ref))
         return Value();
-    in.gotoClipFrame(self, *ref.frame + delta);
-    in.setPlaying(self, false);
+    in.clips().gotoClipFrame(self, *ref.frame + delta);
+    in.clips().setPlaying(self, false);
     return Value();
 }
 
@@ -59,7 +59,7 @@ Value prevFrame(Interpreter& in, Object* self, std::vector<Value>&) {
 
 Value getDepth(Interpreter& in, Object* self, std::vector<Value>&) {
     ClipRef ref;
-    if (!in.resolve(clipOf(self), ref))
+    if (!in.clips().resolve(clipOf(self), ref))
         return Value();
     return ref.object ? static_cast<double>(ref.object->depth) - kDepthOffset : -16384.0;
 }
@@ -72,51 +72,62 @@ int scriptDepth(Interpreter& in, const Value& v) {
 Value createEmptyMovieClip(Interpreter& in, Object* self, std::vector<Value>& args) {
     if (!clipOf(self) || args.size() < 2)
         return Value();
-    Object* clip = in.createEmptyClip(self, in.toString(args[0]), scriptDepth(in, args[1]));
+    Object* clip = in.clips().createEmptyClip(self, in.toString(args[0]), scriptDepth(in, args[1]));
     return clip ? Value(clip) : Value();
+}
+
+// A clip a script placed takes its symbol's class (or just the initial
+// members when it has none); its onLoad follows the running script.
+void giveClass(Interpreter& in, Object* clip, uint16_t characterId, Object* init) {
+    if (Object* ctor = in.clips().classOfCharacter(characterId)) {
+        in.clips().applyClass(clip, ctor, init);
+    } else if (init) {
+        for (const auto& name : in.enumerate(init))
+            in.set(clip, name, in.get(init, name));
+    }
+    in.scheduler().queueOnLoad(clip->clipSerial);
 }
 
 Value attachMovie(Interpreter& in, Object* self, std::vector<Value>& args) {
     if (!clipOf(self) || args.size() < 3)
         return Value();
-    uint16_t id = in.exportedCharacter(in.toString(args[0]));
+    uint16_t id = in.clips().exportedCharacter(in.toString(args[0]));
     if (id == 0)
         return Value();
-    Object* clip = in.placeClip(self, id, in.toString(args[1]), scriptDepth(in, args[2]));
+    Object* clip = in.clips().placeClip(self, id, in.toString(args[1]), scriptDepth(in, args[2]));
     if (!clip)
         return Value();
-    if (Object* init = arg(args, 3).objectOrNull())
-        for (const auto& name : in.enumerate(init))
-            in.set(clip, name, in.get(init, name));
+    giveClass(in, clip, id, arg(args, 3).objectOrNull());
     return clip;
 }
 
 Value duplicateMovieClip(Interpreter& in, Object* self, std::vector<Value>& args) {
     if (!clipOf(self) || args.size() < 2)
         return Value();
-    Object* clip = in.duplicateClip(self, in.toString(args[0]), scriptDepth(in, args[1]));
-    if (clip)
-        if (Object* init = arg(args, 2).objectOrNull())
-            for (const auto& name : in.enumerate(init))
-                in.set(clip, name, in.get(init, name));
-    return clip ? Value(clip) : Value();
+    Object* clip = in.clips().duplicateClip(self, in.toString(args[0]), scriptDepth(in, args[1]));
+    if (!clip)
+        return Value();
+    ClipRef ref;
+    if (in.clips().resolve(clip, ref))
+        giveClass(in, clip, ref.object->characterId, arg(args, 2).objectOrNull());
+    return clip;
 }
 
 Value removeMovieClip(Interpreter& in, Object* self, std::vector<Value>&) {
     if (clipOf(self))
-        in.removeClip(self);
+        in.clips().removeClip(self);
     return Value();
 }
 
 Value swapDepths(Interpreter& in, Object* self, std::vector<Value>& args) {
     if (clipOf(self))
-        in.swapDepths(self, arg(args, 0));
+        in.clips().swapDepths(self, arg(args, 0));
     return Value();
 }
 
 Value getNextHighestDepth(Interpreter& in, Object* self, std::vector<Value>&) {
     ClipRef ref;
-    if (!in.resolve(clipOf(self), ref))
+    if (!in.clips().resolve(clipOf(self), ref))
         return Value();
     int highest = -1;
     for (const auto& [depth, object] : ref.list->objects())
@@ -126,7 +137,7 @@ Value getNextHighestDepth(Interpreter& in, Object* self, std::vector<Value>&) {
 
 Value getInstanceAtDepth(Interpreter& in, Object* self, std::vector<Value>& args) {
     ClipRef ref;
-    if (!in.resolve(clipOf(self), ref))
+    if (!in.clips().resolve(clipOf(self), ref))
         return Value();
     double d = in.toInteger(arg(args, 0)) + kDepthOffset;
     if (!(d >= 0 && d <= 65535))
@@ -134,12 +145,12 @@ Value getInstanceAtDepth(Interpreter& in, Object* self, std::vector<Value>& args
     DisplayObject* object = ref.list->at(static_cast<uint16_t>(d));
     if (!object || !object->children)
         return Value();
-    return in.clipObject(self, *object);
+    return in.clips().clipObject(self, *object);
 }
 
 Value getBytes(Interpreter& in, Object* self, std::vector<Value>&) {
     ClipRef ref;
-    return in.resolve(clipOf(self), ref) ? Value(1.0) : Value();
+    return in.clips().resolve(clipOf(self), ref) ? Value(1.0) : Value();
 }
 
 // startDrag(lockCenter, left, top, right, bottom): the bounds only when all four are given.
@@ -166,8 +177,10 @@ Value getBounds(Interpreter& in, Object* self, std::vector<Value>&) {
     if (!clipOf(self))
         return Value();
     Object* box = in.makeObject();
-    double x = in.toNumber(in.clipProperty(self, 0)), y = in.toNumber(in.clipProperty(self, 1));
-    double w = in.toNumber(in.clipProperty(self, 8)), h = in.toNumber(in.clipProperty(self, 9));
+    double x = in.toNumber(in.clips().clipProperty(self, 0)),
+           y = in.toNumber(in.clips().clipProperty(self, 1));
+    double w = in.toNumber(in.clips().clipProperty(self, 8)),
+           h = in.toNumber(in.clips().clipProperty(self, 9));
     in.set(box, "xMin", x);
     in.set(box, "xMax", x + w);
     in.set(box, "yMin", y);
@@ -180,10 +193,10 @@ Value hitTest(Interpreter& in, Object* self, std::vector<Value>& args) {
     if (!clipOf(self))
         return false;
     auto box = [&](Object* c, double& x0, double& y0, double& x1, double& y1) {
-        x0 = in.toNumber(in.clipProperty(c, 0));
-        y0 = in.toNumber(in.clipProperty(c, 1));
-        x1 = x0 + in.toNumber(in.clipProperty(c, 8));
-        y1 = y0 + in.toNumber(in.clipProperty(c, 9));
+        x0 = in.toNumber(in.clips().clipProperty(c, 0));
+        y0 = in.toNumber(in.clips().clipProperty(c, 1));
+        x1 = x0 + in.toNumber(in.clips().clipProperty(c, 8));
+        y1 = y0 + in.toNumber(in.clips().clipProperty(c, 9));
     };
     double ax0, ay0, ax1, ay1;
     box(self, ax0, ay0, ax1, ay1);

@@ -62,9 +62,15 @@ Value addProperty(Interpreter& in, Object* self, std::vector<Value>& args) {
 }
 
 Value registerClass(Interpreter& in, Object*, std::vector<Value>& args) {
-    // FIXME: attachMovie does not yet give registered classes' prototypes to clips.
-    (void)in;
-    (void)args;
+    if (args.size() < 2)
+        return false;
+    // A function gives the symbol its class; null or undefined takes it away.
+    Object* ctor = args[1].objectOrNull();
+    if (ctor && !ctor->isFunction())
+        return false;
+    if (!ctor && !args[1].isNull() && !args[1].isUndefined())
+        return false;
+    in.clips().registerClass(in.toString(args[0]), ctor);
     return true;
 }
 

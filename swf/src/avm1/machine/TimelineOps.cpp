@@ -14,19 +14,19 @@ using Ctx = Interpreter::Context;
 // NextFrame, PrevFrame: move one frame and stop.
 void stepFrame(Interpreter& in, Ctx& ctx, Step& s) {
     ClipRef ref;
-    if (in.resolve(ctx.target, ref)) {
+    if (in.clips().resolve(ctx.target, ref)) {
         int frame = *ref.frame + (s.op == ActionCode::NextFrame ? 1 : -1);
-        in.gotoClipFrame(ctx.target, frame);
-        in.setPlaying(ctx.target, false);
+        in.clips().gotoClipFrame(ctx.target, frame);
+        in.clips().setPlaying(ctx.target, false);
     }
 }
 
 void play(Interpreter& in, Ctx& ctx, Step&) {
-    in.setPlaying(ctx.target, true);
+    in.clips().setPlaying(ctx.target, true);
 }
 
 void stop(Interpreter& in, Ctx& ctx, Step&) {
-    in.setPlaying(ctx.target, false);
+    in.clips().setPlaying(ctx.target, false);
 }
 
 void nothing(Interpreter&, Ctx&, Step&) {}
@@ -35,7 +35,7 @@ void nothing(Interpreter&, Ctx&, Step&) {}
 void gotoFrame(Interpreter& in, Ctx& ctx, Step& s) {
     uint16_t frame = s.args.u16();
     if (!s.args.failed())
-        in.gotoClipFrame(ctx.target, frame + 1);
+        in.clips().gotoClipFrame(ctx.target, frame + 1);
 }
 
 // GetURL: recorded, never opened.
@@ -61,9 +61,9 @@ void setTarget2(Interpreter& in, Ctx& ctx, Step&) {
 
 void goToLabel(Interpreter& in, Ctx& ctx, Step& s) {
     std::string label = s.args.cString();
-    int frame = in.frameFromLabel(ctx.target, label);
+    int frame = in.clips().frameFromLabel(ctx.target, label);
     if (frame > 0)
-        in.gotoClipFrame(ctx.target, frame);
+        in.clips().gotoClipFrame(ctx.target, frame);
 }
 
 // GotoFrame2: a frame number or label, "path:frame" for another timeline.
@@ -85,7 +85,7 @@ void gotoFrame2(Interpreter& in, Ctx& ctx, Step& s) {
     if (frame.isNumber())
         frame = Value(frame.asNumber() + bias);
     if (clip)
-        in.gotoClip(clip, frame, flags & 0x01);
+        in.clips().gotoClip(clip, frame, flags & 0x01);
 }
 
 // Call: runs another frame's actions on this timeline, now.
@@ -104,7 +104,7 @@ void getUrl2(Interpreter& in, Ctx& ctx, Step& s) {
 void getProperty(Interpreter& in, Ctx& ctx, Step&) {
     int index = static_cast<int>(in.toInteger(ctx.pop()));
     Object* clip = in.targetFor(ctx, ctx.pop());
-    ctx.stack.push_back(clip ? in.clipProperty(clip, index) : Value());
+    ctx.stack.push_back(clip ? in.clips().clipProperty(clip, index) : Value());
 }
 
 void setProperty(Interpreter& in, Ctx& ctx, Step&) {
@@ -112,12 +112,12 @@ void setProperty(Interpreter& in, Ctx& ctx, Step&) {
     int index = static_cast<int>(in.toInteger(ctx.pop()));
     Object* clip = in.targetFor(ctx, ctx.pop());
     if (clip)
-        in.setClipProperty(clip, index, v);
+        in.clips().setClipProperty(clip, index, v);
 }
 
 void targetPath(Interpreter& in, Ctx& ctx, Step&) {
     Object* o = ctx.pop().objectOrNull();
-    ctx.stack.push_back(o && o->isClip() ? Value(in.targetPath(o)) : Value());
+    ctx.stack.push_back(o && o->isClip() ? Value(in.clips().targetPath(o)) : Value());
 }
 
 void cloneSprite(Interpreter& in, Ctx& ctx, Step&) {
@@ -125,13 +125,13 @@ void cloneSprite(Interpreter& in, Ctx& ctx, Step&) {
     std::string name = in.toString(ctx.pop());
     Object* source = in.targetFor(ctx, ctx.pop());
     if (source)
-        in.duplicateClip(source, name, static_cast<int>(std::clamp(depth, -1e9, 1e9)) - 16384);
+        in.clips().duplicateClip(source, name, static_cast<int>(std::clamp(depth, -1e9, 1e9)) - 16384);
 }
 
 void removeSprite(Interpreter& in, Ctx& ctx, Step&) {
     Object* clip = in.targetFor(ctx, ctx.pop());
     if (clip)
-        in.removeClip(clip);
+        in.clips().removeClip(clip);
 }
 
 // StartDrag: target, lock centre, constrain, then (when constrained) the

@@ -10,6 +10,8 @@
 #include <numbers>
 
 #include "../input/InputDispatcher.h"
+#include "ClipBridge.h"
+#include "Heap.h"
 #include "Interpreter.h"
 
 namespace swf::avm1 {
@@ -99,9 +101,90 @@ Box localBox(const DisplayObject& object) {
     return object.children ? contentBox(*object.children, 0) : characterBox(object.character);
 }
 
+// The chain of display objects from the root down to the one with a serial.
+bool findPath(DisplayList& list, uint64_t serial, std::vector<DisplayObject*>& path) {
+    if (path.size() > detail::TimelineRunner::kMaxNesting + 1)
+        return false;
+    for (auto& [depth, object] : list.objects()) {
+        if (!object.children)
+            continue;
+        path.push_back(&object);
+        if (object.serial == serial || findPath(*object.children, serial, path))
+            return true;
+        path.pop_back();
+    }
+    return false;
+}
+
 } // namespace
 
-int Interpreter::propertyIndex(const std::string& name) {
+Object* ClipBridge::clipForSerial(uint64_t serial) {
+    if (serial == 0)
+        return m_root;
+    if (Object* clip = known(serial))
+        return clip;
+    std::vector<DisplayObject*> path;
+    if (!findPath(m_stage.rootList, serial, path))
+        return nullptr;
+    Object* clip = m_root;
+    for (DisplayObject* object : path)
+        clip = clipObject(clip, *object);
+    return clip;
+}
+
+Object* ClipBridge::known(uint64_t serial) const {
+    auto it = m_clips.find(serial);
+    return it == m_clips.end() ? nullptr : it->second;
+}
+
+void ClipBridge::markLive() {
+    Heap::mark(m_root);
+    for (const auto& [id, ctor] : m_classes)
+        Heap::mark(ctor);
+    std::vector<DisplayList*> work{&m_stage.rootList};
+    for (size_t i = 0; i < work.size(); ++i)
+        for (auto& [depth, object] : work[i]->objects()) {
+            if (!object.children)
+                continue;
+            if (Object* clip = known(object.serial))
+                Heap::mark(clip);
+            work.push_back(object.children.get());
+        }
+}
+
+void ClipBridge::forgetUnmarked() {
+    std::erase_if(m_clips, [](const auto& entry) { return !entry.second->marked; });
+}
+
+void ClipBridge::registerClass(const std::string& exportName, Object* ctor) {
+    uint16_t id = exportedCharacter(exportName);
+    if (id == 0)
+        return; // nothing exported by that name: no clip can take the class
+    if (ctor)
+        m_classes[id] = ctor;
+    else
+        m_classes.erase(id);
+}
+
+Object* ClipBridge::classOfCharacter(uint16_t characterId) const {
+    auto it = m_classes.find(characterId);
+    return it == m_classes.end() ? nullptr : it->second;
+}
+
+void ClipBridge::applyClass(Object* clip, Object* ctor, Object* init) {
+    Object* proto = m_in.get(ctor, "prototype").objectOrNull();
+    if (proto)
+        clip->setProto(proto);
+    clip->define("__constructor__", ctor, PropFlag::DontEnum);
+    if (m_in.version() < 6)
+        clip->define("constructor", ctor, PropFlag::DontEnum);
+    if (init)
+        for (const auto& name : m_in.enumerate(init))
+            m_in.set(clip, name, m_in.get(init, name));
+    m_in.call(ctor, clip, {}, proto);
+}
+
+int ClipBridge::propertyIndex(const std::string& name) {
     if (name.empty() || name[0] != '_')
         return -1;
     for (int i = 0; i < kPropertyCount; ++i) {
@@ -113,13 +196,13 @@ int Interpreter::propertyIndex(const std::string& name) {
     return -1;
 }
 
-Object* Interpreter::clipObject(Object* parent, DisplayObject& object) {
+Object* ClipBridge::clipObject(Object* parent, DisplayObject& object) {
     auto it = m_clips.find(object.serial);
     if (it != m_clips.end()) {
         it->second->clipDepth = object.depth;
         return it->second;
     }
-    Object* clip = make(ObjectKind::Clip, m_realm.clipProto);
+    Object* clip = m_in.make(ObjectKind::Clip, m_in.realm().clipProto);
     clip->clipSerial = object.serial;
     clip->clipParent = parent;
     clip->clipDepth = object.depth;
@@ -128,7 +211,7 @@ Object* Interpreter::clipObject(Object* parent, DisplayObject& object) {
     return clip;
 }
 
-bool Interpreter::resolve(Object* clip, ClipRef& out) {
+bool ClipBridge::resolve(Object* clip, ClipRef& out) {
     if (!clip || !clip->isClip())
         return false;
     if (clip == m_root) {
@@ -164,7 +247,7 @@ bool Interpreter::resolve(Object* clip, ClipRef& out) {
     return true;
 }
 
-Object* Interpreter::childByName(Object* clip, const std::string& name) {
+Object* ClipBridge::childByName(Object* clip, const std::string& name) {
     ClipRef ref;
     if (name.empty() || !resolve(clip, ref))
         return nullptr;
@@ -174,7 +257,7 @@ Object* Interpreter::childByName(Object* clip, const std::string& name) {
     return nullptr;
 }
 
-std::string Interpreter::targetPath(Object* clip) {
+std::string ClipBridge::targetPath(Object* clip) {
     if (!clip || clip == m_root || !clip->isClip())
         return "_level0";
     std::vector<std::string> names;
@@ -186,7 +269,7 @@ std::string Interpreter::targetPath(Object* clip) {
     return path;
 }
 
-std::string Interpreter::slashPath(Object* clip) {
+std::string ClipBridge::slashPath(Object* clip) {
     if (!clip || clip == m_root || !clip->isClip())
         return "/";
     std::vector<std::string> names;
@@ -198,7 +281,7 @@ std::string Interpreter::slashPath(Object* clip) {
     return path;
 }
 
-Value Interpreter::clipProperty(Object* clip, int index) {
+Value ClipBridge::clipProperty(Object* clip, int index) {
     ClipRef ref;
     if (!resolve(clip, ref))
         return {};
@@ -239,7 +322,7 @@ Value Interpreter::clipProperty(Object* clip, int index) {
     case 13:
         return o ? defaultName(*o) : std::string();
     case 14: {
-        input::InputDispatcher* in = input();
+        input::InputDispatcher* in = m_in.input();
         uint64_t drop = in && o && in->dragged() == o->serial ? in->dropTarget() : 0;
         Object* target = drop ? clipForSerial(drop) : nullptr;
         return target ? slashPath(target) : std::string();
@@ -256,11 +339,11 @@ Value Interpreter::clipProperty(Object* clip, int index) {
         return std::string("HIGH");
     case 20:
     case 21: {
-        if (!input())
+        if (!m_in.input())
             return 0.0;
-        geometry::Point stage = input()->pointer();
+        geometry::Point stage = m_in.input()->pointer();
         Matrix inverse;
-        if (!geometry::invert(clipToStage(clip), inverse))
+        if (!geometry::invert(m_in.clipToStage(clip), inverse))
             return 0.0;
         geometry::Point local = geometry::apply(inverse, stage);
         return (index == 20 ? local.x : local.y) / 20.0;
@@ -270,21 +353,21 @@ Value Interpreter::clipProperty(Object* clip, int index) {
     }
 }
 
-void Interpreter::setClipProperty(Object* clip, int index, const Value& v) {
+void ClipBridge::setClipProperty(Object* clip, int index, const Value& v) {
     ClipRef ref;
     if (!resolve(clip, ref))
         return;
     DisplayObject* o = ref.object;
     if (index == 13) {
         if (o) {
-            o->name = toString(v);
+            o->name = m_in.toString(v);
             clip->clipName = defaultName(*o);
         }
         return;
     }
     if (!o)
         return; // FIXME: the root's own position, scale and alpha are not kept
-    double n = toNumber(v);
+    double n = m_in.toNumber(v);
     Matrix& m = o->matrix;
     auto finite = [&] { return std::isfinite(n); };
     double xs = std::hypot(m.a, m.b), ys = std::hypot(m.c, m.d);
@@ -322,7 +405,7 @@ void Interpreter::setClipProperty(Object* clip, int index, const Value& v) {
             o->colorTransform.aMult = static_cast<int16_t>(std::clamp(n * 2.56, -32768.0, 32767.0));
         break;
     case 7:
-        o->visible = toBoolean(v);
+        o->visible = m_in.toBoolean(v);
         break;
     case 8:
     case 9: {
@@ -347,12 +430,12 @@ void Interpreter::setClipProperty(Object* clip, int index, const Value& v) {
     }
 }
 
-int Interpreter::frameFromLabel(Object* clip, const std::string& label) {
+int ClipBridge::frameFromLabel(Object* clip, const std::string& label) {
     ClipRef ref;
     if (!resolve(clip, ref) || !ref.timeline)
         return 0;
     for (const auto& l : ref.timeline->labels)
-        if (clip->sameName(l.name, label) || (version() < 7 && l.name == label))
+        if (clip->sameName(l.name, label) || (m_in.version() < 7 && l.name == label))
             return l.frame;
     for (const auto& l : ref.timeline->labels) {
         std::string a = l.name, b = label;
@@ -364,10 +447,10 @@ int Interpreter::frameFromLabel(Object* clip, const std::string& label) {
     return 0;
 }
 
-void Interpreter::gotoClipFrame(Object* clip, int frame) {
+void ClipBridge::gotoClipFrame(Object* clip, int frame) {
     ClipRef ref;
     // A goto rebuilds display lists: it counts against the frame's budget.
-    if (!charge(kGotoCost) || !resolve(clip, ref) || !ref.timeline)
+    if (!m_in.charge(Interpreter::kGotoCost) || !resolve(clip, ref) || !ref.timeline)
         return;
     frame = std::clamp(frame, 1, ref.timeline->totalFrames);
     detail::TimelineRunner::Instance instance{*ref.timeline, *ref.list, *ref.frame,
@@ -375,19 +458,19 @@ void Interpreter::gotoClipFrame(Object* clip, int frame) {
     m_stage.runner.gotoFrame(instance, frame);
 }
 
-void Interpreter::gotoClip(Object* clip, const Value& frame, bool play) {
+void ClipBridge::gotoClip(Object* clip, const Value& frame, bool play) {
     int number = 0;
     if (frame.isString()) {
         number = frameFromLabel(clip, frame.asString());
         if (number == 0) {
-            double n = numberFromText(frame.asString());
+            double n = m_in.toNumber(Value(frame.asString()));
             if (!(n >= 1))
                 return; // an unknown label goes nowhere
             number = static_cast<int>(std::min(n, 65535.0));
         }
     } else {
         // Frames below 1 (after wrapping to 32 bits) go nowhere.
-        int32_t n = toInt32(frame);
+        int32_t n = m_in.toInt32(frame);
         number = n < 1 ? 0 : static_cast<int>(std::min(n, 65535));
     }
     if (number > 0)
@@ -395,21 +478,17 @@ void Interpreter::gotoClip(Object* clip, const Value& frame, bool play) {
     setPlaying(clip, play);
 }
 
-double Interpreter::numberFromText(const std::string& text) {
-    return toNumber(Value(text));
-}
-
-void Interpreter::setPlaying(Object* clip, bool playing) {
+void ClipBridge::setPlaying(Object* clip, bool playing) {
     ClipRef ref;
     if (resolve(clip, ref))
         *ref.playing = playing;
 }
 
-uint16_t Interpreter::exportedCharacter(const std::string& name) const {
+uint16_t ClipBridge::exportedCharacter(const std::string& name) const {
     return m_stage.runner.exported(name);
 }
 
-Object* Interpreter::placeClip(Object* parent, uint16_t characterId, const std::string& name, int depth) {
+Object* ClipBridge::placeClip(Object* parent, uint16_t characterId, const std::string& name, int depth) {
     ClipRef ref;
     if (!resolve(parent, ref) || depth < -kDepthOffset || depth > 65535 - kDepthOffset)
         return nullptr;
@@ -426,11 +505,11 @@ Object* Interpreter::placeClip(Object* parent, uint16_t characterId, const std::
     return object->children ? clipObject(parent, *object) : nullptr;
 }
 
-Object* Interpreter::createEmptyClip(Object* parent, const std::string& name, int depth) {
+Object* ClipBridge::createEmptyClip(Object* parent, const std::string& name, int depth) {
     return placeClip(parent, 0, name, depth);
 }
 
-void Interpreter::removeClip(Object* clip) {
+void ClipBridge::removeClip(Object* clip) {
     ClipRef ref;
     if (!resolve(clip, ref) || ref.isRoot() || ref.object->depth < kDepthOffset)
         return; // only clips at script depths can be removed
@@ -440,7 +519,7 @@ void Interpreter::removeClip(Object* clip) {
     m_stage.runner.removeAt(*parent.list, ref.object->depth);
 }
 
-Object* Interpreter::duplicateClip(Object* clip, const std::string& name, int depth) {
+Object* ClipBridge::duplicateClip(Object* clip, const std::string& name, int depth) {
     ClipRef ref;
     if (!resolve(clip, ref) || ref.isRoot())
         return nullptr;
@@ -466,7 +545,7 @@ Object* Interpreter::duplicateClip(Object* clip, const std::string& name, int de
     return copy;
 }
 
-bool Interpreter::swapDepths(Object* clip, const Value& with) {
+bool ClipBridge::swapDepths(Object* clip, const Value& with) {
     ClipRef ref;
     if (!resolve(clip, ref) || ref.isRoot())
         return false;
@@ -481,7 +560,7 @@ bool Interpreter::swapDepths(Object* clip, const Value& with) {
             return false;
         to = otherRef.object->depth;
     } else {
-        double d = toInteger(with) + kDepthOffset;
+        double d = m_in.toInteger(with) + kDepthOffset;
         if (!(d >= 0 && d <= 65535))
             return false;
         to = static_cast<int>(d);

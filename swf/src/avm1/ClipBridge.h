@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <swf/avm1/Value.h>
+
+#include "../Timeline.h"
+#include "../TimelineRunner.h"
+
+namespace swf {
+class Dictionary;
+class DisplayList;
+struct DisplayObject;
+} // namespace swf
+
+namespace swf::avm1 {
+
+class Interpreter;
+class Object;
+
+// What the interpreter drives: the player's root timeline and its state.
+struct Stage {
+    detail::TimelineRunner& runner;
+    const Dictionary& dictionary;
+    const detail::Timeline& rootTimeline;
+    DisplayList& rootList;
+    int& rootFrame;
+    bool& rootPlaying;
+    int version;
+    double frameRate;
+    Rect frameSize{}; // twips
+};
+
+// A clip's display object found again from its script object.
+struct ClipRef {
+    DisplayObject* object = nullptr; // null for the root
+    DisplayList* list = nullptr;     // its children
+    int* frame = nullptr;
+    bool* playing = nullptr;
+    const detail::Timeline* timeline = nullptr; // null: no frames (empty clip)
+    int nesting = 0;
+    uint64_t serial = 0;
+    bool isRoot() const { return object == nullptr; }
+};
+
+// The bridge between script objects and the display list: one script object
+// per clip, found again by its display object's serial; clip properties;
+// timeline control; clips placed, copied and removed by scripts; the classes
+// scripts give to exported symbols. A script object outlives its display
+// object, so every use resolves it first.
+class ClipBridge {
+  public:
+    ClipBridge(Interpreter& in, Stage stage) : m_in(in), m_stage(stage) {}
+
+    const Stage& stage() const { return m_stage; }
+    Object* root() const { return m_root; }
+    void setRoot(Object* root) { m_root = root; }
+
+    // The script object of a display object (made on first use).
+    Object* clipObject(Object* parent, DisplayObject& object);
+    // The script object of a display object scripts have already seen, or null.
+    Object* known(uint64_t serial) const;
+    Object* clipForSerial(uint64_t serial); // null when no such clip is on stage
+    bool resolve(Object* clip, ClipRef& out);
+    Object* childByName(Object* clip, const std::string& name);
+    std::string targetPath(Object* clip);
+    std::string slashPath(Object* clip);
+
+    // The numbered properties (_x = 0 ... _ymouse = 21); -1 for other names.
+    static int propertyIndex(const std::string& name);
+    Value clipProperty(Object* clip, int index);
+    void setClipProperty(Object* clip, int index, const Value& v);
+
+    void gotoClip(Object* clip, const Value& frame, bool play);
+    void gotoClipFrame(Object* clip, int frame);
+    void setPlaying(Object* clip, bool playing);
+    int frameFromLabel(Object* clip, const std::string& label);
+
+    Object* placeClip(Object* parent, uint16_t characterId, const std::string& name, int depth);
+    void removeClip(Object* clip);
+    Object* duplicateClip(Object* clip, const std::string& name, int depth);
+    Object* createEmptyClip(Object* parent, const std::string& name, int depth);
+    bool swapDepths(Object* clip, const Value& with);
+    uint16_t exportedCharacter(const std::string& name) const;
+
+    // Object.registerClass: clips of an exported symbol become instances of
+    // a class; a null constructor takes the class away again.
+    void registerClass(const std::string& exportName, Object* ctor);
+    Object* classOfCharacter(uint16_t characterId) const;
+    // Gives a clip its class: the class's prototype, then the initial
+    // members, then the constructor run on the clip.
+    void applyClass(Object* clip, Object* ctor, Object* init);
+
+    // For the collector: marks the classes and the script objects of clips
+    // on stage; then forgets the clips left unmarked.
+    void markLive();
+    void forgetUnmarked();
+
+  private:
+    Interpreter& m_in;
+    Stage m_stage;
+    Object* m_root = nullptr;
+    std::unordered_map<uint64_t, Object*> m_clips;
+    // Registered classes by the character they were exported as.
+    std::unordered_map<uint16_t, Object*> m_classes;
+};
+
+} // namespace swf::avm1
