@@ -7,6 +7,8 @@
 #include "app/MoviePlayer.h"
 #include "app/Twips.h"
 #include "app/widgets/ClickLabel.h"
+#include "playback/FullScreen.h"
+#include "playback/frmFullScreen.h"
 #include "support/WindowFixture.h"
 
 #include <QGuiApplication>
@@ -285,6 +287,63 @@ TEST_F(WindowManagementTest, DraggingTheCaptionMovesTheWindowExactly) {
     // The button is known to be up again once the pointer moves on.
     pointer->moveTo(window->Player()->mapToGlobal(window->Player()->rect().center()));
     EXPECT_TRUE(waitFor([] { return QGuiApplication::mouseButtons() == Qt::NoButton; }));
+}
+
+// What the screen shows where `widget` is: the server's picture on X, the
+// widget's own drawing elsewhere.
+QImage shownOnScreen(QWidget& widget) {
+    const QRect area(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+    if (onX11())
+        return widget.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    return widget.grab().toImage();
+}
+
+TEST_F(WindowManagementTest, FullScreenCoversTheScreenAndEscapeReturnsAtTheSameFrame) {
+    window->openMovieFile(writeTestMovie(makeTempFolder() + "/m.swf", 40));
+    MoviePlayer* player = window->Player();
+    player->Stop();
+    player->GotoFrame(9);
+    settle();
+    QImage before;
+    ASSERT_TRUE(waitFor([&] {
+        before = shownOnScreen(*player);
+        return before.pixelColor(2, 2) == QColor(0x20, 0x40, 0x80);
+    })) << "the movie was not drawn in the window";
+
+    // The toolbar's button, as a user clicks it.
+    QWidget* button = child(*window, "Image9");
+    const QPoint centre = button->mapToGlobal(button->rect().center());
+    pointer->moveTo(centre + QPoint(3, 3));
+    pointer->moveTo(centre);
+    pointer->press();
+    pointer->release();
+    ASSERT_TRUE(
+        waitFor([&] { return window->fullScreen().window() && window->fullScreen().window()->isVisible(); }));
+    frmFullScreen* fullScreen = window->fullScreen().window();
+    // Whatever mode the display ended up in, the window covers all of it.
+    ASSERT_TRUE(waitFor([&] {
+        const QRect screen = fullScreen->screen()->geometry();
+        return (onX11() ? serverGeometry(fullScreen->winId()) : fullScreen->geometry()) == screen &&
+               fullScreen->FullScreenPlayer()->size() == screen.size();
+    })) << describe(fullScreen->geometry())
+        << " on " << describe(fullScreen->screen()->geometry());
+    EXPECT_TRUE(waitFor([&] {
+        const QImage shown = shownOnScreen(*fullScreen);
+        return shown.pixelColor(0, 0) == QColor(0x20, 0x40, 0x80) &&
+               shown.pixelColor(shown.width() - 1, shown.height() - 1) == QColor(0x20, 0x40, 0x80);
+    })) << "the movie does not fill the screen";
+    EXPECT_EQ(player->CurrentFrame(), std::optional<int>(9));
+
+    if (onX11()) {
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+    } else {
+        QTest::keyClick(fullScreen->FullScreenPlayer(), Qt::Key_Escape);
+    }
+    ASSERT_TRUE(waitFor([&] { return !fullScreen->isVisible(); })) << "Escape did not leave full screen";
+    EXPECT_EQ(player->CurrentFrame(), std::optional<int>(9));
+    EXPECT_FALSE(player->Playing());
+    EXPECT_TRUE(waitFor([&] { return shownOnScreen(*player) == before; }))
+        << "the window does not show the frame it showed before";
 }
 
 } // namespace
