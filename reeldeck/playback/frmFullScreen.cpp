@@ -12,11 +12,10 @@
 #include <QWindow>
 
 frmFullScreen::frmFullScreen(MoviePlayer* fullScreenPlayer)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_player(fullScreenPlayer),
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_player(fullScreenPlayer),
       m_command1(new QPushButton(QStringLiteral("Command1"), this)) {
     setObjectName(QStringLiteral("frmFullScreen"));
     setWindowTitle(QStringLiteral("Reel Deck (FullScreen)"));
-    setWindowIcon(QApplication::windowIcon());
     fillBackground(*this, Qt::black);
     setGeometry(twipsRect(-60, -60, 9750, 7305));
 
@@ -37,6 +36,8 @@ frmFullScreen::frmFullScreen(MoviePlayer* fullScreenPlayer)
 void frmFullScreen::showOver(QWidget* onScreenOf) {
     QScreen* screen =
         onScreenOf && onScreenOf->screen() ? onScreenOf->screen() : QApplication::primaryScreen();
+    if (onScreenOf)
+        setWindowIcon(onScreenOf->windowIcon());
     if (screen && !isVisible()) {
         setScreen(screen);
         setGeometry(screen->geometry());

@@ -333,6 +333,13 @@ TEST_F(WindowManagementTest, FullScreenCoversTheScreenAndEscapeReturnsAtTheSameF
                shown.pixelColor(shown.width() - 1, shown.height() - 1) == QColor(0x20, 0x40, 0x80);
     })) << "the movie does not fill the screen";
     EXPECT_EQ(player->CurrentFrame(), std::optional<int>(9));
+    if (onX11()) {
+        // Full screen, and of a kind task bars leave out (they list normal windows).
+        const QString state = windowProperty(fullScreen->winId(), "_NET_WM_STATE");
+        EXPECT_TRUE(state.contains(QStringLiteral("_NET_WM_STATE_FULLSCREEN"))) << state.toStdString();
+        const QString type = windowProperty(fullScreen->winId(), "_NET_WM_WINDOW_TYPE");
+        EXPECT_TRUE(type.contains(QStringLiteral("_NET_WM_WINDOW_TYPE_UTILITY"))) << type.toStdString();
+    }
 
     if (onX11()) {
         QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
