@@ -8,6 +8,19 @@
 
 namespace swf::avm1 {
 
+Value Interpreter::add(const Value& left, const Value& right) {
+    Value b = toPrimitive(right);
+    Value a = toPrimitive(left);
+    if (a.isString() || b.isString()) {
+        std::string text = toString(a);
+        std::string tail = toString(b);
+        if (!checkLength(text.size() + tail.size()))
+            return Value();
+        return text + tail;
+    }
+    return toNumber(a) + toNumber(b);
+}
+
 double Interpreter::toNumber(const Value& v) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     switch (v.type()) {

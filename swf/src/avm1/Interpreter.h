@@ -111,6 +111,7 @@ class Interpreter : public detail::ActionSink {
     bool looseEquals(const Value& a, const Value& b);
     static bool strictEquals(const Value& a, const Value& b);
     Value lessThan(const Value& a, const Value& b); // true, false or undefined (NaN)
+    Value add(const Value& a, const Value& b);      // the + operator: text joins, numbers add
 
     // Members.
     Value get(Object* o, const std::string& name);

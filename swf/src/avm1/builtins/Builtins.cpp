@@ -13,11 +13,11 @@ void installBuiltins(Interpreter& in) {
 
     using Installer = void (*)(Interpreter&);
     static constexpr Installer kInstallers[] = {
-        installObjectClass, installFunctionClass,  installNumberClass,   installBooleanClass,
-        installErrorClass,  installAsBroadcaster,  installArrayClass,    installStringClass,
-        installMathObject,  installMovieClipClass, installDateClass,     installGlobalFunctions,
-        installKeyBuiltins, installMouseBuiltins,  installStageBuiltins, installSelectionBuiltins,
-        installXmlClasses,
+        installObjectClass, installFunctionClass,   installNumberClass,   installBooleanClass,
+        installErrorClass,  installAsBroadcaster,   installArrayClass,    installStringClass,
+        installMathObject,  installMovieClipClass,  installDateClass,     installGlobalFunctions,
+        installKeyBuiltins, installMouseBuiltins,   installStageBuiltins, installSelectionBuiltins,
+        installXmlClasses,  installGeometryClasses,
     };
     for (Installer install : kInstallers)
         install(in);

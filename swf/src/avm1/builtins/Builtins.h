@@ -23,6 +23,7 @@ void installMouseBuiltins(Interpreter& in);
 void installStageBuiltins(Interpreter& in);
 void installSelectionBuiltins(Interpreter& in);
 void installXmlClasses(Interpreter& in);
+void installGeometryClasses(Interpreter& in);
 
 // Makes _global, the root prototypes and every built-in.
 void installBuiltins(Interpreter& in);

@@ -65,16 +65,11 @@ void toInteger(Interpreter& in, Ctx& ctx, Step&) {
 }
 
 void add2(Interpreter& in, Ctx& ctx, Step&) {
-    Value b = in.toPrimitive(ctx.pop());
-    Value a = in.toPrimitive(ctx.pop());
-    if (a.isString() || b.isString()) {
-        std::string text = in.toString(a);
-        std::string tail = in.toString(b);
-        if (in.checkLength(text.size() + tail.size()))
-            ctx.stack.emplace_back(text + tail);
-    } else {
-        ctx.stack.emplace_back(in.toNumber(a) + in.toNumber(b));
-    }
+    Value b = ctx.pop();
+    Value a = ctx.pop();
+    Value sum = in.add(a, b);
+    if (!in.unwinding())
+        ctx.stack.push_back(std::move(sum));
 }
 
 void less2(Interpreter& in, Ctx& ctx, Step&) {
