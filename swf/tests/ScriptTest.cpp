@@ -703,6 +703,108 @@ TEST(Script, XmlNodesLinkAndMoveBetweenParents) {
                                                           "<r><a><b>t</b></a></r>"}));
 }
 
+// new flash.geom.<type>(numbers...)
+void newGeom(ActionAssembler& a, const std::string& type, const std::vector<double>& numbers) {
+    for (auto it = numbers.rbegin(); it != numbers.rend(); ++it)
+        a.num(*it);
+    a.i32(static_cast<int32_t>(numbers.size()));
+    pushPath(a, "flash.geom");
+    a.str(type).op(ActionCode::NewMethod);
+}
+
+// object.method(numbers...) on the object on top of the stack, its answer traced.
+void callOnTop(ActionAssembler& a, const std::string& method, int argc) {
+    a.str("o").op(ActionCode::StackSwap).op(kSetVariable); // o = top
+    a.i32(argc).str("o").op(kGetVariable).str(method).op(kCallMethod).trace();
+}
+
+TEST(Script, GeometryClassesFollowTheScriptOperators) {
+    struct Case {
+        const char* what;
+        std::function<void(ActionAssembler&)> code;
+        const char* traced;
+    };
+    const Case cases[] = {
+        {"point length",
+         [](ActionAssembler& a) {
+             newGeom(a, "Point", {3, 4});
+             a.str("length").op(kGetMember).trace();
+         },
+         "5"},
+        {"point add",
+         [](ActionAssembler& a) {
+             newGeom(a, "Point", {3, 4});
+             newGeom(a, "Point", {1, 2});
+             callOnTop(a, "add", 1);
+         },
+         "(x=4, y=6)"},
+        {"point add of nothing",
+         [](ActionAssembler& a) {
+             newGeom(a, "Point", {1, 2});
+             callOnTop(a, "add", 0);
+         },
+         "(x=NaN, y=NaN)"},
+        {"interpolate",
+         [](ActionAssembler& a) {
+             a.num(0.25);
+             newGeom(a, "Point", {10, 20});
+             newGeom(a, "Point", {0, 0});
+             a.i32(3);
+             pushPath(a, "flash.geom.Point");
+             a.str("interpolate").op(kCallMethod).trace();
+         },
+         "(x=7.5, y=15)"},
+        {"moving the top keeps the bottom",
+         [](ActionAssembler& a) {
+             newGeom(a, "Rectangle", {1, 3, 5, 7});
+             a.str("r").op(ActionCode::StackSwap).op(kSetVariable);
+             a.str("r").op(kGetVariable).str("top").i32(0).op(kSetMember);
+             a.str("r").op(kGetVariable).trace();
+         },
+         "(x=1, y=0, w=5, h=10)"},
+        {"contains with a missing coordinate",
+         [](ActionAssembler& a) {
+             a.num(1);
+             newGeom(a, "Rectangle", {1, 3, 5, 7});
+             callOnTop(a, "contains", 1);
+         },
+         "undefined"},
+        {"contains outside",
+         [](ActionAssembler& a) {
+             a.num(2).num(1);
+             newGeom(a, "Rectangle", {1, 3, 5, 7});
+             callOnTop(a, "contains", 2);
+         },
+         "false"},
+        {"union",
+         [](ActionAssembler& a) {
+             newGeom(a, "Rectangle", {3, 5, 7, 9});
+             newGeom(a, "Rectangle", {1, 3, 5, 7});
+             callOnTop(a, "union", 1);
+         },
+         "(x=1, y=3, w=9, h=11)"},
+        {"intersection",
+         [](ActionAssembler& a) {
+             newGeom(a, "Rectangle", {3, 5, 7, 9});
+             newGeom(a, "Rectangle", {1, 3, 5, 7});
+             callOnTop(a, "intersection", 1);
+         },
+         "(x=3, y=5, w=3, h=5)"},
+        {"disjoint intersection is empty",
+         [](ActionAssembler& a) {
+             newGeom(a, "Rectangle", {30, 50, 1, 1});
+             newGeom(a, "Rectangle", {1, 3, 5, 7});
+             callOnTop(a, "intersection", 1);
+         },
+         "(x=0, y=0, w=0, h=0)"},
+    };
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        c.code(a);
+        EXPECT_EQ(one(a.end()), c.traced) << c.what;
+    }
+}
+
 TEST(Script, EndlessLoopIsStoppedWithOneWarningAndLaterFramesStillRun) {
     SwfWriter w;
     ActionAssembler loop;
