@@ -94,6 +94,7 @@ const char* const kPassing[] = {
     "avm1/typeof_globals",
     "avm1/variable_args",
     "avm1/with_return",
+    "avm1/xml_attributes_read",
     "avm1/xml_ignore_comments",
     "avm1/xml_inspect_createmethods",
     "avm1/xml_inspect_parsexml",

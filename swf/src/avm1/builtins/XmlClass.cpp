@@ -98,8 +98,9 @@ void build(Interpreter& in, Object* parent, const std::vector<xml::Node>& nodes)
         Object* o =
             n.type == xml::Node::Type::Text ? newNode(in, kText, n.value) : newNode(in, kElement, n.name);
         XmlNodeData* data = nodeOf(o);
-        for (const auto& [name, value] : n.attributes)
-            in.set(data->attributes, name, value);
+        // Scripts list members newest first and expect document order.
+        for (auto it = n.attributes.rbegin(); it != n.attributes.rend(); ++it)
+            in.set(data->attributes, it->first, it->second);
         insert(parent, o, nullptr);
         build(in, o, n.children);
     }
@@ -117,7 +118,9 @@ void print(Interpreter& in, Object* node, std::string& out, int depth) {
     if (named) {
         out += '<';
         out += in.toString(data->name);
-        for (const auto& slot : data->attributes->slots()) {
+        const auto& slots = data->attributes->slots();
+        for (auto it = slots.rbegin(); it != slots.rend(); ++it) {
+            const auto& slot = *it;
             if (slot.flags & PropFlag::DontEnum)
                 continue;
             out += ' ';
