@@ -4,8 +4,10 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 // Xlib's macros (None, Bool, Status, ...) would clash with Qt's names, so it
 // comes last and only this file sees it.
@@ -75,6 +77,43 @@ struct ErrorTrap {
     ErrorTrap() : previous(XSetErrorHandler(noteError)) { g_errorSeen = false; }
     ~ErrorTrap() { XSetErrorHandler(previous); }
 };
+
+// The screen's size as the server has it now. Xlib's own record of it
+// changes only when a change event is read, which this connection never does.
+std::pair<int, int> rootSize(Display* display, Window root) {
+    Window rootOfRoot = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(display, root, &rootOfRoot, &x, &y, &width, &height, &border, &depth))
+        return {DisplayWidth(display, DefaultScreen(display)),
+                DisplayHeight(display, DefaultScreen(display))};
+    return {int(width), int(height)};
+}
+
+// Makes the screen exactly as large as its outputs show, as a mode change
+// of the whole display does: a smaller mode leaves no part of the desktop
+// out of sight, and everyone (window managers too) hears of the new size.
+void fitScreenToOutputs(Display* display, Window root) {
+    Resources resources{XRRGetScreenResourcesCurrent(display, root)};
+    if (!resources.value)
+        return;
+    int width = 0;
+    int height = 0;
+    for (int i = 0; i < resources.value->ncrtc; ++i) {
+        CrtcInfo crtc{XRRGetCrtcInfo(display, resources.value, resources.value->crtcs[i])};
+        if (!crtc.value || crtc.value->mode == 0)
+            continue;
+        width = std::max(width, crtc.value->x + int(crtc.value->width));
+        height = std::max(height, crtc.value->y + int(crtc.value->height));
+    }
+    const int screenNumber = DefaultScreen(display);
+    const auto [screenWidth, screenHeight] = rootSize(display, root);
+    if (width <= 0 || height <= 0 || (width == screenWidth && height == screenHeight))
+        return;
+    const double mmPerPixel = DisplayWidthMM(display, screenNumber) / double(std::max(1, screenWidth));
+    XRRSetScreenSize(display, root, width, height, int(width * mmPerPixel), int(height * mmPerPixel));
+    XSync(display, False);
+}
 
 } // namespace
 
@@ -165,8 +204,7 @@ DisplayModes::Change XRandrDisplayModes::setMode(const QString& outputName, QSiz
         const int width = sideways(crtc.value->rotation) ? size.height() : size.width();
         const int height = sideways(crtc.value->rotation) ? size.width() : size.height();
         const int screenNumber = DefaultScreen(display);
-        const int screenWidth = DisplayWidth(display, screenNumber);
-        const int screenHeight = DisplayHeight(display, screenNumber);
+        const auto [screenWidth, screenHeight] = rootSize(display, m_connection->root);
         const int neededWidth = std::max(screenWidth, crtc.value->x + width);
         const int neededHeight = std::max(screenHeight, crtc.value->y + height);
         ErrorTrap trap;
@@ -180,7 +218,10 @@ DisplayModes::Change XRandrDisplayModes::setMode(const QString& outputName, QSiz
                                                crtc.value->x, crtc.value->y, chosen, crtc.value->rotation,
                                                crtc.value->outputs, crtc.value->noutput);
         XSync(display, False);
-        return status == RRSetConfigSuccess && !g_errorSeen ? Change::Done : Change::Failed;
+        if (status != RRSetConfigSuccess || g_errorSeen)
+            return Change::Failed;
+        fitScreenToOutputs(display, m_connection->root);
+        return Change::Done;
     }
     return Change::Failed;
 }

@@ -41,6 +41,21 @@ void frmFullScreen::showOver(QWidget* onScreenOf) {
     if (screen && !isVisible()) {
         setScreen(screen);
         setGeometry(screen->geometry());
+        // The display mode changes once the window shows. It is shown anew
+        // at the new size, so that a window manager (or, without one, the
+        // window itself) fits it to the mode the screen has now.
+        disconnect(m_screenConnection);
+        m_screenConnection = connect(screen, &QScreen::geometryChanged, this, [this](const QRect& geometry) {
+            if (!isVisible() || geometry == this->geometry())
+                return;
+            QWidget* focused = focusWidget();
+            hide();
+            setGeometry(geometry);
+            showFullScreen();
+            activateWindow();
+            if (focused)
+                focused->setFocus();
+        });
     }
     showFullScreen();
     raise();

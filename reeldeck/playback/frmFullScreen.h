@@ -37,4 +37,5 @@ class frmFullScreen : public QWidget {
     MoviePlayer* m_player;
     QPushButton* m_command1;
     bool m_loaded = false;
+    QMetaObject::Connection m_screenConnection;
 };

@@ -3,6 +3,7 @@
 // an X display by real pointer input, with or without a window manager there
 // (the runner script says which through REELDECK_WINDOW_MANAGER).
 #include "PointerDriver.h"
+#include "XServerModes.h"
 
 #include "app/MoviePlayer.h"
 #include "app/Twips.h"
@@ -299,6 +300,12 @@ QImage shownOnScreen(QWidget& widget) {
 }
 
 TEST_F(WindowManagementTest, FullScreenCoversTheScreenAndEscapeReturnsAtTheSameFrame) {
+    // On X the display really changes to 640 x 480 and back, through the
+    // program's own display modes; the server is first given that mode.
+    const QSize desktop = window->screen()->geometry().size();
+    const bool modeChanges = onX11();
+    if (modeChanges)
+        ASSERT_TRUE(offerModeOnEveryOutput(QSize(640, 480)));
     window->openMovieFile(writeTestMovie(makeTempFolder() + "/m.swf", 40));
     MoviePlayer* player = window->Player();
     player->Stop();
@@ -320,6 +327,10 @@ TEST_F(WindowManagementTest, FullScreenCoversTheScreenAndEscapeReturnsAtTheSameF
     ASSERT_TRUE(
         waitFor([&] { return window->fullScreen().window() && window->fullScreen().window()->isVisible(); }));
     frmFullScreen* fullScreen = window->fullScreen().window();
+    if (modeChanges) {
+        EXPECT_TRUE(waitFor([&] { return fullScreen->screen()->geometry().size() == QSize(640, 480); }))
+            << "the display shows " << describe(fullScreen->screen()->geometry());
+    }
     // Whatever mode the display ended up in, the window covers all of it.
     ASSERT_TRUE(waitFor([&] {
         const QRect screen = fullScreen->screen()->geometry();
@@ -347,6 +358,8 @@ TEST_F(WindowManagementTest, FullScreenCoversTheScreenAndEscapeReturnsAtTheSameF
         QTest::keyClick(fullScreen->FullScreenPlayer(), Qt::Key_Escape);
     }
     ASSERT_TRUE(waitFor([&] { return !fullScreen->isVisible(); })) << "Escape did not leave full screen";
+    EXPECT_TRUE(waitFor([&] { return window->screen()->geometry().size() == desktop; }))
+        << "the display was left at " << describe(window->screen()->geometry());
     EXPECT_EQ(player->CurrentFrame(), std::optional<int>(9));
     EXPECT_FALSE(player->Playing());
     EXPECT_TRUE(waitFor([&] { return shownOnScreen(*player) == before; }))
