@@ -20,7 +20,7 @@ namespace {
 // and prototypes, arrays, functions and registers, try/finally, with, gotos
 // in both directions, labels, sprites' execution order, init actions,
 // duplicated and attached clips, slash and dot paths, case rules, registered
-// clip classes, XML, the geometry classes.
+// clip classes, XML, Point, Rectangle and Matrix.
 const char* const kPassing[] = {
     "avm1/access_unnamed_shape",
     "avm1/array_call_method",
@@ -75,6 +75,7 @@ const char* const kPassing[] = {
     "avm1/logical_ops_swf8",
     "avm1/looping",
     "avm1/looping_real_2_declared_2",
+    "avm1/matrix",
     "avm1/movieclip_init_object",
     "avm1/movieclip_prototype_extension",
     "avm1/new_object_enumerate",

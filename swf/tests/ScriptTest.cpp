@@ -790,6 +790,21 @@ TEST(Script, GeometryClassesFollowTheScriptOperators) {
              callOnTop(a, "intersection", 1);
          },
          "(x=3, y=5, w=3, h=5)"},
+        {"matrix inverse",
+         [](ActionAssembler& a) {
+             newGeom(a, "Matrix", {2, 3, 5, 7, 9, 11});
+             a.str("m").op(ActionCode::StackSwap).op(kSetVariable);
+             a.i32(0).str("m").op(kGetVariable).str("invert").op(kCallMethod).op(kPop);
+             a.str("m").op(kGetVariable).trace();
+         },
+         "(a=-7, b=3, c=5, d=-2, tx=8, ty=-5)"},
+        {"matrix moves a point",
+         [](ActionAssembler& a) {
+             newGeom(a, "Point", {1, 1});
+             newGeom(a, "Matrix", {2, 3, 5, 7, 11, 13});
+             callOnTop(a, "transformPoint", 1);
+         },
+         "(x=18, y=23)"},
         {"disjoint intersection is empty",
          [](ActionAssembler& a) {
              newGeom(a, "Rectangle", {30, 50, 1, 1});

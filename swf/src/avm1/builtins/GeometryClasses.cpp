@@ -1,5 +1,5 @@
-// flash.geom.Point and flash.geom.Rectangle: plain objects with x, y (and
-// width, height) members; every method works on whatever those members hold,
+// flash.geom.Point, Rectangle and Matrix: plain objects with x, y (width,
+// height; a, b, c, d, tx, ty) members; every method works on whatever those members hold,
 // with the script operators' rules, as movies expect.
 #include <algorithm>
 #include <cmath>
@@ -478,6 +478,166 @@ constexpr NativeProperty kRectangleProperties[] = {
     {"size", getSize, setSize},
 };
 
+// ---- Matrix ----
+
+constexpr const char* kMatrixNames[] = {"a", "b", "c", "d", "tx", "ty"};
+
+struct Affine {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+};
+
+Affine affineOf(Interpreter& in, const Value& m) {
+    double v[6];
+    for (size_t i = 0; i < 6; ++i)
+        v[i] = in.toNumber(in.getOf(m, kMatrixNames[i]));
+    return {v[0], v[1], v[2], v[3], v[4], v[5]};
+}
+
+void store(Interpreter& in, Object* self, const Affine& m) {
+    const double v[] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
+    for (size_t i = 0; i < 6; ++i)
+        in.set(self, kMatrixNames[i], v[i]);
+}
+
+// first, then second (the order Matrix.concat applies them).
+Affine then(const Affine& m, const Affine& n) {
+    return {m.a * n.a + m.b * n.c, m.a * n.b + m.b * n.d,          m.c * n.a + m.d * n.c,
+            m.c * n.b + m.d * n.d, m.tx * n.a + m.ty * n.c + n.tx, m.tx * n.b + m.ty * n.d + n.ty};
+}
+
+Value matrixCtor(Interpreter& in, Object* self, std::vector<Value>& args) {
+    if (!in.takeConstructing() || !self)
+        return Value();
+    if (args.empty()) {
+        store(in, self, Affine{});
+        return self;
+    }
+    for (size_t i = 0; i < 6; ++i)
+        in.set(self, kMatrixNames[i], arg(args, i));
+    return self;
+}
+
+Value matrixToString(Interpreter& in, Object* self, std::vector<Value>&) {
+    std::string out = "(";
+    for (size_t i = 0; i < 6; ++i)
+        out += std::string(i ? ", " : "") + kMatrixNames[i] + "=" +
+               in.toString(member(in, self, kMatrixNames[i]));
+    return out + ")";
+}
+
+Value matrixClone(Interpreter& in, Object* self, std::vector<Value>&) {
+    Object* m = in.make(ObjectKind::Plain, prototypeOf(in, "flash.geom.Matrix"));
+    for (const char* name : kMatrixNames)
+        in.set(m, name, member(in, self, name));
+    return m;
+}
+
+Value matrixIdentity(Interpreter& in, Object* self, std::vector<Value>&) {
+    if (self)
+        store(in, self, Affine{});
+    return Value();
+}
+
+Value matrixConcat(Interpreter& in, Object* self, std::vector<Value>& args) {
+    if (self)
+        store(in, self, then(affineOf(in, self), affineOf(in, arg(args, 0))));
+    return Value();
+}
+
+Value matrixInvert(Interpreter& in, Object* self, std::vector<Value>&) {
+    if (!self)
+        return Value();
+    Affine m = affineOf(in, self);
+    double det = m.a * m.d - m.b * m.c;
+    if (det == 0) {
+        store(in, self, Affine{}); // a matrix without an inverse becomes the identity
+        return Value();
+    }
+    store(in, self,
+          {m.d / det, -m.b / det, -m.c / det, m.a / det, (m.c * m.ty - m.d * m.tx) / det,
+           (m.b * m.tx - m.a * m.ty) / det});
+    return Value();
+}
+
+Value matrixRotate(Interpreter& in, Object* self, std::vector<Value>& args) {
+    if (!self)
+        return Value();
+    double angle = in.toNumber(arg(args, 0));
+    double cos = std::cos(angle), sin = std::sin(angle);
+    store(in, self, then(affineOf(in, self), {cos, sin, -sin, cos, 0, 0}));
+    return Value();
+}
+
+Value matrixScale(Interpreter& in, Object* self, std::vector<Value>& args) {
+    if (self)
+        store(in, self,
+              then(affineOf(in, self), {in.toNumber(arg(args, 0)), 0, 0, in.toNumber(arg(args, 1)), 0, 0}));
+    return Value();
+}
+
+Value matrixTranslate(Interpreter& in, Object* self, std::vector<Value>& args) {
+    if (!self)
+        return Value();
+    in.set(self, "tx", sum(in, member(in, self, "tx"), arg(args, 0)));
+    in.set(self, "ty", sum(in, member(in, self, "ty"), arg(args, 1)));
+    return Value();
+}
+
+Affine box(double sx, double sy, double angle, double tx, double ty) {
+    double cos = std::cos(angle), sin = std::sin(angle);
+    return {sx * cos, sy * sin, -sx * sin, sy * cos, tx, ty};
+}
+
+Value matrixCreateBox(Interpreter& in, Object* self, std::vector<Value>& args) {
+    if (self)
+        store(in, self,
+              box(in.toNumber(arg(args, 0)), in.toNumber(arg(args, 1)), in.toNumber(arg(args, 2)),
+                  args.size() > 3 ? in.toNumber(args[3]) : 0, args.size() > 4 ? in.toNumber(args[4]) : 0));
+    return Value();
+}
+
+Value matrixCreateGradientBox(Interpreter& in, Object* self, std::vector<Value>& args) {
+    if (!self)
+        return Value();
+    // Gradients are defined over 1638.4 pixels (32768 twips) centred on 0.
+    double w = in.toNumber(arg(args, 0)), h = in.toNumber(arg(args, 1));
+    double angle = args.size() > 2 ? in.toNumber(args[2]) : 0;
+    double x = args.size() > 3 ? in.toNumber(args[3]) : 0, y = args.size() > 4 ? in.toNumber(args[4]) : 0;
+    store(in, self, box(w / 1638.4, h / 1638.4, angle, x + w / 2, y + h / 2));
+    return Value();
+}
+
+Value transformed(Interpreter& in, Object* self, const Value& point, bool withTranslation) {
+    Affine m = affineOf(in, self);
+    double x = in.toNumber(in.getOf(point, "x")), y = in.toNumber(in.getOf(point, "y"));
+    double px = m.a * x + m.c * y + (withTranslation ? m.tx : 0);
+    double py = m.b * x + m.d * y + (withTranslation ? m.ty : 0);
+    return makePoint(in, px, py);
+}
+
+Value matrixTransformPoint(Interpreter& in, Object* self, std::vector<Value>& args) {
+    return self ? transformed(in, self, arg(args, 0), true) : Value();
+}
+
+Value matrixDeltaTransformPoint(Interpreter& in, Object* self, std::vector<Value>& args) {
+    return self ? transformed(in, self, arg(args, 0), false) : Value();
+}
+
+constexpr NativeMethod kMatrixMethods[] = {
+    {"toString", matrixToString},
+    {"clone", matrixClone},
+    {"identity", matrixIdentity},
+    {"concat", matrixConcat},
+    {"invert", matrixInvert},
+    {"rotate", matrixRotate},
+    {"scale", matrixScale},
+    {"translate", matrixTranslate},
+    {"createBox", matrixCreateBox},
+    {"createGradientBox", matrixCreateGradientBox},
+    {"transformPoint", matrixTransformPoint},
+    {"deltaTransformPoint", matrixDeltaTransformPoint},
+};
+
 // _global.flash.geom, made on first use.
 Object* geometryPackage(Interpreter& in) {
     Object* global = in.global();
@@ -510,6 +670,7 @@ void installGeometryClasses(Interpreter& in) {
              .statics = kPointStatics});
     install("Rectangle", "flash.geom.Rectangle",
             {.constructor = rectangleCtor, .methods = kRectangleMethods, .properties = kRectangleProperties});
+    install("Matrix", "flash.geom.Matrix", {.constructor = matrixCtor, .methods = kMatrixMethods});
 }
 
 } // namespace swf::avm1
