@@ -13,7 +13,11 @@ function(reeldeck_add_test name)
   add_test(NAME ${name} COMMAND ${name})
   set(env "REELDECK_CORPUS=${PROJECT_SOURCE_DIR}/../shared/corpus")
   if(ARG_QT)
-    list(APPEND env "QT_QPA_PLATFORM=offscreen" "ASAN_OPTIONS=detect_leaks=0")
+    # The web engine runs in these tests too. Its own library frees some
+    # objects through a base of another size, which the sanitizer would stop
+    # on, so that one check is off; and as root its sandbox cannot run.
+    list(APPEND env "QT_QPA_PLATFORM=offscreen" "ASAN_OPTIONS=detect_leaks=0:new_delete_type_mismatch=0"
+         "QTWEBENGINE_DISABLE_SANDBOX=1")
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
 endfunction()

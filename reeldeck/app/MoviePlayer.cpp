@@ -43,6 +43,7 @@ MoviePlayer::MoviePlayer(std::shared_ptr<Playback> playback, QWidget* parent)
     connect(m_playback.get(), &Playback::movieChanged, this, [this] { m_renderer.clearCaches(); });
     connect(m_playback.get(), &Playback::readyStateChanged, this, &MoviePlayer::OnReadyStateChange);
     connect(m_playback.get(), &Playback::loadFailed, this, &MoviePlayer::loadFailed);
+    connect(m_playback.get(), &Playback::downloadProgress, this, &MoviePlayer::downloadProgress);
 }
 
 MoviePlayer::~MoviePlayer() = default;
@@ -55,12 +56,21 @@ void MoviePlayer::setMovie(const QString& movie) {
     m_playback->setMovie(movie);
 }
 
+bool MoviePlayer::downloading() const {
+    return m_playback->downloading();
+}
+
+void MoviePlayer::holdAddress(const QString& address) {
+    m_playback->holdAddress(address);
+}
+
 void MoviePlayer::Play() {
     if (m_playback->session().hasMovie())
         m_playback->play();
 }
 
 void MoviePlayer::Stop() {
+    m_playback->cancelDownload();
     if (m_playback->session().hasMovie())
         m_playback->stop();
 }

@@ -28,6 +28,10 @@ class MoviePlayer : public QWidget {
 
     QString Movie() const;
     void setMovie(const QString& movie); // loads it; it starts playing, Play being on
+    // An http or https movie is downloaded first (see Playback::setMovie).
+    bool downloading() const;
+    // The address becomes the movie's name; nothing is loaded from it.
+    void holdAddress(const QString& address);
     void Play();
     void Stop();
     void Rewind();
@@ -54,6 +58,8 @@ class MoviePlayer : public QWidget {
     void OnReadyStateChange(int newState);
     // A Movie assignment that left the player empty, with the reason in one line.
     void loadFailed(const QString& reason);
+    // How far the download of a movie at a web address is; total is -1 while unknown.
+    void downloadProgress(qint64 received, qint64 total);
 
   protected:
     bool event(QEvent* event) override;

@@ -1,6 +1,7 @@
 #include "frmPlayer.h"
 
 #include "../chrome/Chrome.h"
+#include "../chrome/MenuBar.h"
 #include "../chrome/OutsidePages.h"
 #include "../playback/ChangeRes.h"
 #include "../playback/FullScreen.h"
@@ -9,6 +10,7 @@
 #include "../playback/StatusTexts.h"
 #include "../playback/Transport.h"
 #include "../playback/VersionReminder.h"
+#include "../portal/Portal.h"
 #include "../tools/ToolWindows.h"
 #include "Addresses.h"
 #include "ControlSite.h"
@@ -27,6 +29,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
@@ -69,6 +72,8 @@ frmPlayer::frmPlayer(const QString& programFolder, QWidget* parent)
     m_movieOpening = std::make_unique<MovieOpening>(m_controls, *m_transport, m_timer1, m_programFolder);
     m_shortcuts = std::make_unique<PlayerShortcuts>(*this, m_state, *m_transport, *m_movieOpening);
     m_chrome = std::make_unique<Chrome>(m_controls, *this, m_state);
+    m_portal = std::make_unique<Portal>(m_controls, m_state, *m_chrome->menuBar().MenuItemView1(),
+                                        [this] { Resize(); });
     m_tools = std::make_unique<ToolWindows>(*this, *m_controls.Player, m_programFolder);
     m_changeRes = std::make_unique<ChangeRes>(DisplayModes::instance(), *this);
     m_fullScreen = std::make_unique<FullScreen>(*this, *m_controls.Player, *m_changeRes, m_state);
@@ -111,6 +116,13 @@ void frmPlayer::createConnections() {
     connect(m_controls.Player, &MoviePlayer::loadFailed, this, [this](const QString& reason) {
         m_controls.Label3->setText(QStringLiteral("The movie could not be played: ") + reason);
     });
+    connect(m_controls.Player, &MoviePlayer::downloadProgress, this, [this](qint64 received, qint64 total) {
+        m_controls.Label3->setText(StatusTexts::downloading(received, total));
+    });
+    // Enter in the address box presses the hidden default button.
+    connect(m_controls.VisitButton, &QPushButton::clicked, this, &frmPlayer::VisitRun);
+    connect(m_controls.VisitList->lineEdit(), &QLineEdit::returnPressed, m_controls.VisitButton,
+            &QPushButton::click);
 }
 
 void frmPlayer::Load(const QString& commandLine) {
@@ -135,7 +147,8 @@ void frmPlayer::Load(const QString& commandLine) {
     CheckPlayerVersion();
     m_controls.PortalElement->setTop(200);
     m_controls.PortalElement->setOffline(true);
-    // FIXME: loading the address history arrives with the history.
+    // A history that cannot be read leaves the list empty; loading goes on.
+    (void)LoadEntrysReg();
 }
 
 void frmPlayer::handleCommandLine(const QString& commandLine) {
@@ -194,7 +207,7 @@ void frmPlayer::openMovieFile(const QString& fileName) {
 }
 
 void frmPlayer::minternet_Click() {
-    // FIXME: the open-from-internet dialog arrives with its own issue.
+    m_portal->minternet_Click();
 }
 
 void frmPlayer::mfullscreen_Click() {
@@ -202,23 +215,35 @@ void frmPlayer::mfullscreen_Click() {
 }
 
 void frmPlayer::mvisit_Click() {
-    // FIXME: the web panel arrives with the portal; until then the address only stands in VisitList.
+    m_portal->mvisit_Click();
+}
+
+void frmPlayer::mvisitclick() {
+    mvisit_Click();
 }
 
 void frmPlayer::VisitRun() {
-    // FIXME: going to the typed address arrives with the portal.
+    m_portal->VisitRun();
 }
 
 void frmPlayer::symBack_Click() {
-    // FIXME: the portal's back step arrives with the portal.
+    m_portal->symBack_Click();
 }
 
 void frmPlayer::symForward_Click() {
-    // FIXME: the portal's forward step arrives with the portal.
+    m_portal->symForward_Click();
 }
 
 void frmPlayer::mclearhistory_Click() {
-    // FIXME: clearing the address history arrives with the history.
+    m_portal->mclearhistory_Click();
+}
+
+bool frmPlayer::LoadEntrysReg() {
+    return m_portal->LoadEntrysReg();
+}
+
+void frmPlayer::SaveEntrysReg() {
+    m_portal->SaveEntrysReg();
 }
 
 void frmPlayer::mexeex_Click() {
@@ -302,7 +327,7 @@ void frmPlayer::UnloadReelDeck() {
     m_controls.Player->Stop();
     hide();
     RestoreResolution();
-    // FIXME: saving the address history arrives with the history.
+    SaveEntrysReg();
     m_versionReminder->discard();
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window != this)

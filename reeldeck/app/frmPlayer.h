@@ -16,6 +16,7 @@ class Chrome;
 class FullScreen;
 class MovieOpening;
 class PlayerShortcuts;
+class Portal;
 class ChangeRes;
 class ToolWindows;
 class Transport;
@@ -51,6 +52,8 @@ class frmPlayer : public QWidget, public WindowCommands {
     void mhtmlhelp_Click() override;
     void mplayerlink_Click() override;
     void VisitRun() override;
+    // The open-from-internet dialog's way to toggle the web panel.
+    void mvisitclick();
     void UnloadReelDeck() override;
     void symMin_Click() override;
     void symMax_Click() override;
@@ -65,6 +68,10 @@ class frmPlayer : public QWidget, public WindowCommands {
     void Player_OnReadyStateChange(int newState);
     void Slider_PositionChanged(std::int32_t& oldPosition, std::int32_t& newPosition);
     void Timer1_Timer(); // the first-run check
+    // The address history: loaded at start, saved at shutdown. Loading is
+    // false when no history was stored (the list stays empty).
+    bool LoadEntrysReg();
+    void SaveEntrysReg();
     void CheckPlayerVersion();
     // The display mode: recorded once at startup, put back at every way out.
     void RecordResolution();
@@ -95,6 +102,7 @@ class frmPlayer : public QWidget, public WindowCommands {
     ControlSite* Slider() const { return m_controls.Slider; }
     Chrome& chrome() { return *m_chrome; }
     Transport& transport() { return *m_transport; }
+    Portal& portal() { return *m_portal; }
     ToolWindows& tools() { return *m_tools; }
     QTimer& STB_Timer() { return m_stbTimer; }
     QTimer& Timer1() { return m_timer1; }
@@ -148,6 +156,7 @@ class frmPlayer : public QWidget, public WindowCommands {
     std::unique_ptr<Chrome> m_chrome;
     std::unique_ptr<Transport> m_transport;
     std::unique_ptr<PlayerShortcuts> m_shortcuts;
+    std::unique_ptr<Portal> m_portal;
     std::unique_ptr<ToolWindows> m_tools;
     std::unique_ptr<VersionReminder> m_versionReminder;
     std::unique_ptr<ChangeRes> m_changeRes;

@@ -1,5 +1,7 @@
 #include "Playback.h"
 
+#include "MovieDownload.h"
+
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -38,6 +40,11 @@ Playback::Playback(swf::Clock& clock, QObject* parent) : QObject(parent), m_sess
 Playback::~Playback() = default;
 
 void Playback::setMovie(const QString& movie) {
+    cancelDownload();
+    if (MovieDownload::isWebAddress(movie)) {
+        download(movie);
+        return;
+    }
     m_movie = movie;
     m_lastError.clear();
     m_session.unload();
@@ -49,11 +56,29 @@ void Playback::setMovie(const QString& movie) {
         m_lastError = QStringLiteral("The movie is too large.");
     } else {
         const QByteArray bytes = file.readAll();
-        auto loaded = m_session.load(std::span(reinterpret_cast<const uint8_t*>(bytes.constData()),
-                                               static_cast<size_t>(bytes.size())));
-        if (!loaded)
-            m_lastError = QString::fromStdString(loaded.error().message);
+        loadBytes(std::span(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                            static_cast<size_t>(bytes.size())));
     }
+    finishLoad();
+}
+
+void Playback::holdAddress(const QString& address) {
+    cancelDownload();
+    m_movie = address;
+    m_lastError.clear();
+    m_session.unload();
+    schedule();
+    emit movieChanged();
+    emit advanced();
+}
+
+void Playback::loadBytes(std::span<const uint8_t> bytes) {
+    auto loaded = m_session.load(bytes);
+    if (!loaded)
+        m_lastError = QString::fromStdString(loaded.error().message);
+}
+
+void Playback::finishLoad() {
     if (m_session.hasMovie()) {
         // The whole file is in memory at once, so "can play" and "complete" follow each other.
         setReadyState(3);
@@ -66,12 +91,47 @@ void Playback::setMovie(const QString& movie) {
         emit loadFailed(m_lastError);
 }
 
+bool Playback::downloading() const {
+    return m_download && m_download->running();
+}
+
+void Playback::download(const QString& address) {
+    m_movieBeforeDownload = m_movie;
+    m_movie = address;
+    if (!m_download) {
+        m_download = std::make_unique<MovieDownload>();
+        connect(m_download.get(), &MovieDownload::progress, this, &Playback::downloadProgress);
+        connect(m_download.get(), &MovieDownload::finished, this, [this](const QByteArray& bytes) {
+            m_lastError.clear();
+            m_session.unload();
+            loadBytes(std::span(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                static_cast<size_t>(bytes.size())));
+            finishLoad();
+        });
+        connect(m_download.get(), &MovieDownload::failed, this, [this](const QString& reason) {
+            // The movie on show stays, and so does its name.
+            m_movie = m_movieBeforeDownload;
+            m_lastError = reason;
+            emit loadFailed(reason);
+        });
+    }
+    m_download->start(QUrl(address));
+}
+
+void Playback::cancelDownload() {
+    if (!downloading())
+        return;
+    m_download->cancel();
+    m_movie = m_movieBeforeDownload;
+}
+
 void Playback::play() {
     m_session.play();
     schedule();
 }
 
 void Playback::stop() {
+    cancelDownload();
     m_session.stop();
     schedule();
 }

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <span>
 
 #include <swf/Clock.h>
 #include <swf/Session.h>
@@ -13,6 +14,8 @@
 // timer that advances it. Any number of views (the window's movie area, the
 // full-screen player) show it and send it commands; commands are queued in
 // the session and applied right after the handler that sent them returns.
+class MovieDownload;
+
 class Playback : public QObject {
     Q_OBJECT
 
@@ -27,9 +30,18 @@ class Playback : public QObject {
     const swf::Session& session() const { return m_session; }
 
     // The movie property: assigning it loads the file (a path or a file: URL)
-    // at once; a failure leaves no movie and says why in one line.
+    // at once; a failure leaves no movie and says why in one line. An http or
+    // https address is downloaded first: the movie on show plays on until the
+    // new one has arrived, and stays (with its name) when the download fails
+    // or is cancelled, by Stop or by another assignment.
     QString movie() const { return m_movie; }
     void setMovie(const QString& movie);
+    // Takes an address as the movie's name without loading anything from it
+    // (a web page handed to the web panel): no movie, and nothing to report.
+    void holdAddress(const QString& address);
+    bool downloading() const;
+    // Ends a running download; the movie on show and its name stay.
+    void cancelDownload();
     QString lastError() const { return m_lastError; }
     int readyState() const { return m_readyState; }
 
@@ -46,6 +58,8 @@ class Playback : public QObject {
   signals:
     void readyStateChanged(int newState);
     void loadFailed(const QString& reason);
+    // How far the download of a movie at a web address is; total is -1 while unknown.
+    void downloadProgress(qint64 received, qint64 total);
     // A Movie assignment replaced (or removed) the movie.
     void movieChanged();
     // After every advance: views redraw when the picture changed.
@@ -53,6 +67,9 @@ class Playback : public QObject {
 
   private:
     void setReadyState(int state);
+    void loadBytes(std::span<const uint8_t> bytes);
+    void finishLoad();
+    void download(const QString& address);
     void schedule();
 
     std::unique_ptr<swf::MonotonicClock> m_ownClock;
@@ -61,4 +78,7 @@ class Playback : public QObject {
     QString m_movie;
     QString m_lastError;
     int m_readyState = 4;
+    // Made on the first download, so that start-up pays nothing for the network.
+    std::unique_ptr<MovieDownload> m_download;
+    QString m_movieBeforeDownload;
 };

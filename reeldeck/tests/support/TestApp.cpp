@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -16,7 +17,9 @@ std::vector<std::unique_ptr<QTemporaryDir>>& tempDirs() {
 
 } // namespace
 
-void ensureTestApp() { ASSERT_NE(QApplication::instance(), nullptr) << "link the test with the support main()"; }
+void ensureTestApp() {
+    ASSERT_NE(QApplication::instance(), nullptr) << "link the test with the support main()";
+}
 
 QString makeTempFolder() {
     tempDirs().push_back(std::make_unique<QTemporaryDir>());
@@ -31,6 +34,10 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    // The web engine as the program starts it (see main.cpp).
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
