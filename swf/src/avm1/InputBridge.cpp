@@ -8,13 +8,13 @@ namespace swf::avm1 {
 
 namespace {
 
-using input::ClipEventBit::DragOut;
-using input::ClipEventBit::DragOver;
-using input::ClipEventBit::Press;
-using input::ClipEventBit::Release;
-using input::ClipEventBit::ReleaseOutside;
-using input::ClipEventBit::RollOut;
-using input::ClipEventBit::RollOver;
+using ClipEvent::DragOut;
+using ClipEvent::DragOver;
+using ClipEvent::Press;
+using ClipEvent::Release;
+using ClipEvent::ReleaseOutside;
+using ClipEvent::RollOut;
+using ClipEvent::RollOver;
 
 constexpr uint32_t kButtonEvents = Press | Release | ReleaseOutside | RollOver | RollOut | DragOver | DragOut;
 constexpr const char* kButtonHandlers[] = {"onPress",   "onRelease",  "onReleaseOutside", "onRollOver",
@@ -25,9 +25,9 @@ struct MouseKeyEvent {
     uint32_t bit;
 };
 constexpr MouseKeyEvent kClipWideEvents[] = {
-    {"onMouseMove", input::ClipEventBit::MouseMove}, {"onMouseDown", input::ClipEventBit::MouseDown},
-    {"onMouseUp", input::ClipEventBit::MouseUp},     {"onKeyDown", input::ClipEventBit::KeyDown},
-    {"onKeyUp", input::ClipEventBit::KeyUp},
+    {"onMouseMove", ClipEvent::MouseMove}, {"onMouseDown", ClipEvent::MouseDown},
+    {"onMouseUp", ClipEvent::MouseUp},     {"onKeyDown", ClipEvent::KeyDown},
+    {"onKeyUp", ClipEvent::KeyUp},
 };
 
 const char* broadcasterName(input::Broadcaster from) {
@@ -112,8 +112,10 @@ bool InputBridge::hasButtonHandlers(uint64_t serial) {
     ClipRef ref;
     if (!clip || !m_in.clips().resolve(clip, ref) || !ref.object)
         return false;
+    // Asked for every clip at every pointer query: the clip is on stage, so
+    // its members are looked up directly rather than through has().
     for (const char* handler : kButtonHandlers)
-        if (m_in.has(clip, handler))
+        if (m_in.findSlot(clip, handler))
             return true;
     return !m_in.clipEventActions(ref.object->clipActions, kButtonEvents, 0).empty();
 }

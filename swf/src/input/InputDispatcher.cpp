@@ -69,27 +69,27 @@ uint32_t conditionToClipEvent(uint16_t condition, const char*& handler) {
     switch (condition) {
     case ButtonCondition::IdleToOverUp:
         handler = "onRollOver";
-        return ClipEventBit::RollOver;
+        return ClipEvent::RollOver;
     case ButtonCondition::OverUpToIdle:
         handler = "onRollOut";
-        return ClipEventBit::RollOut;
+        return ClipEvent::RollOut;
     case ButtonCondition::OverUpToOverDown:
         handler = "onPress";
-        return ClipEventBit::Press;
+        return ClipEvent::Press;
     case ButtonCondition::OverDownToOverUp:
         handler = "onRelease";
-        return ClipEventBit::Release;
+        return ClipEvent::Release;
     case ButtonCondition::OverDownToOutDown:
     case ButtonCondition::OverDownToIdle:
         handler = "onDragOut";
-        return ClipEventBit::DragOut;
+        return ClipEvent::DragOut;
     case ButtonCondition::OutDownToOverDown:
     case ButtonCondition::IdleToOverDown:
         handler = "onDragOver";
-        return ClipEventBit::DragOver;
+        return ClipEvent::DragOver;
     case ButtonCondition::OutDownToIdle:
         handler = "onReleaseOutside";
-        return ClipEventBit::ReleaseOutside;
+        return ClipEvent::ReleaseOutside;
     default:
         handler = nullptr;
         return 0;
@@ -359,7 +359,7 @@ void InputDispatcher::keyPress(uint8_t code) {
         for (auto block : blocks)
             m_host.runActions(parent, block);
     for (uint64_t clip : clips)
-        m_host.runClipEvent(clip, ClipEventBit::KeyPress, code);
+        m_host.runClipEvent(clip, ClipEvent::KeyPress, code);
 }
 
 void InputDispatcher::textInput(char32_t c) {

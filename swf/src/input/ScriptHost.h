@@ -6,24 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace swf::input {
+#include <swf/ClipEvent.h>
 
-// Clip event bits of clip action records, as the file stores them.
-namespace ClipEventBit {
-inline constexpr uint32_t MouseMove = 0x0008;
-inline constexpr uint32_t MouseDown = 0x0010;
-inline constexpr uint32_t MouseUp = 0x0020;
-inline constexpr uint32_t KeyDown = 0x0040;
-inline constexpr uint32_t KeyUp = 0x0080;
-inline constexpr uint32_t Press = 0x0400;
-inline constexpr uint32_t Release = 0x0800;
-inline constexpr uint32_t ReleaseOutside = 0x1000;
-inline constexpr uint32_t RollOver = 0x2000;
-inline constexpr uint32_t RollOut = 0x4000;
-inline constexpr uint32_t DragOver = 0x8000;
-inline constexpr uint32_t DragOut = 0x10000;
-inline constexpr uint32_t KeyPress = 0x20000;
-} // namespace ClipEventBit
+namespace swf::input {
 
 // The objects whose listeners hear the user.
 enum class Broadcaster : uint8_t { Key, Mouse, Stage, Selection };
