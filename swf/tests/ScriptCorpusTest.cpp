@@ -132,7 +132,7 @@ const char* const kPassing[] = {
 // the mouse's handlers in order, Tab and clicks around text fields.
 const char* const kPassingWithInput[] = {
     "avm1/click_block",    "avm1/hittest_morph_input",  "avm1/mouse_events",    "avm1/focusrect_swf5",
-    "ported/avm1/hitarea", "ported/avm1/nested-button", "ported/avm1/rollover",
+    "ported/avm1/hitarea", "ported/avm1/nested-button", "ported/avm1/rollover", "avm1/string_paths_keyevents",
 };
 
 std::string readFile(const std::filesystem::path& path) {

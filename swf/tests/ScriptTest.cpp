@@ -820,6 +820,40 @@ TEST(Script, GeometryClassesFollowTheScriptOperators) {
     }
 }
 
+// A reference to a clip is a path: once its clip is removed its members are
+// gone (nothing to call, nothing kept), and a new clip at the same path answers.
+TEST(Script, AReferenceToARemovedClipFindsOnlyAClipAtItsPath) {
+    ActionAssembler b;
+    auto makeIn = [](ActionAssembler& x, int depth) { // this.createEmptyMovieClip("c", depth)
+        x.i32(depth).str("c").i32(2).str("this").op(kGetVariable).str("createEmptyMovieClip").op(kCallMethod);
+    };
+    auto read = [](ActionAssembler& x) { x.str("r").op(kGetVariable).str("v").op(kGetMember).trace(); };
+    // r = this.createEmptyMovieClip("c", 20); r.v = "first"; r.f = function () { trace("called"); };
+    b.str("r");
+    makeIn(b, 20);
+    b.op(kSetVariable);
+    b.str("r").op(kGetVariable).str("v").str("first").op(kSetMember);
+    b.str("r").op(kGetVariable).str("f");
+    b.defineFunction("", {}, ActionAssembler().str("called").trace().bytes());
+    b.op(kSetMember);
+    read(b);
+    b.i32(0).str("r").op(kGetVariable).str("f").op(kCallMethod).op(kPop);
+    // r.removeMovieClip(); then the same reads and calls, and a write that must go nowhere.
+    b.i32(0).str("r").op(kGetVariable).str("removeMovieClip").op(kCallMethod).op(kPop);
+    read(b);
+    b.i32(0).str("r").op(kGetVariable).str("f").op(kCallMethod).op(kPop);
+    b.str("r").op(kGetVariable).str("v").str("lost").op(kSetMember);
+    read(b);
+    // A new clip named c: the old reference reaches it.
+    b.str("n");
+    makeIn(b, 21);
+    b.op(kSetVariable);
+    b.str("n").op(kGetVariable).str("v").str("second").op(kSetMember);
+    read(b);
+    EXPECT_EQ(traceOf(b.end()),
+              (std::vector<std::string>{"first", "called", "undefined", "undefined", "second"}));
+}
+
 TEST(Script, EndlessLoopIsStoppedWithOneWarningAndLaterFramesStillRun) {
     SwfWriter w;
     ActionAssembler loop;

@@ -101,35 +101,26 @@ Box localBox(const DisplayObject& object) {
     return object.children ? contentBox(*object.children, 0) : characterBox(object.character);
 }
 
-// The chain of display objects from the root down to the one with a serial.
-bool findPath(DisplayList& list, uint64_t serial, std::vector<DisplayObject*>& path) {
-    if (path.size() > detail::TimelineRunner::kMaxNesting + 1)
-        return false;
-    for (auto& [depth, object] : list.objects()) {
-        if (!object.children)
-            continue;
-        path.push_back(&object);
-        if (object.serial == serial || findPath(*object.children, serial, path))
-            return true;
-        path.pop_back();
-    }
-    return false;
-}
-
 } // namespace
+
+// A clip met for the first time makes the script objects of every clip on
+// stage in one walk, so asking after each clip in turn (as input dispatch
+// does) costs one walk rather than one search of the stage per clip.
+void ClipBridge::makeClipObjects(Object* parent, DisplayList& list, int nesting) {
+    if (nesting > detail::TimelineRunner::kMaxNesting)
+        return;
+    for (auto& [depth, object] : list.objects())
+        if (object.children)
+            makeClipObjects(clipObject(parent, object), *object.children, nesting + 1);
+}
 
 Object* ClipBridge::clipForSerial(uint64_t serial) {
     if (serial == 0)
         return m_root;
     if (Object* clip = known(serial))
         return clip;
-    std::vector<DisplayObject*> path;
-    if (!findPath(m_stage.rootList, serial, path))
-        return nullptr;
-    Object* clip = m_root;
-    for (DisplayObject* object : path)
-        clip = clipObject(clip, *object);
-    return clip;
+    makeClipObjects(m_root, m_stage.rootList, 0);
+    return known(serial);
 }
 
 Object* ClipBridge::known(uint64_t serial) const {
@@ -211,7 +202,7 @@ Object* ClipBridge::clipObject(Object* parent, DisplayObject& object) {
     return clip;
 }
 
-bool ClipBridge::resolve(Object* clip, ClipRef& out) {
+bool ClipBridge::resolve(Object* clip, ClipRef& out, bool withTimeline) {
     if (!clip || !clip->isClip())
         return false;
     if (clip == m_root) {
@@ -221,7 +212,7 @@ bool ClipBridge::resolve(Object* clip, ClipRef& out) {
         return true;
     }
     ClipRef parent;
-    if (!clip->clipParent || !resolve(clip->clipParent, parent))
+    if (!clip->clipParent || !resolve(clip->clipParent, parent, false))
         return false;
     DisplayObject* object = parent.list->at(clip->clipDepth);
     if (!object || object->serial != clip->clipSerial) {
@@ -239,7 +230,7 @@ bool ClipBridge::resolve(Object* clip, ClipRef& out) {
     out.list = object->children.get();
     out.frame = &object->spriteFrame;
     out.playing = &object->spritePlaying;
-    out.timeline = object->character == m_stage.runner.emptyClipCharacter()
+    out.timeline = !withTimeline || object->character == m_stage.runner.emptyClipCharacter()
                        ? nullptr
                        : m_stage.runner.spriteTimeline(object->characterId);
     out.nesting = parent.nesting + 1;
@@ -247,14 +238,27 @@ bool ClipBridge::resolve(Object* clip, ClipRef& out) {
     return true;
 }
 
-Object* ClipBridge::childByName(Object* clip, const std::string& name) {
-    ClipRef ref;
-    if (name.empty() || !resolve(clip, ref))
+Object* ClipBridge::childByName(Object* clip, const std::string& name, const ClipRef* resolved) {
+    ClipRef own;
+    if (name.empty() || (!resolved && !resolve(clip, own)))
         return nullptr;
+    const ClipRef& ref = resolved ? *resolved : own;
     for (auto& [depth, object] : ref.list->objects())
         if (object.children && clip->sameName(defaultName(object), name))
             return clipObject(clip, object);
     return nullptr;
+}
+
+Object* ClipBridge::liveClip(Object* clip, ClipRef& out) {
+    if (!clip || !clip->isClip() || resolve(clip, out))
+        return clip;
+    std::vector<const std::string*> names;
+    for (Object* cur = clip; cur && cur != m_root && names.size() < 128; cur = cur->clipParent)
+        names.push_back(&cur->clipName);
+    Object* found = m_root;
+    for (auto it = names.rbegin(); it != names.rend() && found; ++it)
+        found = childByName(found, **it);
+    return found && resolve(found, out) ? found : nullptr;
 }
 
 std::string ClipBridge::targetPath(Object* clip) {

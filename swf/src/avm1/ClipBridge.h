@@ -64,8 +64,13 @@ class ClipBridge {
     // The script object of a display object scripts have already seen, or null.
     Object* known(uint64_t serial) const;
     Object* clipForSerial(uint64_t serial); // null when no such clip is on stage
-    bool resolve(Object* clip, ClipRef& out);
-    Object* childByName(Object* clip, const std::string& name);
+    bool resolve(Object* clip, ClipRef& out) { return resolve(clip, out, true); }
+    // `resolved`, when given, is what resolve(clip) gave, to save a second walk.
+    Object* childByName(Object* clip, const std::string& name, const ClipRef* resolved = nullptr);
+    // The clip a reference stands for now: itself while on stage, else the
+    // clip found at its old path (a reference is a path), else null. `out`
+    // receives the found clip's resolve().
+    Object* liveClip(Object* clip, ClipRef& out);
     std::string targetPath(Object* clip);
     std::string slashPath(Object* clip);
 
@@ -100,6 +105,10 @@ class ClipBridge {
     void forgetUnmarked();
 
   private:
+    // Ancestors are resolved without their timelines, which only the clip asked about needs.
+    bool resolve(Object* clip, ClipRef& out, bool withTimeline);
+    void makeClipObjects(Object* parent, DisplayList& list, int nesting);
+
     Interpreter& m_in;
     Stage m_stage;
     Object* m_root = nullptr;

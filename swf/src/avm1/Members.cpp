@@ -58,6 +58,14 @@ Value Interpreter::get(Object* o, const std::string& name) {
     if (name == "__proto__")
         return o->proto() ? Value(o->proto()) : Value();
     if (o->isClip()) {
+        // A removed clip's members are gone with it, unless another clip now
+        // answers to its path.
+        ClipRef ref;
+        o = m_clips.liveClip(o, ref);
+        if (!o)
+            return {};
+        if (self->isClip())
+            self = o;
         int index = m_clips.propertyIndex(name);
         if (index >= 0)
             return m_clips.clipProperty(o, index);
@@ -69,7 +77,7 @@ Value Interpreter::get(Object* o, const std::string& name) {
             return m_realm.global;
         if (Object::Slot* own = o->findOwn(name))
             return own->getter ? call(own->getter, self, {}) : own->value;
-        if (Object* child = m_clips.childByName(o, name))
+        if (Object* child = m_clips.childByName(o, name, &ref))
             return child;
     }
     if (o->kind() == ObjectKind::Array && name == "length")
@@ -111,6 +119,10 @@ void Interpreter::set(Object* o, const std::string& name, Value value) {
         return;
     }
     if (o->isClip()) {
+        ClipRef ref;
+        o = m_clips.liveClip(o, ref);
+        if (!o)
+            return;
         int index = m_clips.propertyIndex(name);
         if (index >= 0) {
             m_clips.setClipProperty(o, index, value);
@@ -160,10 +172,14 @@ bool Interpreter::has(Object* o, const std::string& name) {
     if (name == "__proto__")
         return o->proto() != nullptr;
     if (o->isClip()) {
+        ClipRef ref;
+        o = m_clips.liveClip(o, ref);
+        if (!o)
+            return false;
         if (m_clips.propertyIndex(name) >= 0 || o->sameName(name, "_parent") || o->sameName(name, "_root") ||
             o->sameName(name, "_global"))
             return true;
-        if (o->findOwn(name) || m_clips.childByName(o, name))
+        if (o->findOwn(name) || m_clips.childByName(o, name, &ref))
             return true;
     }
     if ((o->kind() == ObjectKind::Array || o->kind() == ObjectKind::String) && name == "length")

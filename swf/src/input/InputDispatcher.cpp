@@ -147,6 +147,37 @@ InputDispatcher::Located InputDispatcher::locate(uint64_t serial) {
     return found;
 }
 
+std::optional<geometry::Box> InputDispatcher::boundsIn(uint64_t serial, uint64_t targetSerial) {
+    auto toStage = [this](uint64_t s, Located& at) {
+        if (s == 0)
+            return std::optional<Matrix>(Matrix{});
+        at = locate(s);
+        return at.object ? std::optional<Matrix>(at.parentToStage * at.object->matrix) : std::nullopt;
+    };
+    Located self, target;
+    std::optional<Matrix> selfToStage = toStage(serial, self);
+    std::optional<Matrix> targetToStage = toStage(targetSerial, target);
+    Matrix stageToTarget;
+    if (!selfToStage || !targetToStage || !geometry::invert(*targetToStage, stageToTarget))
+        return std::nullopt;
+    geometry::StageGeometry g(m_dictionary, m_cache);
+    const Matrix toTarget = stageToTarget * *selfToStage;
+    return self.object ? g.bounds(*self.object, toTarget) : g.listBounds(m_root, toTarget);
+}
+
+bool InputDispatcher::covers(uint64_t serial, Point stage, bool byShape) {
+    geometry::StageGeometry g(m_dictionary, m_cache);
+    if (!byShape) {
+        std::optional<geometry::Box> box = boundsIn(serial, 0);
+        return box && !box->empty && stage.x >= box->xMin && stage.x <= box->xMax && stage.y >= box->yMin &&
+               stage.y <= box->yMax;
+    }
+    if (serial == 0)
+        return g.listContains(m_root, stage, false);
+    Located at = locate(serial);
+    return at.object && g.contains(*at.object, toLocal(at.parentToStage, stage), false);
+}
+
 Roles InputDispatcher::askRoles() {
     using Role = geometry::HitHooks::Role;
     std::vector<std::pair<uint64_t, bool>> interactive; // serial, is a button

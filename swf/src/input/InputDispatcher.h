@@ -67,6 +67,13 @@ class InputDispatcher {
         Matrix parentToStage;
     };
     Placement find(uint64_t serial) { return locate(serial); }
+    // For scripts' getBounds and hitTest, by shape as picking sees it. The box
+    // of an object (0: the root) with its children in the coordinates of
+    // another (0: the stage); nullopt when either is not on stage or the
+    // target squashes the plane. Empty when it has nothing to show.
+    std::optional<geometry::Box> boundsIn(uint64_t serial, uint64_t targetSerial);
+    // Whether an object covers a stage point: by its shapes, or by its box.
+    bool covers(uint64_t serial, geometry::Point stage, bool byShape);
 
     // Grows whenever input changed the picture (a button state, a dragged
     // clip, a text field).

@@ -355,3 +355,73 @@ TEST_F(PlayerInputTest, ButtonActionsThatRunPastTheirTagRunNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// tri: a sprite holding a right triangle with its legs 100 pixels long on
+// the sprite's axes, placed at (50, 50) at twice its size; empty: an empty clip.
+std::vector<uint8_t> triangleMovie(const std::vector<uint8_t>& script) {
+    SwfWriter w;
+    swf::testing::ShapeBuilder triangle;
+    triangle.setStyles(0, triangle.addSolidFill({0, 0, 200}), 0);
+    triangle.moveTo(0, 0).lineTo(2000, 0).lineTo(0, 2000).lineTo(0, 0);
+    w.defineShape(1, triangle);
+    SpriteWriter sprite;
+    sprite.placeObject({.depth = 1, .characterId = 1});
+    sprite.showFrame();
+    w.defineSprite(2, sprite);
+    w.placeObject(
+        {.depth = 1, .characterId = 2, .matrix = swf::Matrix{2, 0, 0, 2, 1000, 1000}, .name = "tri"});
+    w.doAction(script);
+    w.showFrame();
+    return w.build();
+}
+
+TEST_F(PlayerInputTest, ScriptsMeasureAndHitTestClipsByTheirShapes) {
+    ActionAssembler a;
+    // this.createEmptyMovieClip("empty", 5)
+    a.i32(5)
+        .str("empty")
+        .i32(2)
+        .str("this")
+        .op(Op::GetVariable)
+        .str("createEmptyMovieClip")
+        .op(Op::CallMethod);
+    a.op(Op::Pop);
+    // Each side of tri.getBounds(), tri.getBounds(_root) and empty.getBounds().
+    auto bounds = [&](const char* clip, const char* target) {
+        for (const char* side : {"xMin", "xMax", "yMin", "yMax"}) {
+            if (target)
+                a.str(target).op(Op::GetVariable).i32(1);
+            else
+                a.i32(0);
+            a.str(clip).op(Op::GetVariable).str("getBounds").op(Op::CallMethod).str(side).op(Op::GetMember);
+            a.op(Op::Trace);
+        }
+    };
+    bounds("tri", nullptr);
+    bounds("tri", "_root");
+    bounds("empty", nullptr);
+    // tri.hitTest(x, y, shapeFlag) at stage pixels, then tri.hitTest(empty).
+    struct Point {
+        int x, y;
+        bool shape;
+    };
+    for (Point p : {Point{230, 60, true}, Point{240, 240, true}, Point{240, 240, false},
+                    Point{300, 60, false}, Point{40, 60, true}}) {
+        a.boolean(p.shape).i32(p.y).i32(p.x).i32(3).str("tri").op(Op::GetVariable).str("hitTest");
+        a.op(Op::CallMethod).op(Op::Trace);
+    }
+    a.str("empty").op(Op::GetVariable).i32(1).str("tri").op(Op::GetVariable).str("hitTest");
+    a.op(Op::CallMethod).op(Op::Trace);
+    load(triangleMovie(a.end()));
+    EXPECT_EQ(traces, (std::vector<std::string>{
+                          "0", "100", "0", "100",                                 // own space
+                          "50", "250", "50", "250",                               // the stage's
+                          "6710886.35", "6710886.35", "6710886.35", "6710886.35", // nothing to measure
+                          "true", "false", "true", "false", "false",              // by shape, by box
+                          "false",                                                // against an empty clip
+                      }));
+}
+
+} // namespace

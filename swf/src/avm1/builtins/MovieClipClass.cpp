@@ -171,44 +171,51 @@ Value stopDrag(Interpreter& in, Object*, std::vector<Value>&) {
     return Value();
 }
 
-Value getBounds(Interpreter& in, Object* self, std::vector<Value>&) {
-    // FIXME: bounds in the coordinates of another clip are not converted;
-    // this gives the clip's own box in its parent's space.
-    if (!clipOf(self))
-        return Value();
-    Object* box = in.makeObject();
-    double x = in.toNumber(in.clips().clipProperty(self, 0)),
-           y = in.toNumber(in.clips().clipProperty(self, 1));
-    double w = in.toNumber(in.clips().clipProperty(self, 8)),
-           h = in.toNumber(in.clips().clipProperty(self, 9));
-    in.set(box, "xMin", x);
-    in.set(box, "xMax", x + w);
-    in.set(box, "yMin", y);
-    in.set(box, "yMax", y + h);
-    return box;
+uint64_t serialOf(Object* clip) {
+    return clip && clip->isClip() ? clip->clipSerial : 0;
 }
 
+// getBounds(targetCoordinateSpace): the box of the clip and its children by
+// their shapes, in pixels of the target (the clip itself when none is given).
+Value getBounds(Interpreter& in, Object* self, std::vector<Value>& args) {
+    Object* clip = clipOf(self);
+    if (!clip || !in.input())
+        return Value();
+    Object* target = arg(args, 0).objectOrNull();
+    if (target && !target->isClip())
+        return Value();
+    std::optional<geometry::Box> box = in.input()->boundsIn(serialOf(clip), serialOf(target ? target : clip));
+    if (!box)
+        return Value();
+    // Nothing to measure reads as the largest coordinate a twip field holds.
+    constexpr double kNoBounds = 0x7ffffff / 20.0;
+    Object* out = in.makeObject();
+    in.set(out, "xMin", box->empty ? kNoBounds : box->xMin / 20.0);
+    in.set(out, "xMax", box->empty ? kNoBounds : box->xMax / 20.0);
+    in.set(out, "yMin", box->empty ? kNoBounds : box->yMin / 20.0);
+    in.set(out, "yMax", box->empty ? kNoBounds : box->yMax / 20.0);
+    return out;
+}
+
+// hitTest(x, y, shapeFlag) with a stage point in pixels, or hitTest(clip):
+// whether the two clips' stage boxes overlap.
 Value hitTest(Interpreter& in, Object* self, std::vector<Value>& args) {
-    // Basic form: two clips' boxes overlap, or a point lies in the box.
-    if (!clipOf(self))
+    Object* clip = clipOf(self);
+    input::InputDispatcher* input = in.input();
+    if (!clip || !input || args.empty())
         return false;
-    auto box = [&](Object* c, double& x0, double& y0, double& x1, double& y1) {
-        x0 = in.toNumber(in.clips().clipProperty(c, 0));
-        y0 = in.toNumber(in.clips().clipProperty(c, 1));
-        x1 = x0 + in.toNumber(in.clips().clipProperty(c, 8));
-        y1 = y0 + in.toNumber(in.clips().clipProperty(c, 9));
-    };
-    double ax0, ay0, ax1, ay1;
-    box(self, ax0, ay0, ax1, ay1);
     if (Object* other = arg(args, 0).objectOrNull()) {
         if (!other->isClip())
             return false;
-        double bx0, by0, bx1, by1;
-        box(other, bx0, by0, bx1, by1);
-        return ax0 <= bx1 && bx0 <= ax1 && ay0 <= by1 && by0 <= ay1;
+        std::optional<geometry::Box> a = input->boundsIn(serialOf(clip), 0);
+        std::optional<geometry::Box> b = input->boundsIn(serialOf(other), 0);
+        return a && b && !a->empty && !b->empty && a->xMin <= b->xMax && b->xMin <= a->xMax &&
+               a->yMin <= b->yMax && b->yMin <= a->yMax;
     }
-    double px = in.toNumber(arg(args, 0)), py = in.toNumber(arg(args, 1));
-    return px >= ax0 && px <= ax1 && py >= ay0 && py <= ay1;
+    const double x = in.toNumber(arg(args, 0)) * 20, y = in.toNumber(arg(args, 1)) * 20;
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return false;
+    return input->covers(serialOf(clip), geometry::Point{x, y}, in.toBoolean(arg(args, 2)));
 }
 
 Value clipCtor(Interpreter& in, Object* self, std::vector<Value>&) {
