@@ -17,6 +17,7 @@ int benchCommand(const std::vector<std::string>& words);
 int conformanceCommand(const std::vector<std::string>& words);
 int traceCommand(const std::vector<std::string>& words);
 int extractCommand(const std::vector<std::string>& words);
+int audioCommand(const std::vector<std::string>& words);
 
 // Prints "reeldeck-cli <command>: <message>" and the usage hint to stderr.
 int usageError(const std::string& command, const std::string& message);

@@ -15,6 +15,7 @@ Commands:
                                                        run N frames and write the stage
   trace FILE --frames N [--seed S]                     run N frames and print trace() lines
   extract EXE [--out SWF]                              cut the movie out of a movie executable
+  audio FILE --frames N --out WAV                      run N frames and write the sound (44.1 kHz stereo)
   bench FILE [--frames N] [--width W --height H]       time rendering
   conformance DIR [--filter SUBSTR] [--jobs N]         run a corpus folder
 
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
         return cli::traceCommand(words);
     if (command == "extract")
         return cli::extractCommand(words);
+    if (command == "audio")
+        return cli::audioCommand(words);
     if (command == "bench")
         return cli::benchCommand(words);
     if (command == "conformance")

@@ -12,6 +12,7 @@
 #include "avm1/InputBridge.h"
 #include "avm1/Interpreter.h"
 #include "input/InputDispatcher.h"
+#include "media/MovieAudio.h"
 
 namespace swf {
 
@@ -29,6 +30,8 @@ struct Player::State {
         // The characters' shapes, parsed once for hit tests, bounds and
         // drawing; keyed by the dictionary's definitions, so it goes with them.
         geometry::GeometryCache geometry;
+        media::MovieAudio audio{dictionary,
+                                [this](const std::string& name) { return runner.exported(name); }};
         // The scripts first, then what takes the user's input to them; both
         // drive the members above and must go before them.
         std::unique_ptr<avm1::Interpreter> scripts;
@@ -47,6 +50,7 @@ struct Player::State {
     uint32_t randomSeed = 12345;
     std::function<double()> dateSource;
     double clock = 0; // the movie's clock, ms since load
+    int audioRate = 0;
 
     // Folds the frames run since the last call into the change count.
     void noteChanges() {
@@ -100,6 +104,8 @@ Result<void> Player::load(std::span<const uint8_t> fileBytes, size_t maxUncompre
     l.input = std::make_unique<input::InputDispatcher>(l.list, l.dictionary, l.geometry, *l.bridge,
                                                        l.movie->version());
     l.scripts->setInput(l.input.get());
+    l.audio.setRate(m_state->audioRate);
+    l.runner.setSoundSink(&l.audio);
     m_state->loaded = std::move(loaded);
     m_state->framesRunBefore = 0;
     m_state->inputChangesBefore = 0;
@@ -140,9 +146,13 @@ void Player::play() {
 
 void Player::stop() {
     m_state->playing = false;
+    if (m_state->loaded)
+        m_state->loaded->audio.stopAll();
 }
 
 void Player::rewind() {
+    if (m_state->loaded)
+        m_state->loaded->audio.stopAll();
     gotoFrame(1);
 }
 
@@ -150,9 +160,12 @@ void Player::gotoFrame(int frame) {
     if (!m_state->loaded)
         return;
     frame = std::clamp(frame, 1, m_state->loaded->root.totalFrames);
+    // Seeking a stopped movie shows the frame without its sound.
+    m_state->loaded->audio.setSilenced(!m_state->playing);
     m_state->loaded->scripts->beginFrame();
     m_state->loaded->runner.gotoFrame(m_state->rootInstance(), frame);
     m_state->loaded->scripts->runQueued();
+    m_state->loaded->audio.setSilenced(false);
     m_state->settleInput();
 }
 
@@ -197,6 +210,9 @@ void Player::tick(double clockMs) {
             m_state->playing = false;
     }
     loaded->scripts->runQueued();
+    // A stopped timeline's stream falls silent with it.
+    if (!m_state->playing)
+        loaded->audio.stopStream(0);
     advanceClock(clockMs);
     loaded->scripts->collectGarbage();
     m_state->settleInput();
@@ -295,6 +311,28 @@ void Player::setWarningHandler(std::function<void(const std::string&)> handler) 
     m_state->warningHandler = handler;
     if (m_state->loaded)
         m_state->loaded->scripts->setWarningHandler(std::move(handler));
+}
+
+void Player::setAudioRate(int rate) {
+    m_state->audioRate = std::max(rate, 0);
+    if (m_state->loaded)
+        m_state->loaded->audio.setRate(m_state->audioRate);
+}
+
+int Player::audioRate() const {
+    return m_state->audioRate;
+}
+
+void Player::mixAudio(std::span<int16_t> out) {
+    if (m_state->loaded)
+        m_state->loaded->audio.mix(out);
+    else
+        std::fill(out.begin(), out.end(), int16_t{0});
+}
+
+bool Player::audible() const {
+    auto* loaded = m_state->loaded.get();
+    return loaded && loaded->audio.enabled() && loaded->audio.mixer()->audible();
 }
 
 void Player::setRandomSeed(uint32_t seed) {

@@ -100,6 +100,20 @@ void TimelineRunner::runFrame(const Instance& instance, int frame, bool actions)
         }
         case TagCode::DoAction:
             break; // queued above
+        case TagCode::StartSound:
+        case TagCode::StartSound2:
+            if (actions && m_soundSink)
+                m_soundSink->startSound(instance.serial, tag);
+            break;
+        case TagCode::SoundStreamHead:
+        case TagCode::SoundStreamHead2:
+            if (m_soundSink)
+                m_soundSink->streamHead(instance.serial, tag);
+            break;
+        case TagCode::SoundStreamBlock:
+            if (actions && m_soundSink)
+                m_soundSink->streamBlock(instance.serial, frame, tag);
+            break;
         case TagCode::DoInitAction: {
             // Once per sprite, on whichever frame first carries them.
             Reader r(tag.body);

@@ -33,6 +33,16 @@ class ActionSink {
     virtual void clipPlaced(uint64_t clipSerial, std::span<const uint8_t> clipActions) = 0;
 };
 
+// Receives the sound tags of the frames a timeline runs. Heads arrive with
+// every frame run; starts and blocks only with the frame that ends up shown.
+class SoundSink {
+  public:
+    virtual ~SoundSink() = default;
+    virtual void startSound(uint64_t clipSerial, const Tag& tag) = 0;
+    virtual void streamHead(uint64_t clipSerial, const Tag& tag) = 0;
+    virtual void streamBlock(uint64_t clipSerial, int frame, const Tag& tag) = 0;
+};
+
 // Runs timelines onto display lists: frames forwards, gotos backwards by
 // rebuilding, sprites on every tick. The root timeline also registers the
 // definitions of each frame it runs. Nesting and the number of display
@@ -62,6 +72,7 @@ class TimelineRunner {
     void advanceSprites(DisplayList& list, int nesting);
 
     void setActionSink(ActionSink* sink) { m_sink = sink; }
+    void setSoundSink(SoundSink* sink) { m_soundSink = sink; }
 
     // Script-made objects on a list: a character (a sprite starts at its first
     // frame; no character makes an empty clip), or nothing when the depth is
@@ -96,6 +107,7 @@ class TimelineRunner {
     uint64_t m_framesRun = 0;
     uint64_t m_nextSerial = 0;
     ActionSink* m_sink = nullptr;
+    SoundSink* m_soundSink = nullptr;
     std::unordered_map<std::string, uint16_t> m_exports;
     std::vector<uint16_t> m_initRun; // sprites whose init actions ran
     CharacterDef m_emptyClip{0, TagCode::DefineSprite, {}};

@@ -114,6 +114,18 @@ class Player {
     // once through the warning handler. Both hold across loads.
     void setTraceHandler(std::function<void(const std::string&)> handler);
     void setWarningHandler(std::function<void(const std::string&)> handler);
+    // Sound. Nothing is decoded or mixed until a host sets the rate of its
+    // output (render and trace stay silent and cheap); 0 switches sound off.
+    // The rate holds across loads. Stop and rewind silence the movie, and a
+    // goto while stopped starts no sound.
+    void setAudioRate(int rate);
+    int audioRate() const;
+    // The next frames of the mix, two values (left, right) per frame; silence
+    // without a movie or with sound off.
+    void mixAudio(std::span<int16_t> out);
+    // True while a sound or a stream can still be heard.
+    bool audible() const;
+
     // Seeds random() and RandomNumber, so runs repeat; the default seed is fixed.
     void setRandomSeed(uint32_t seed);
 

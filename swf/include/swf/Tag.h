@@ -73,6 +73,7 @@ inline constexpr uint16_t DefineMorphShape2 = 84;
 inline constexpr uint16_t DefineSceneAndFrameLabelData = 86;
 inline constexpr uint16_t DefineBinaryData = 87;
 inline constexpr uint16_t DefineFontName = 88;
+inline constexpr uint16_t StartSound2 = 89;
 inline constexpr uint16_t DefineBitsJpeg4 = 90;
 inline constexpr uint16_t DefineFont4 = 91;
 } // namespace TagCode

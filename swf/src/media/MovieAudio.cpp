@@ -1,0 +1,203 @@
+#include "MovieAudio.h"
+
+#include <algorithm>
+
+namespace swf::media {
+namespace {
+
+// ADPCM data is one bitstream handed to the decoder at once; past this it is
+// cut (over twenty minutes at the densest rate), so one definition cannot ask
+// for gigabytes of output.
+constexpr size_t kMaxAdpcmBytes = size_t{16} * 1024 * 1024;
+
+size_t framesAt(uint64_t frames, int fromRate, int toRate) {
+    if (fromRate <= 0)
+        return 0;
+    return static_cast<size_t>(frames * static_cast<double>(toRate) / fromRate);
+}
+
+} // namespace
+
+MovieAudio::MovieAudio(const Dictionary& dictionary, std::function<uint16_t(const std::string&)> exported)
+    : m_dictionary(dictionary), m_exported(std::move(exported)) {}
+
+void MovieAudio::setRate(int rate) {
+    if (rate == this->rate())
+        return;
+    m_decoded.clear();
+    m_streams.clear();
+    m_mixer = rate > 0 ? std::make_unique<Mixer>(rate) : nullptr;
+}
+
+SampleBuffer MovieAudio::decodeFile(const SoundFormat& format, std::span<const uint8_t> data,
+                                    int skipFrames) {
+    if (!m_mixer)
+        return nullptr;
+    int out = m_mixer->rate();
+    if (format.codec == SoundCodec::Adpcm && data.size() > kMaxAdpcmBytes)
+        data = data.first(kMaxAdpcmBytes);
+    AudioDecoder decoder(format, out);
+    auto samples = std::make_shared<std::vector<int16_t>>();
+    size_t cap = static_cast<size_t>(kMaxSoundSeconds * out) * 2;
+    // Fed in pieces so that the cap holds while decoding, not only after.
+    constexpr size_t kPiece = 64 * 1024;
+    if (format.codec == SoundCodec::Adpcm) {
+        decoder.decode(data, *samples);
+    } else {
+        for (size_t at = 0; at < data.size() && samples->size() < cap; at += kPiece)
+            decoder.decode(data.subspan(at, std::min(kPiece, data.size() - at)), *samples);
+    }
+    decoder.finish(*samples);
+    size_t skip = std::min(samples->size(), framesAt(std::max(skipFrames, 0), format.codecRate(), out) * 2);
+    samples->erase(samples->begin(), samples->begin() + static_cast<std::ptrdiff_t>(skip));
+    if (samples->size() > cap)
+        samples->resize(cap);
+    return samples;
+}
+
+SampleBuffer MovieAudio::sound(uint16_t id) {
+    if (!m_mixer)
+        return nullptr;
+    if (auto it = m_decoded.find(id); it != m_decoded.end())
+        return it->second;
+    const CharacterDef* def = m_dictionary.find(id);
+    if (!def || def->tagCode != TagCode::DefineSound)
+        return nullptr;
+    auto parsed = SoundDefinition::parse(def->body);
+    SampleBuffer samples;
+    if (parsed.ok()) {
+        const SoundDefinition& d = *parsed;
+        auto decoded = decodeFile(d.format, d.data, d.mp3SeekSamples);
+        // The declared count drops the codec's padding at the end, so loops join cleanly.
+        size_t declared = framesAt(d.sampleCount, d.format.codecRate(), m_mixer->rate()) * 2;
+        if (decoded && declared > 0 && decoded->size() > declared) {
+            auto trimmed = std::make_shared<std::vector<int16_t>>(*decoded);
+            trimmed->resize(declared);
+            decoded = trimmed;
+        }
+        samples = decoded;
+    }
+    if (!samples)
+        samples = std::make_shared<std::vector<int16_t>>();
+    m_decoded.emplace(id, samples);
+    return samples;
+}
+
+void MovieAudio::play(uint64_t clip, uint16_t id, const SoundInfo& info) {
+    if (!m_mixer)
+        return;
+    if (info.stop) {
+        m_mixer->stopSound(id);
+        return;
+    }
+    if (m_silenced)
+        return;
+    auto samples = sound(id);
+    if (!samples || samples->empty())
+        return;
+    Mixer::Start start;
+    start.soundId = id;
+    start.group = clip;
+    start.info = info;
+    m_mixer->play(std::move(samples), start);
+}
+
+void MovieAudio::startSound(uint64_t clip, const Tag& tag) {
+    if (!m_mixer)
+        return;
+    auto record = StartSoundRecord::parse(tag.code, tag.body);
+    if (!record.ok())
+        return;
+    uint16_t id = record->soundId;
+    if (tag.code != TagCode::StartSound)
+        id = m_exported ? m_exported(record->className) : 0;
+    if (id != 0)
+        play(clip, id, record->info);
+}
+
+void MovieAudio::buttonSound(uint16_t buttonId, int transition) {
+    const CharacterDef* def = m_dictionary.findAttachment(buttonId, TagCode::DefineButtonSound);
+    if (!def || !m_mixer || transition < 0 || transition > 3)
+        return;
+    auto sounds = ButtonSounds::parse(def->body);
+    if (!sounds.ok())
+        return;
+    const ButtonSounds::Entry* entries[] = {&sounds->overUpToIdle, &sounds->idleToOverUp,
+                                            &sounds->overUpToOverDown, &sounds->overDownToOverUp};
+    const auto& entry = *entries[transition];
+    if (entry.soundId != 0)
+        play(Mixer::kGlobalGroup, entry.soundId, entry.info);
+}
+
+void MovieAudio::streamHead(uint64_t clip, const Tag& tag) {
+    auto head = SoundStreamHead::parse(tag.body);
+    if (!head.ok())
+        return;
+    auto& s = m_streams[clip];
+    s.head = *head;
+    s.decoder.reset();
+    s.lastFrame = -1;
+    if (m_mixer)
+        m_mixer->streamStop(clip);
+}
+
+void MovieAudio::streamBlock(uint64_t clip, int frame, const Tag& tag) {
+    if (!m_mixer)
+        return;
+    auto it = m_streams.find(clip);
+    if (it == m_streams.end())
+        return; // a block without a head has no format
+    StreamState& s = it->second;
+    if (m_silenced) {
+        s.lastFrame = -1;
+        m_mixer->streamStop(clip);
+        return;
+    }
+    auto block = SoundStreamBlock::parse(s.head.stream.codec, tag.body);
+    if (!block.ok())
+        return;
+    int rate = m_mixer->rate();
+    bool continues = s.decoder && frame == s.lastFrame + 1;
+    size_t skip = 0;
+    if (!continues) {
+        // A jump (a goto, a loop back, the first block): the stream starts
+        // afresh at this block, minus the samples the block says precede its frame.
+        m_mixer->streamStop(clip);
+        s.decoder = std::make_unique<AudioDecoder>(s.head.stream, rate);
+        skip = framesAt(std::max(block->seekSamples, 0), s.head.stream.codecRate(), rate) * 2;
+    }
+    s.lastFrame = frame;
+    m_scratch.clear();
+    s.decoder->decode(block->data, m_scratch);
+    skip = std::min(skip, m_scratch.size());
+    std::span<const int16_t> frames(m_scratch.data() + skip, m_scratch.size() - skip);
+    // Nobody mixing (no device read for a while): the oldest sound gives way.
+    size_t cap = static_cast<size_t>(kMaxStreamQueueSeconds * rate);
+    if (m_mixer->streamQueuedFrames(clip) > cap)
+        m_mixer->streamStop(clip);
+    m_mixer->streamAppend(clip, clip, frames);
+}
+
+void MovieAudio::stopStream(uint64_t clip) {
+    auto it = m_streams.find(clip);
+    if (it != m_streams.end())
+        it->second.lastFrame = -1;
+    if (m_mixer)
+        m_mixer->streamStop(clip);
+}
+
+void MovieAudio::mix(std::span<int16_t> out) {
+    if (m_mixer)
+        m_mixer->mix(out);
+    else
+        std::fill(out.begin(), out.end(), int16_t{0});
+}
+
+void MovieAudio::stopAll() {
+    for (auto& [clip, s] : m_streams)
+        s.lastFrame = -1;
+    if (m_mixer)
+        m_mixer->stopAll();
+}
+
+} // namespace swf::media

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_map>
+
+#include <swf/Dictionary.h>
+#include <swf/Tag.h>
+#include <swf/media/AudioDecoder.h>
+#include <swf/media/Mixer.h>
+
+#include "../TimelineRunner.h"
+
+namespace swf::media {
+
+// The sounds of one loaded movie: plays what its timelines' sound tags ask
+// for through the movie's one mixer, decoding each DefineSound once. Clips are
+// known by their display objects' serials (0 for the root), which also name
+// their streams and their sound groups.
+class MovieAudio : public detail::SoundSink {
+  public:
+    // A decoded sound longer than this is cut: ten minutes covers any
+    // soundtrack and keeps one damaged definition from filling memory.
+    static constexpr double kMaxSoundSeconds = 600;
+    // A stream's queue is held to this much sound when nobody mixes it.
+    static constexpr double kMaxStreamQueueSeconds = 10;
+
+    MovieAudio(const Dictionary& dictionary, std::function<uint16_t(const std::string&)> exported);
+
+    // Nothing is decoded or queued until a rate is set; 0 switches sound off.
+    void setRate(int rate);
+    int rate() const { return m_mixer ? m_mixer->rate() : 0; }
+    bool enabled() const { return m_mixer != nullptr; }
+    Mixer* mixer() { return m_mixer.get(); }
+
+    // While silenced (a host's goto while paused) tags start nothing.
+    void setSilenced(bool silenced) { m_silenced = silenced; }
+
+    // The timeline tags, as the frames that carry them are shown.
+    void startSound(uint64_t clip, const Tag& tag) override;
+    void streamHead(uint64_t clip, const Tag& tag) override;
+    void streamBlock(uint64_t clip, int frame, const Tag& tag) override;
+    // The timeline stopped or went away: its stream falls silent at once.
+    void stopStream(uint64_t clip);
+
+    // A button's sound for a transition (0 idle from over, 1 over from idle,
+    // 2 down, 3 up), from its DefineButtonSound.
+    void buttonSound(uint16_t buttonId, int transition);
+
+    // The decoded samples of a DefineSound character, decoding it on first use;
+    // null when the id is not a sound or sound is off.
+    SampleBuffer sound(uint16_t id);
+    // The whole of a sound file's codec data decoded (a loaded file).
+    SampleBuffer decodeFile(const SoundFormat& format, std::span<const uint8_t> data, int skipFrames = 0);
+
+    void mix(std::span<int16_t> out);
+    void stopAll();
+
+  private:
+    struct StreamState {
+        SoundStreamHead head;
+        std::unique_ptr<AudioDecoder> decoder;
+        int lastFrame = -1;
+    };
+    void play(uint64_t clip, uint16_t id, const SoundInfo& info);
+
+    const Dictionary& m_dictionary;
+    std::function<uint16_t(const std::string&)> m_exported;
+    std::unique_ptr<Mixer> m_mixer;
+    std::unordered_map<uint16_t, SampleBuffer> m_decoded;
+    std::map<uint64_t, StreamState> m_streams;
+    std::vector<int16_t> m_scratch;
+    bool m_silenced = false;
+};
+
+} // namespace swf::media
