@@ -1,7 +1,8 @@
 // Loads any bytes as a movie and plays it a little through a playback
 // session on a stepped clock: every goto direction, sprites ticking, frame
 // scripts with their traces and intervals, user input made from the file's
-// last bytes, the summary the command-line tool prints. Engine core only.
+// last bytes, sound through the decoders and the mixer, the summary the
+// command-line tool prints. Engine core only.
 #include <swf/DisplayList.h>
 #include <swf/Movie.h>
 #include <swf/MovieSummary.h>
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -61,6 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     swf::SteppedClock clock;
     swf::Session session(clock);
     swf::Player& player = session.player();
+    // Sound on, so the sound tags reach the decoders and the mixer.
+    player.setAudioRate(22050);
+    std::vector<int16_t> mixed(2048);
     size_t traced = 0;
     player.setTraceHandler([&](const std::string& line) { traced += line.size() + 1; });
     player.setWarningHandler([&](const std::string& line) { traced += line.size(); });
@@ -78,13 +83,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             session.input(eventFrom(tail + e * kBytesPerEvent));
         clock.step(session.frameInterval() + i);
         session.advance();
-        seen += walk(player.displayList()) + static_cast<size_t>(player.cursor()) + player.wantsKeyboard();
+        player.mixAudio(mixed);
+        seen += walk(player.displayList()) + static_cast<size_t>(player.cursor()) + player.wantsKeyboard() +
+                static_cast<uint16_t>(mixed[0]);
     }
     player.gotoFrame(player.totalFrames());
     player.gotoFrame(1);
     player.setLoop(false);
     player.gotoFrame(player.totalFrames() / 2 + 1);
     player.tick();
+    player.mixAudio(mixed);
     seen += walk(player.displayList()) + player.frameLabels().size() + traced;
     return seen == static_cast<size_t>(-1) ? 1 : 0;
 }

@@ -335,6 +335,11 @@ bool Player::audible() const {
     return loaded && loaded->audio.enabled() && loaded->audio.mixer()->audible();
 }
 
+bool Player::streamSounding() const {
+    auto* loaded = m_state->loaded.get();
+    return loaded && loaded->audio.enabled() && loaded->audio.mixer()->streamSounding();
+}
+
 void Player::setRandomSeed(uint32_t seed) {
     m_state->randomSeed = seed;
     if (m_state->loaded)

@@ -125,6 +125,9 @@ class Player {
     void mixAudio(std::span<int16_t> out);
     // True while a sound or a stream can still be heard.
     bool audible() const;
+    // True while a timeline's stream sound has sound queued: the frames then
+    // keep pace with it.
+    bool streamSounding() const;
 
     // Seeds random() and RandomNumber, so runs repeat; the default seed is fixed.
     void setRandomSeed(uint32_t seed);

@@ -6,11 +6,13 @@
 #include <span>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include <swf/Clock.h>
 #include <swf/InputEvent.h>
 #include <swf/Player.h>
 #include <swf/Result.h>
+#include <swf/media/AudioSink.h>
 
 namespace swf {
 
@@ -31,6 +33,10 @@ class Session {
     // Input beyond this many queued events is dropped: a flood must not grow
     // memory while nothing advances.
     static constexpr size_t kMaxQueuedCommands = 4096;
+    // While a stream sound plays, the animation drops frames to keep up with
+    // the sound instead: late frames all run (drawn once), up to this much
+    // movie time at once so that one advance still ends.
+    static constexpr double kMaxStreamCatchUpMs = 1000;
 
     explicit Session(Clock& clock);
     ~Session();
@@ -41,6 +47,11 @@ class Session {
     // where it was.
     void setClock(Clock& clock);
     Clock& clock() const { return *m_clock; }
+
+    // Where the movie's sound goes; null or a sink of rate 0 plays silently.
+    // Each advance writes the mix up to the movie's time; transport commands
+    // drop what the sink still queues.
+    void setAudioSink(media::AudioSink* sink);
 
     // Loading replaces the movie at once (a fresh start, not a command) and
     // drops commands queued for the old one.
@@ -89,14 +100,17 @@ class Session {
   private:
     struct Play {};
     struct Stop {};
+    struct Rewind {};
     struct Goto {
         int frame;
     };
-    using Command = std::variant<Play, Stop, Goto, InputEvent>;
+    struct Rewind {};
+    using Command = std::variant<Play, Stop, Rewind, Goto, InputEvent>;
 
     void enqueue(Command command);
     void apply(const Command& command);
     void startClock();
+    void mixUntil(double movieTimeMs);
 
     Player m_player;
     Clock* m_clock;
@@ -104,6 +118,9 @@ class Session {
     double m_lastNow = 0;     // the clock's reading at the last advance
     double m_movieTime = 0;   // ms since load
     double m_nextFrameAt = 0; // movie time at which the next frame is due
+    media::AudioSink* m_audio = nullptr;
+    uint64_t m_mixedFrames = 0; // sound frames mixed since load
+    std::vector<int16_t> m_mixBuffer;
 };
 
 } // namespace swf

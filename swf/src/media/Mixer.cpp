@@ -222,8 +222,10 @@ void Mixer::mix(std::span<int16_t> out) {
 }
 
 bool Mixer::audible() const {
-    if (!m_voices.empty())
-        return true;
+    return !m_voices.empty() || streamSounding();
+}
+
+bool Mixer::streamSounding() const {
     return std::any_of(m_streams.begin(), m_streams.end(),
                        [](const auto& s) { return s.second.read < s.second.queued.size(); });
 }

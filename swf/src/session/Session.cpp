@@ -29,6 +29,35 @@ void Session::startClock() {
     m_lastNow = m_clock->nowMs();
     m_movieTime = 0;
     m_nextFrameAt = frameInterval();
+    m_mixedFrames = 0;
+    if (m_audio)
+        m_audio->flush();
+}
+
+void Session::setAudioSink(media::AudioSink* sink) {
+    m_audio = sink;
+    int rate = sink ? sink->rate() : 0;
+    m_player.setAudioRate(rate);
+    // Sound starts from the movie's time now, not from its load.
+    m_mixedFrames = rate > 0 ? static_cast<uint64_t>(std::llround(m_movieTime * rate / 1000.0)) : 0;
+}
+
+void Session::mixUntil(double movieTimeMs) {
+    int rate = m_audio ? m_player.audioRate() : 0;
+    if (rate <= 0)
+        return;
+    auto target = static_cast<uint64_t>(std::llround(movieTimeMs * rate / 1000.0));
+    if (target <= m_mixedFrames)
+        return;
+    uint64_t count = target - m_mixedFrames;
+    m_mixedFrames = target;
+    // Silence is not written: the device runs dry and the clock goes back to
+    // its own time until the movie sounds again.
+    if (!m_player.audible())
+        return;
+    m_mixBuffer.resize(static_cast<size_t>(count) * 2);
+    m_player.mixAudio(m_mixBuffer);
+    m_audio->write(m_mixBuffer);
 }
 
 Result<void> Session::load(std::span<const uint8_t> fileBytes) {
@@ -62,7 +91,7 @@ void Session::stop() {
     enqueue(Stop{});
 }
 void Session::rewind() {
-    enqueue(Goto{1});
+    enqueue(Rewind{});
 }
 void Session::gotoFrame(int frame) {
     enqueue(Goto{frame});
@@ -84,10 +113,17 @@ void Session::apply(const Command& command) {
         m_player.play();
     else if (std::holds_alternative<Stop>(command))
         m_player.stop();
+    else if (std::holds_alternative<Rewind>(command))
+        m_player.rewind();
     else if (auto* go = std::get_if<Goto>(&command))
         m_player.gotoFrame(go->frame);
     else if (auto* event = std::get_if<InputEvent>(&command))
         m_player.handleInput(*event);
+    // What the device still queues belongs to where the movie was.
+    bool moves = std::holds_alternative<Stop>(command) || std::holds_alternative<Rewind>(command) ||
+                 std::holds_alternative<Goto>(command);
+    if (m_audio && moves)
+        m_audio->flush();
 }
 
 void Session::advance() {
@@ -108,15 +144,27 @@ void Session::advance() {
     // run whenever a movie is loaded.
     const double interval = frameInterval();
     int frames = 0;
-    while (m_movieTime + kFrameTimeSlack >= m_nextFrameAt && frames < kMaxCatchUpFrames) {
+    const double catchUpStart = m_nextFrameAt;
+    auto mayCatchUp = [&] {
+        return frames < kMaxCatchUpFrames ||
+               (m_player.streamSounding() && m_nextFrameAt - catchUpStart < kMaxStreamCatchUpMs);
+    };
+    while (m_movieTime + kFrameTimeSlack >= m_nextFrameAt && mayCatchUp()) {
+        // The sound up to this frame's time is the shown frame's.
+        mixUntil(m_nextFrameAt);
         m_player.tick(m_nextFrameAt);
         m_nextFrameAt += interval;
         ++frames;
     }
     // Time the catch-up could not run is let go: the next frame comes one
     // interval from now rather than in a burst.
-    if (m_movieTime + kFrameTimeSlack >= m_nextFrameAt)
+    if (m_movieTime + kFrameTimeSlack >= m_nextFrameAt) {
         m_nextFrameAt = m_movieTime + interval;
+        // The skipped time has no sound either.
+        auto skipped = static_cast<uint64_t>(std::llround(m_movieTime * m_player.audioRate() / 1000.0));
+        m_mixedFrames = std::max(m_mixedFrames, skipped);
+    }
+    mixUntil(m_movieTime);
     m_player.advanceClock(m_movieTime);
 }
 

@@ -38,15 +38,6 @@ std::vector<uint8_t> eventMovie(const std::vector<uint8_t>& defineBody, int star
     return w.build();
 }
 
-std::vector<uint8_t> pcm16Bytes(const std::vector<int16_t>& samples) {
-    std::vector<uint8_t> out;
-    for (int16_t s : samples) {
-        out.push_back(static_cast<uint8_t>(s));
-        out.push_back(static_cast<uint8_t>(static_cast<uint16_t>(s) >> 8));
-    }
-    return out;
-}
-
 // One second of 440 Hz at 22.05 kHz in each codec, as DefineSound body.
 struct CodecCase {
     const char* name;
@@ -176,21 +167,6 @@ TEST(Sound, StopAndNoMultiple) {
     Mix mix = record(w.build(), 20);
     EXPECT_NEAR(mix.peak(0, size_t(10 * kFrame)), 16384, 200) << "one instance, not two summed";
     EXPECT_EQ(mix.peak(size_t(10 * kFrame) + 1, mix.frames()), 0) << "stopped on frame 11";
-}
-
-// A stream whose blocks each carry one frame's worth of a constant level that
-// names the frame (frame f is f * 100), so any sample tells where it came from.
-std::vector<uint8_t> levelStreamMovie(int frames) {
-    SwfWriter w(10, {0, 2000, 0, 2000}, kFps);
-    // 44.1 kHz mono at 24 fps: 1837 or 1838 samples a block, as tools spread them.
-    w.tag(TagCode::SoundStreamHead2, streamHeadBody({3, 3, true, false}, 1838));
-    for (int f = 1; f <= frames; ++f) {
-        size_t begin = static_cast<size_t>((f - 1) * kFrame), end = static_cast<size_t>(f * kFrame);
-        std::vector<int16_t> block(end - begin, static_cast<int16_t>(f * 100));
-        w.tag(TagCode::SoundStreamBlock, streamBlockBody(pcm16Bytes(block)));
-        w.showFrame();
-    }
-    return w.build();
 }
 
 TEST(Sound, StreamStaysWithItsFramesAndResumesAtTheRightSampleAfterASeek) {

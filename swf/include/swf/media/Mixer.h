@@ -74,6 +74,8 @@ class Mixer {
     std::vector<uint64_t> takeFinished();
     // True while anything can still be heard.
     bool audible() const;
+    // True while a stream has sound queued.
+    bool streamSounding() const;
 
   private:
     struct Voice {
