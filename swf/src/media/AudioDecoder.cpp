@@ -49,8 +49,8 @@ size_t chunkSize(const SoundFormat& f) {
     case SoundCodec::Nellymoser:
         return 64 * 64; // whole 64-byte blocks
     default:
-        // ADPCM is one bitstream; the MP3 decoder takes one frame at a time
-        // from a packet of many and keeps the rest.
+        // ADPCM is one bitstream; MP3 blocks hold whole frames, which the
+        // decoder takes one at a time from a packet of many.
         return 0;
     }
 }
@@ -60,6 +60,7 @@ size_t chunkSize(const SoundFormat& f) {
 struct AudioDecoder::Codec {
     const AVCodec* codec = nullptr;
     AVCodecContext* context = nullptr;
+    AVCodecParserContext* parser = nullptr;
     SwrContext* resampler = nullptr;
     AVFrame* frame = nullptr;
     AVPacket* packet = nullptr;
@@ -72,6 +73,9 @@ struct AudioDecoder::Codec {
     void close() {
         if (resampler)
             swr_free(&resampler);
+        if (parser)
+            av_parser_close(parser);
+        parser = nullptr;
         if (context)
             avcodec_free_context(&context);
         if (frame)
@@ -84,8 +88,8 @@ struct AudioDecoder::Codec {
     }
 };
 
-AudioDecoder::AudioDecoder(SoundFormat format, int outputRate)
-    : m_codec(std::make_unique<Codec>()), m_format(format), m_outputRate(outputRate) {
+AudioDecoder::AudioDecoder(SoundFormat format, int outputRate, Pieces pieces)
+    : m_codec(std::make_unique<Codec>()), m_format(format), m_outputRate(outputRate), m_pieces(pieces) {
     reset();
 }
 
@@ -119,6 +123,8 @@ void AudioDecoder::reset() {
         c.close();
         return;
     }
+    if (id == AV_CODEC_ID_MP3 && m_pieces == Pieces::CutAnywhere)
+        c.parser = av_parser_init(id);
 }
 
 namespace {
@@ -201,6 +207,23 @@ void AudioDecoder::decode(std::span<const uint8_t> data, std::vector<int16_t>& o
         return;
     // Packets are capped so a size always fits the library's int.
     constexpr size_t kMaxPacket = size_t{1} << 30;
+    if (c.parser) {
+        const uint8_t* p = data.data();
+        size_t left = std::min(data.size(), kMaxPacket);
+        while (left > 0) {
+            uint8_t* frame = nullptr;
+            int frameSize = 0;
+            int used = av_parser_parse2(c.parser, c.context, &frame, &frameSize, p, static_cast<int>(left),
+                                        AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
+            if (used < 0 || (used == 0 && frameSize == 0))
+                break;
+            p += used;
+            left -= static_cast<size_t>(used);
+            if (frameSize > 0)
+                sendPacket(c, frame, static_cast<size_t>(frameSize), m_outputRate, out);
+        }
+        return;
+    }
     size_t chunk = chunkSize(m_format);
     if (chunk == 0)
         chunk = kMaxPacket;
@@ -212,6 +235,15 @@ void AudioDecoder::finish(std::vector<int16_t>& out) {
     Codec& c = *m_codec;
     if (!c.context)
         return;
+    if (c.parser) {
+        // The parser still holds the last frame.
+        uint8_t* frame = nullptr;
+        int frameSize = 0;
+        av_parser_parse2(c.parser, c.context, &frame, &frameSize, nullptr, 0, AV_NOPTS_VALUE, AV_NOPTS_VALUE,
+                         0);
+        if (frameSize > 0)
+            sendPacket(c, frame, static_cast<size_t>(frameSize), m_outputRate, out);
+    }
     avcodec_send_packet(c.context, nullptr);
     receiveAll(c, m_outputRate, out);
     if (c.resampler)

@@ -36,7 +36,7 @@ SampleBuffer MovieAudio::decodeFile(const SoundFormat& format, std::span<const u
     int out = m_mixer->rate();
     if (format.codec == SoundCodec::Adpcm && data.size() > kMaxAdpcmBytes)
         data = data.first(kMaxAdpcmBytes);
-    AudioDecoder decoder(format, out);
+    AudioDecoder decoder(format, out, AudioDecoder::Pieces::CutAnywhere);
     auto samples = std::make_shared<std::vector<int16_t>>();
     size_t cap = static_cast<size_t>(kMaxSoundSeconds * out) * 2;
     // Fed in pieces so that the cap holds while decoding, not only after.

@@ -105,6 +105,20 @@ TEST(Sound, EachCodecPlaysTheToneFromItsStartFrame) {
     }
 }
 
+TEST(Sound, LongMp3SoundPlaysWholeToItsEnd) {
+    // Over 64 KB of MP3: the data is decoded in pieces that cut frames apart.
+    auto tone = sineTone(440, 22050, 22050 * 10, 0.5);
+    auto body = mp3Body(tone);
+    ASSERT_GT(body.size(), 70000u);
+    Mix mix = record(eventMovie(body, 1, 24 * 11), 24 * 11);
+    for (double second : {1.0, 4.0, 7.0, 9.5}) {
+        SCOPED_TRACE(second);
+        auto at = static_cast<size_t>(second * kRate);
+        EXPECT_NEAR(mix.frequency(at, at + 4410, kRate), 440, 12);
+        EXPECT_GT(mix.peak(at, at + 4410), 12000);
+    }
+}
+
 TEST(Sound, SoundInfoShapesThePlayback) {
     // A quarter second of PCM at 44.1 kHz, so info positions map one to one.
     auto tone = sineTone(1000, 44100, 11025, 0.5);

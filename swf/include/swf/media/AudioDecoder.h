@@ -14,7 +14,13 @@ namespace swf::media {
 // packet by packet; a codec the library lacks decodes to nothing.
 class AudioDecoder {
   public:
-    AudioDecoder(SoundFormat format, int outputRate);
+    // How data arrives: stream blocks each hold whole codec frames and must
+    // play as soon as they arrive; a sound's data may come in pieces cut
+    // anywhere (MP3 is then split into frames by the library's parser, which
+    // holds the last frame back until finish()).
+    enum class Pieces { WholeFrames, CutAnywhere };
+
+    AudioDecoder(SoundFormat format, int outputRate, Pieces pieces = Pieces::WholeFrames);
     ~AudioDecoder();
     AudioDecoder(const AudioDecoder&) = delete;
     AudioDecoder& operator=(const AudioDecoder&) = delete;
@@ -34,6 +40,7 @@ class AudioDecoder {
     std::unique_ptr<Codec> m_codec;
     SoundFormat m_format;
     int m_outputRate;
+    Pieces m_pieces;
 };
 
 } // namespace swf::media
