@@ -1,5 +1,6 @@
 #include "Playback.h"
 
+#include "AudioOutput.h"
 #include "MovieDownload.h"
 
 #include <QClipboard>
@@ -25,13 +26,26 @@ QString localPath(const QString& movie) {
 } // namespace
 
 Playback::Playback(QObject* parent)
-    : QObject(parent), m_ownClock(std::make_unique<swf::MonotonicClock>()), m_session(*m_ownClock) {
-    m_timer.setSingleShot(true);
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &Playback::advance);
+    : QObject(parent), m_ownClock(std::make_unique<swf::MonotonicClock>()),
+      m_ownOutput(std::make_unique<AudioOutput>()),
+      m_audioClock(std::make_unique<swf::media::AudioClock>(*m_ownClock, *m_ownOutput)),
+      m_session(*m_audioClock) {
+    m_session.setAudioSink(m_ownOutput.get());
+    createTimer();
 }
 
 Playback::Playback(swf::Clock& clock, QObject* parent) : QObject(parent), m_session(clock) {
+    createTimer();
+}
+
+Playback::Playback(swf::Clock& clock, swf::media::AudioSink& device, QObject* parent)
+    : QObject(parent), m_audioClock(std::make_unique<swf::media::AudioClock>(clock, device)),
+      m_session(*m_audioClock) {
+    m_session.setAudioSink(&device);
+    createTimer();
+}
+
+void Playback::createTimer() {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &Playback::advance);

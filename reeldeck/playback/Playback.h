@@ -9,6 +9,10 @@
 
 #include <swf/Clock.h>
 #include <swf/Session.h>
+#include <swf/media/AudioClock.h>
+#include <swf/media/AudioSink.h>
+
+class AudioOutput;
 
 // The program's playback: one movie session, the clock it runs on and the
 // timer that advances it. Any number of views (the window's movie area, the
@@ -20,10 +24,15 @@ class Playback : public QObject {
     Q_OBJECT
 
   public:
-    // Runs on the machine's monotonic clock, or on the given one (tests hand
-    // in a stepped clock: frames then come only when the test steps it).
+    // Runs on the machine's monotonic clock and plays the movie's sound on
+    // the default audio device; without a device the movie plays silently.
     explicit Playback(QObject* parent = nullptr);
+    // Runs silently on the given clock (tests hand in a stepped clock: frames
+    // then come only when the test steps it).
     explicit Playback(swf::Clock& clock, QObject* parent = nullptr);
+    // Plays the sound into the given device; while sound plays the movie's
+    // time follows the device's position, otherwise the given clock.
+    Playback(swf::Clock& clock, swf::media::AudioSink& device, QObject* parent = nullptr);
     ~Playback() override;
 
     swf::Session& session() { return m_session; }
@@ -66,13 +75,17 @@ class Playback : public QObject {
     void advanced();
 
   private:
+    void createTimer();
     void setReadyState(int state);
     void loadBytes(std::span<const uint8_t> bytes);
     void finishLoad();
     void download(const QString& address);
     void schedule();
 
+    // Declared before the session, which holds on to them.
     std::unique_ptr<swf::MonotonicClock> m_ownClock;
+    std::unique_ptr<AudioOutput> m_ownOutput;
+    std::unique_ptr<swf::media::AudioClock> m_audioClock;
     swf::Session m_session;
     QTimer m_timer;
     QString m_movie;

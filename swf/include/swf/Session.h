@@ -104,7 +104,6 @@ class Session {
     struct Goto {
         int frame;
     };
-    struct Rewind {};
     using Command = std::variant<Play, Stop, Rewind, Goto, InputEvent>;
 
     void enqueue(Command command);

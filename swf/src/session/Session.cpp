@@ -202,9 +202,12 @@ int Session::currentFrame() const {
     if (!m_player.hasMovie())
         return 0;
     int frame = m_player.currentFrame();
-    for (const auto& command : m_queue)
+    for (const auto& command : m_queue) {
         if (auto* go = std::get_if<Goto>(&command))
             frame = std::clamp(go->frame, 1, std::max(1, m_player.totalFrames()));
+        else if (std::holds_alternative<Rewind>(command))
+            frame = 1;
+    }
     return frame;
 }
 

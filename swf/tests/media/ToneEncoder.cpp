@@ -104,29 +104,6 @@ std::vector<uint8_t> joinPackets(const Encoded& encoded) {
     return out;
 }
 
-std::vector<uint8_t> pcm16Bytes(const std::vector<int16_t>& samples) {
-    std::vector<uint8_t> out;
-    for (int16_t s : samples) {
-        out.push_back(static_cast<uint8_t>(s));
-        out.push_back(static_cast<uint8_t>(static_cast<uint16_t>(s) >> 8));
-    }
-    return out;
-}
-
-std::vector<uint8_t> levelStreamMovie(int frames) {
-    constexpr double kFrame = 44100 / 24.0;
-    SwfWriter w(10, {0, 2000, 0, 2000}, 24);
-    // 1837 or 1838 samples a block, as tools spread them.
-    w.tag(TagCode::SoundStreamHead2, streamHeadBody({3, 3, true, false}, 1838));
-    for (int f = 1; f <= frames; ++f) {
-        auto begin = static_cast<size_t>((f - 1) * kFrame), end = static_cast<size_t>(f * kFrame);
-        std::vector<int16_t> block(end - begin, static_cast<int16_t>(f * 100));
-        w.tag(TagCode::SoundStreamBlock, streamBlockBody(pcm16Bytes(block)));
-        w.showFrame();
-    }
-    return w.build();
-}
-
 int Mix::peak(size_t from, size_t to, int channel) const {
     int best = 0;
     for (size_t f = from; f < std::min(to, frames()); ++f)

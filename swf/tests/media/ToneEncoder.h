@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <swf/testing/Sounds.h>
+
 namespace swf::testing {
 
 // A sine tone as 16-bit mono samples.
@@ -25,14 +27,6 @@ Encoded encodeTone(ToneCodec codec, const std::vector<int16_t>& samples, int rat
 // size appears once, each packet's copy is dropped.
 std::vector<uint8_t> joinAdpcm(const Encoded& encoded);
 std::vector<uint8_t> joinPackets(const Encoded& encoded);
-
-// 16-bit samples as little-endian bytes (uncompressed sound data).
-std::vector<uint8_t> pcm16Bytes(const std::vector<int16_t>& samples);
-
-// A 24 fps movie with a 44.1 kHz PCM stream whose blocks each carry one
-// frame's worth of a constant level naming the frame (frame f is f * 100), so
-// any sample of the mix tells which frame's sound it is.
-std::vector<uint8_t> levelStreamMovie(int frames);
 
 // What tests read from a stereo mix (interleaved values).
 struct Mix {

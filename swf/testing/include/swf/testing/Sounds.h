@@ -45,4 +45,12 @@ std::vector<uint8_t> streamHeadBody(SoundFormatSpec format, uint16_t samplesPerB
 std::vector<uint8_t> streamBlockBody(std::span<const uint8_t> data, bool mp3 = false,
                                      uint16_t sampleCount = 0, int16_t seekSamples = 0);
 
+// 16-bit samples as little-endian bytes (uncompressed sound data).
+std::vector<uint8_t> pcm16Bytes(const std::vector<int16_t>& samples);
+
+// A 24 fps movie with a 44.1 kHz PCM stream whose blocks each carry one
+// frame's worth of a constant level naming the frame (frame f is f * 100), so
+// any sample of the mix tells which frame's sound it is.
+std::vector<uint8_t> levelStreamMovie(int frames);
+
 } // namespace swf::testing
