@@ -20,7 +20,7 @@ namespace {
 // and prototypes, arrays, functions and registers, try/finally, with, gotos
 // in both directions, labels, sprites' execution order, init actions,
 // duplicated and attached clips, slash and dot paths, case rules, registered
-// clip classes, XML, Point, Rectangle and Matrix.
+// clip classes, XML, Point, Rectangle, Matrix and ColorTransform.
 const char* const kPassing[] = {
     "avm1/access_unnamed_shape",
     "avm1/array_call_method",
@@ -38,6 +38,7 @@ const char* const kPassing[] = {
     "avm1/call_method_empty_name",
     "avm1/clip_event_propagation_order",
     "avm1/coerce_to_primitive_resolve",
+    "avm1/color_transform",
     "avm1/conflicting_instance_names",
     "avm1/custom_clip_methods",
     "avm1/define_function_case_sensitive",
@@ -52,6 +53,7 @@ const char* const kPassing[] = {
     "avm1/execution_order2",
     "avm1/execution_order3",
     "avm1/extends_chain",
+    "avm1/extends_native_type",
     "avm1/function_base_clip",
     "avm1/global_array",
     "avm1/goto_advance1",

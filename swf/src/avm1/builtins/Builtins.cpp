@@ -13,11 +13,12 @@ void installBuiltins(Interpreter& in) {
 
     using Installer = void (*)(Interpreter&);
     static constexpr Installer kInstallers[] = {
-        installObjectClass, installFunctionClass,   installNumberClass,   installBooleanClass,
-        installErrorClass,  installAsBroadcaster,   installArrayClass,    installStringClass,
-        installMathObject,  installMovieClipClass,  installDateClass,     installGlobalFunctions,
-        installKeyBuiltins, installMouseBuiltins,   installStageBuiltins, installSelectionBuiltins,
-        installXmlClasses,  installGeometryClasses,
+        installObjectClass, installFunctionClass,   installNumberClass,         installBooleanClass,
+        installErrorClass,  installAsBroadcaster,   installArrayClass,          installStringClass,
+        installMathObject,  installMovieClipClass,  installDateClass,           installGlobalFunctions,
+        installKeyBuiltins, installMouseBuiltins,   installStageBuiltins,       installSelectionBuiltins,
+        installXmlClasses,  installGeometryClasses, installColorTransformClass, installTransformClass,
+        installColorClass,
     };
     for (Installer install : kInstallers)
         install(in);

@@ -24,6 +24,9 @@ void installStageBuiltins(Interpreter& in);
 void installSelectionBuiltins(Interpreter& in);
 void installXmlClasses(Interpreter& in);
 void installGeometryClasses(Interpreter& in);
+void installColorTransformClass(Interpreter& in);
+void installTransformClass(Interpreter& in);
+void installColorClass(Interpreter& in);
 
 // Makes _global, the root prototypes and every built-in.
 void installBuiltins(Interpreter& in);

@@ -44,4 +44,37 @@ BuiltClass defineClass(Interpreter& in, const ClassSpec& spec, Object* prototype
     return built;
 }
 
+Object* packageObject(Interpreter& in, std::string_view path) {
+    Object* at = in.global();
+    bool top = true;
+    while (!path.empty()) {
+        size_t dot = path.find('.');
+        std::string part(path.substr(0, dot));
+        path = dot == std::string_view::npos ? std::string_view() : path.substr(dot + 1);
+        Object* next = in.get(at, part).objectOrNull();
+        if (!next) {
+            next = in.makeObject();
+            // The top package hides from for-in over _global, as other built-ins do.
+            if (top)
+                at->define(part, next, PropFlag::DontEnum);
+            else
+                in.set(at, part, next);
+        }
+        at = next;
+        top = false;
+    }
+    return at;
+}
+
+BuiltClass definePackageClass(Interpreter& in, std::string_view package, const char* name,
+                              const ClassSpec& spec) {
+    ClassSpec local = spec;
+    local.name = nullptr;
+    BuiltClass built = defineClass(in, local);
+    packageObject(in, package)->define(name, built.constructor, 0);
+    if (built.prototype)
+        in.realm().prototypes[std::string(package) + "." + name] = built.prototype;
+    return built;
+}
+
 } // namespace swf::avm1

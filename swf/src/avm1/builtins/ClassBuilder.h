@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 
 #include "../Object.h"
 
@@ -49,5 +50,12 @@ BuiltClass defineClass(Interpreter& in, const ClassSpec& spec, Object* prototype
 // Methods and accessors on any object (a class's prototype, _global, a clip).
 void defineMethods(Interpreter& in, Object* on, std::span<const NativeMethod> methods);
 void defineProperties(Interpreter& in, Object* on, std::span<const NativeProperty> properties);
+
+// The object a package path ("flash.geom") names below _global, made on first use.
+Object* packageObject(Interpreter& in, std::string_view path);
+// A class that movies reach by a package path: installed as `package.name`
+// (not as a global) and its prototype known to the realm by that full name.
+BuiltClass definePackageClass(Interpreter& in, std::string_view package, const char* name,
+                              const ClassSpec& spec);
 
 } // namespace swf::avm1

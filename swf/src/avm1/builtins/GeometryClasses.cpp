@@ -9,6 +9,7 @@
 #include "../Interpreter.h"
 #include "Builtins.h"
 #include "ClassBuilder.h"
+#include "GeometryObjects.h"
 
 namespace swf::avm1 {
 namespace {
@@ -70,6 +71,8 @@ Object* prototypeOf(Interpreter& in, const char* name) {
     return in.realm().prototype(name);
 }
 
+} // namespace
+
 Object* makePoint(Interpreter& in, Value x, Value y) {
     Object* p = in.make(ObjectKind::Plain, prototypeOf(in, "flash.geom.Point"));
     in.set(p, "x", std::move(x));
@@ -85,6 +88,8 @@ Object* makeRectangle(Interpreter& in, Value x, Value y, Value w, Value h) {
     in.set(r, "height", std::move(h));
     return r;
 }
+
+namespace {
 
 bool isA(Interpreter& in, const Value& v, const char* className) {
     Object* proto = prototypeOf(in, className);
@@ -638,39 +643,30 @@ constexpr NativeMethod kMatrixMethods[] = {
     {"deltaTransformPoint", matrixDeltaTransformPoint},
 };
 
-// _global.flash.geom, made on first use.
-Object* geometryPackage(Interpreter& in) {
-    Object* global = in.global();
-    Object* flash = in.get(global, "flash").objectOrNull();
-    if (!flash) {
-        flash = in.makeObject();
-        global->define("flash", flash, PropFlag::DontEnum);
-    }
-    Object* geom = in.get(flash, "geom").objectOrNull();
-    if (!geom) {
-        geom = in.makeObject();
-        in.set(flash, "geom", geom);
-    }
-    return geom;
-}
-
 } // namespace
 
+Object* makeMatrix(Interpreter& in, const Matrix& m) {
+    Object* out = in.make(ObjectKind::Plain, prototypeOf(in, "flash.geom.Matrix"));
+    store(in, out, {m.a, m.b, m.c, m.d, m.tx / 20.0, m.ty / 20.0});
+    return out;
+}
+
+Matrix matrixFrom(Interpreter& in, const Value& m) {
+    Affine f = affineOf(in, m);
+    return Matrix{f.a, f.b, f.c, f.d, f.tx * 20.0, f.ty * 20.0};
+}
+
 void installGeometryClasses(Interpreter& in) {
-    Object* geom = geometryPackage(in);
-    auto install = [&](const char* name, const char* qualified, const ClassSpec& spec) {
-        BuiltClass built = defineClass(in, spec);
-        geom->define(name, built.constructor, 0);
-        in.realm().prototypes[qualified] = built.prototype;
+    auto install = [&](const char* name, const ClassSpec& spec) {
+        definePackageClass(in, "flash.geom", name, spec);
     };
-    install("Point", "flash.geom.Point",
-            {.constructor = pointCtor,
-             .methods = kPointMethods,
-             .properties = kPointProperties,
-             .statics = kPointStatics});
-    install("Rectangle", "flash.geom.Rectangle",
+    install("Point", {.constructor = pointCtor,
+                      .methods = kPointMethods,
+                      .properties = kPointProperties,
+                      .statics = kPointStatics});
+    install("Rectangle",
             {.constructor = rectangleCtor, .methods = kRectangleMethods, .properties = kRectangleProperties});
-    install("Matrix", "flash.geom.Matrix", {.constructor = matrixCtor, .methods = kMatrixMethods});
+    install("Matrix", {.constructor = matrixCtor, .methods = kMatrixMethods});
 }
 
 } // namespace swf::avm1
