@@ -38,6 +38,8 @@ namespace swf::avm1 {
 // player clock. Work is bounded: instructions per script, call depth, stack
 // size, objects and text length are capped, and a script that passes a cap
 // ends with one warning.
+class ScriptLoads;
+
 class Interpreter : public detail::ActionSink {
   public:
     // Instructions for all scripts of one frame together; built-ins' loops
@@ -150,6 +152,9 @@ class Interpreter : public detail::ActionSink {
     void trace(const std::string& line);
     void warn(const std::string& line);
 
+    // Files scripts asked for, finished after each frame.
+    ScriptLoads& loads() { return *m_loads; }
+
     // Addresses the movie asked to open (GetURL); nothing is ever opened.
     const std::vector<std::string>& urlRequests() const { return m_urls; }
 
@@ -213,6 +218,7 @@ class Interpreter : public detail::ActionSink {
     Scheduler m_scheduler;
     Realm m_realm;
     ClipBridge m_clips;
+    std::unique_ptr<ScriptLoads> m_loads;
     uint64_t m_budget = 0; // instructions used this frame
     int m_depth = 0;
     Unwind m_unwind = Unwind::None;

@@ -27,6 +27,8 @@ void installGeometryClasses(Interpreter& in);
 void installColorTransformClass(Interpreter& in);
 void installTransformClass(Interpreter& in);
 void installColorClass(Interpreter& in);
+void installLoadVarsClass(Interpreter& in);
+void installClipLoading(Interpreter& in);
 
 // Makes _global, the root prototypes and every built-in.
 void installBuiltins(Interpreter& in);
