@@ -29,6 +29,7 @@ void installTransformClass(Interpreter& in);
 void installColorClass(Interpreter& in);
 void installLoadVarsClass(Interpreter& in);
 void installClipLoading(Interpreter& in);
+void installFilterClasses(Interpreter& in);
 
 // Makes _global, the root prototypes and every built-in.
 void installBuiltins(Interpreter& in);
