@@ -57,9 +57,8 @@ bool readFilter(Reader& r, Filter& f) {
         readFlags(r, f, false, 5);
         break;
     case Filter::Kind::Bevel:
-        // Movies hold the highlight colour first, then the shadow colour.
-        f.highlightColor = r.rgba();
         f.color = r.rgba();
+        f.highlightColor = r.rgba();
         f.blurX = r.fixed16();
         f.blurY = r.fixed16();
         f.angle = r.fixed16();

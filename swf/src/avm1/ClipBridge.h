@@ -31,8 +31,7 @@ struct Stage {
     bool& rootPlaying;
     int version;
     double frameRate;
-    Rect frameSize{};      // twips
-    std::string moviePath; // the movie file; empty when it came from memory
+    Rect frameSize{}; // twips
 };
 
 // A clip's display object found again from its script object.

@@ -18,7 +18,7 @@ void installBuiltins(Interpreter& in) {
         installMathObject,  installMovieClipClass,  installDateClass,           installGlobalFunctions,
         installKeyBuiltins, installMouseBuiltins,   installStageBuiltins,       installSelectionBuiltins,
         installXmlClasses,  installGeometryClasses, installColorTransformClass, installTransformClass,
-        installColorClass,  installLoadVarsClass,   installClipLoading,         installFilterClasses,
+        installColorClass,  installSoundClass,
     };
     for (Installer install : kInstallers)
         install(in);

@@ -6,7 +6,6 @@
 #include "../xml/XmlParse.h"
 #include "Builtins.h"
 #include "ClassBuilder.h"
-#include "LoadingSupport.h"
 
 namespace swf::avm1 {
 namespace {
@@ -420,10 +419,9 @@ Value xmlToString(Interpreter& in, Object* self, std::vector<Value>& args) {
     return out;
 }
 
-// Loading: the file's text arrives through onData, which parses it.
-Value xmlOnData(Interpreter& in, Object* self, std::vector<Value>& args) {
-    dataArrived(in, self, arg(args, 0), "parseXML");
-    return Value();
+Value zero(Interpreter& in, Object* self, std::vector<Value>&) {
+    (void)in;
+    return nodeOf(self) ? Value(0.0) : Value();
 }
 
 Value addRequestHeader(Interpreter&, Object*, std::vector<Value>&) {
@@ -462,12 +460,8 @@ constexpr NativeMethod kXmlMethods[] = {
     {"createTextNode", createTextNode},
     {"parseXML", parseXml},
     {"toString", xmlToString},
-    {"getBytesLoaded", loadedBytes},
-    {"getBytesTotal", totalBytes},
-    {"load", loadMethod},
-    {"sendAndLoad", sendAndLoadMethod},
-    {"send", sendMethod},
-    {"onData", xmlOnData},
+    {"getBytesLoaded", zero},
+    {"getBytesTotal", zero},
     {"addRequestHeader", addRequestHeader},
 };
 
