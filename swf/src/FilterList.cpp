@@ -57,8 +57,9 @@ bool readFilter(Reader& r, Filter& f) {
         readFlags(r, f, false, 5);
         break;
     case Filter::Kind::Bevel:
-        f.color = r.rgba();
+        // Movies hold the highlight colour first, then the shadow colour.
         f.highlightColor = r.rgba();
+        f.color = r.rgba();
         f.blurX = r.fixed16();
         f.blurY = r.fixed16();
         f.angle = r.fixed16();

@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "Timeline.h"
 #include "TimelineRunner.h"
 #include "avm1/InputBridge.h"
 #include "avm1/Interpreter.h"
+#include "avm1/ScriptLoads.h"
 #include "input/InputDispatcher.h"
 #include "media/MovieAudio.h"
 
@@ -51,6 +53,8 @@ struct Player::State {
     uint32_t randomSeed = 12345;
     std::function<double()> dateSource;
     double clock = 0; // the movie's clock, ms since load
+    // The file loadFile is loading: where the movie's own loads are read from.
+    std::string loadingPath;
     int audioRate = 0;
 
     // Folds the frames run since the last call into the change count.
@@ -85,6 +89,7 @@ Result<void> Player::load(std::span<const uint8_t> fileBytes) {
 }
 
 Result<void> Player::load(std::span<const uint8_t> fileBytes, size_t maxUncompressed) {
+    std::string moviePath = std::exchange(m_state->loadingPath, {});
     unload();
     auto movie = Movie::load(fileBytes, maxUncompressed);
     if (!movie.ok())
@@ -93,9 +98,9 @@ Result<void> Player::load(std::span<const uint8_t> fileBytes, size_t maxUncompre
     loaded->movie = std::move(movie.value());
     loaded->root = detail::Timeline::build(loaded->movie->tags(), loaded->movie->frameCount());
     auto& l = *loaded;
-    l.scripts = std::make_unique<avm1::Interpreter>(avm1::Stage{l.runner, l.dictionary, l.root, l.list,
-                                                                l.frame, m_state->playing, l.movie->version(),
-                                                                l.movie->frameRate(), l.movie->frameSize()});
+    l.scripts = std::make_unique<avm1::Interpreter>(
+        avm1::Stage{l.runner, l.dictionary, l.root, l.list, l.frame, m_state->playing, l.movie->version(),
+                    l.movie->frameRate(), l.movie->frameSize(), moviePath});
     l.scripts->setTraceHandler(m_state->traceHandler);
     l.scripts->setWarningHandler(m_state->warningHandler);
     l.scripts->setRandomSeed(m_state->randomSeed);
@@ -107,7 +112,6 @@ Result<void> Player::load(std::span<const uint8_t> fileBytes, size_t maxUncompre
     l.scripts->setInput(l.input.get());
     l.audio.setRate(m_state->audioRate);
     l.runner.setSoundSink(&l.audio);
-    l.scripts->sounds().setAudio(&l.audio);
     m_state->loaded = std::move(loaded);
     m_state->framesRunBefore = 0;
     m_state->inputChangesBefore = 0;
@@ -116,6 +120,7 @@ Result<void> Player::load(std::span<const uint8_t> fileBytes, size_t maxUncompre
     m_state->loaded->scripts->beginFrame();
     m_state->loaded->runner.gotoFrame(m_state->rootInstance(), 1);
     m_state->loaded->scripts->runQueued();
+    m_state->loaded->scripts->loads().finish();
     m_state->settleInput();
     ++m_state->changes;
     return {};
@@ -123,10 +128,9 @@ Result<void> Player::load(std::span<const uint8_t> fileBytes, size_t maxUncompre
 
 Result<void> Player::loadFile(const std::string& path) {
     auto bytes = SWF_TRY(readFileBytes(path, kMaxFileSize));
-    SWF_TRY_VOID(load(bytes));
-    // Files the movie loads by a relative address are found beside it.
-    m_state->loaded->scripts->sounds().setMovieFolder(std::filesystem::absolute(path).parent_path().string());
-    return {};
+    std::error_code ec;
+    m_state->loadingPath = std::filesystem::absolute(path, ec).string();
+    return load(bytes);
 }
 
 void Player::unload() {
@@ -202,8 +206,6 @@ void Player::tick(double clockMs) {
     if (!loaded)
         return;
     loaded->scripts->beginFrame();
-    // Files asked for last frame arrive, sounds that ended say so.
-    loaded->scripts->sounds().update();
     loaded->scripts->enterFrame();
     // Sprites already on the stage step first, so that a sprite the root
     // places on this tick shows its own first frame.
@@ -217,6 +219,8 @@ void Player::tick(double clockMs) {
             m_state->playing = false;
     }
     loaded->scripts->runQueued();
+    // Files asked for during the frame arrive before the next one.
+    loaded->scripts->loads().finish();
     // A stopped timeline's stream falls silent with it.
     if (!m_state->playing)
         loaded->audio.stopStream(0);

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "ActionAssembler.h"
+#include "ClipScriptRun.h"
 
 namespace {
 
 using swf::ColorTransform;
 using swf::avm1::ActionCode;
-using swf::testing::SpriteWriter;
-using swf::testing::SwfWriter;
 using swf::tests::ActionAssembler;
+using swf::tests::ClipScriptRun;
+using swf::tests::playOnClip;
 
 // Pushes `new <ctor>(<target clip>)` where ctor is a global or flash.geom name.
 void newOnClip(ActionAssembler& a, const std::string& ctor, bool geom) {
@@ -46,25 +46,7 @@ std::function<void(ActionAssembler&)> literal(const std::vector<std::pair<std::s
     };
 }
 
-struct ClipRun {
-    std::vector<std::string> lines;
-    swf::Player player;
-};
-
-// A movie with an empty sprite placed as "clip" and one frame script.
-void play(ClipRun& run, const ActionAssembler& script) {
-    SwfWriter w;
-    SpriteWriter sprite;
-    sprite.showFrame();
-    w.defineSprite(1, sprite);
-    w.placeObject({.depth = 1, .characterId = 1, .name = "clip"});
-    w.doAction(script.end());
-    w.showFrame();
-    run.player.setTraceHandler([&](const std::string& l) { run.lines.push_back(l); });
-    ASSERT_TRUE(run.player.load(w.build()).ok());
-}
-
-const ColorTransform& clipColor(const ClipRun& run) {
+const ColorTransform& clipColor(const ClipScriptRun& run) {
     return run.player.displayList().objects().at(1).colorTransform;
 }
 
@@ -97,8 +79,8 @@ TEST(ColorScript, ColorWritesTheClipsDisplayTransform) {
         newOnClip(a, "Color", false);
         a.op(ActionCode::SetVariable);
         c.script(a);
-        ClipRun run;
-        play(run, a);
+        ClipScriptRun run;
+        playOnClip(run, a);
         EXPECT_EQ(clipColor(run), c.expected);
     }
 }
@@ -112,8 +94,8 @@ TEST(ColorScript, GetTransformAndGetRGBReadTheClip) {
     a.i32(0).str("c").op(ActionCode::GetVariable).str("getRGB").op(ActionCode::CallMethod).trace();
     a.i32(0).str("c").op(ActionCode::GetVariable).str("getTransform").op(ActionCode::CallMethod);
     a.str("aa").op(ActionCode::GetMember).trace();
-    ClipRun run;
-    play(run, a);
+    ClipScriptRun run;
+    playOnClip(run, a);
     // Offsets pack as signed 32-bit; 1% of 256 keeps only its whole part (2/256).
     EXPECT_EQ(run.lines, (std::vector<std::string>{"-6375", "0.78125"}));
 }
@@ -150,8 +132,8 @@ TEST(ColorScript, TransformWritesMatrixAndColorTransformOfTheClip) {
     a.str("matrix").op(ActionCode::GetMember).trace();
     a.str("clip").op(ActionCode::GetVariable).str("transform").op(ActionCode::GetMember);
     a.str("colorTransform").op(ActionCode::GetMember).trace();
-    ClipRun run;
-    play(run, a);
+    ClipScriptRun run;
+    playOnClip(run, a);
     const auto& object = run.player.displayList().objects().at(1);
     EXPECT_EQ(object.matrix, (swf::Matrix{2, 0, 0, 0.5, 200, -60})); // translation in twips
     EXPECT_EQ(object.colorTransform, (ColorTransform{128, 256, 256, 256, 300, 0, 0, -10}));
@@ -172,8 +154,8 @@ TEST(ColorScript, WithoutAClipEveryMethodAnswersUndefined) {
     callWith(a, "c", "setRGB", [](ActionAssembler& b) { b.i32(0x112233); });
     a.i32(0).str("c").op(ActionCode::GetVariable).str("getRGB").op(ActionCode::CallMethod).trace();
     a.i32(0).str("c").op(ActionCode::GetVariable).str("getTransform").op(ActionCode::CallMethod).trace();
-    ClipRun run;
-    play(run, a);
+    ClipScriptRun run;
+    playOnClip(run, a);
     EXPECT_EQ(run.lines, (std::vector<std::string>{"undefined", "undefined"}));
     EXPECT_TRUE(clipColor(run).isIdentity());
 }

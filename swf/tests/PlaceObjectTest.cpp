@@ -100,7 +100,7 @@ TEST(FilterList, ReadsEachKindsFields) {
         0x00, 0x00, 0x04, 0x00,       // 4.0
         0x00, 0x01,                   // 1.0 (8.8)
         0xa3,                         // inner, composite, passes 3
-        // Bevel: shadow, highlight, blur 1, 1, angle 0, distance 0, strength 2, flags
+        // Bevel: highlight, shadow, blur 1, 1, angle 0, distance 0, strength 2, flags
         0x03, 1, 2, 3, 4, 5, 6, 7, 8,                   //
         0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, //
         0x00, 0x02,                                     // 2.0
@@ -129,7 +129,8 @@ TEST(FilterList, ReadsEachKindsFields) {
     EXPECT_TRUE(filters[0].compositeSource);
     EXPECT_EQ(filters[0].passes, 3);
     EXPECT_EQ(filters[1].kind, swf::Filter::Kind::Bevel);
-    EXPECT_EQ(filters[1].highlightColor, (swf::Rgba{5, 6, 7, 8}));
+    EXPECT_EQ(filters[1].highlightColor, (swf::Rgba{1, 2, 3, 4}));
+    EXPECT_EQ(filters[1].color, (swf::Rgba{5, 6, 7, 8}));
     EXPECT_DOUBLE_EQ(filters[1].strength, 2.0);
     EXPECT_FALSE(filters[1].inner);
     EXPECT_TRUE(filters[1].knockout);

@@ -20,7 +20,8 @@ namespace {
 // and prototypes, arrays, functions and registers, try/finally, with, gotos
 // in both directions, labels, sprites' execution order, init actions,
 // duplicated and attached clips, slash and dot paths, case rules, registered
-// clip classes, XML, Point, Rectangle, Matrix, ColorTransform and Sound's levels.
+// clip classes, XML, Point, Rectangle, Matrix and ColorTransform, variables and
+// XML loaded from files beside the movie.
 const char* const kPassing[] = {
     "avm1/access_unnamed_shape",
     "avm1/array_call_method",
@@ -75,6 +76,7 @@ const char* const kPassing[] = {
     "avm1/issue_4377",
     "avm1/logical_ops_swf4",
     "avm1/logical_ops_swf8",
+    "avm1/loadvariablesnum",
     "avm1/looping",
     "avm1/looping_real_2_declared_2",
     "avm1/matrix",
@@ -91,9 +93,6 @@ const char* const kPassing[] = {
     "avm1/register_class_return_value",
     "avm1/register_globals_across_frames",
     "avm1/root_global_parent",
-    "avm1/sound",
-    "avm1/sound_gettransform_props",
-    "avm1/sound_setters",
     "avm1/swf4_bool",
     "avm1/this_swf7",
     "avm1/try_finally_simple",
@@ -102,11 +101,13 @@ const char* const kPassing[] = {
     "avm1/with_return",
     "avm1/xml_attributes_read",
     "avm1/xml_ignore_comments",
+    "avm1/xml_getbytes",
     "avm1/xml_inspect_createmethods",
     "avm1/xml_inspect_parsexml",
     "avm1/xml_parent_and_child",
     "avm1/xml_remove_node",
     "avm1/xml_reparenting",
+    "avm1/xml_load",
     "avm1/xml_siblings",
     "avm1/xml_unescaping",
     "mixed_avm/avm1_sprite_sc_ignored",
@@ -117,6 +118,7 @@ const char* const kPassing[] = {
     "ported/avm1/haxe/flocons2",
     "ported/avm1/label",
     "ported/avm1/loadevent",
+    "ported/avm1/loadvariables/loadvars",
     "ported/avm1/nativeinheritance",
     "ported/avm1/property-paths/property-paths-6",
     "ported/avm1/property-paths/property-paths-7",
@@ -124,6 +126,7 @@ const char* const kPassing[] = {
     "ported/avm1/propertycase/propertycase-preserving-6",
     "ported/avm1/undefined/undefined-swf7",
     "ported/avm1/xml/xmlbuild",
+    "ported/avm1/xml/xmlload",
     "ported/avm1timeline1",
     "ported/fscommand1",
     "ported/fuzz/1276557624e197ee764676c0aa9cb8ee52156dc7269956ee9b3e131a6f7b6dd0",

@@ -31,7 +31,8 @@ struct Stage {
     bool& rootPlaying;
     int version;
     double frameRate;
-    Rect frameSize{}; // twips
+    Rect frameSize{};      // twips
+    std::string moviePath; // the movie file; empty when it came from memory
 };
 
 // A clip's display object found again from its script object.

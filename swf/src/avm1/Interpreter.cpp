@@ -6,15 +6,21 @@
 #include <swf/DisplayList.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include <swf/Reader.h>
 
 #include "Context.h"
+#include "ScriptLoads.h"
 #include "builtins/Builtins.h"
 
 namespace swf::avm1 {
 
-Interpreter::Interpreter(Stage stage) : m_stage(stage), m_clips(*this, stage) {
+Interpreter::Interpreter(Stage stage)
+    : m_stage(stage), m_clips(*this, stage),
+      m_loads(std::make_unique<ScriptLoads>(
+          *this, stage.moviePath.empty() ? std::filesystem::path()
+                                         : std::filesystem::path(stage.moviePath).parent_path())) {
     installBuiltins(*this);
     Object* root = make(ObjectKind::Clip, m_realm.clipProto);
     root->clipSerial = 0;
@@ -402,7 +408,7 @@ void Interpreter::collectGarbage() {
     m_heap.clearMarks();
     m_realm.forEachRoot([](Object* o) { Heap::mark(o); });
     m_clips.markLive();
-    m_sounds.mark();
+    m_loads->mark();
     for (const auto& i : m_scheduler.intervals()) {
         Heap::mark(i.fn);
         Heap::mark(i.self);

@@ -21,7 +21,6 @@
 #include "Realm.h"
 #include "Scheduler.h"
 #include "ScriptFunction.h"
-#include "SoundScripts.h"
 
 namespace swf {
 namespace input {
@@ -39,6 +38,8 @@ namespace swf::avm1 {
 // player clock. Work is bounded: instructions per script, call depth, stack
 // size, objects and text length are capped, and a script that passes a cap
 // ends with one warning.
+class ScriptLoads;
+
 class Interpreter : public detail::ActionSink {
   public:
     // Instructions for all scripts of one frame together; built-ins' loops
@@ -143,7 +144,6 @@ class Interpreter : public detail::ActionSink {
 
     // Clips: their script objects, properties and timelines.
     ClipBridge& clips() { return m_clips; }
-    SoundScripts& sounds() { return m_sounds; }
     Object* rootClip() const { return m_clips.root(); }
     // The clip a target path ("_root.a.b", "/a/b", "../b") names from base.
     Object* resolveTargetPath(Object* base, const std::string& path);
@@ -151,6 +151,9 @@ class Interpreter : public detail::ActionSink {
     double random() { return std::uniform_real_distribution<double>(0.0, 1.0)(m_random); }
     void trace(const std::string& line);
     void warn(const std::string& line);
+
+    // Files scripts asked for, finished after each frame.
+    ScriptLoads& loads() { return *m_loads; }
 
     // Addresses the movie asked to open (GetURL); nothing is ever opened.
     const std::vector<std::string>& urlRequests() const { return m_urls; }
@@ -215,7 +218,7 @@ class Interpreter : public detail::ActionSink {
     Scheduler m_scheduler;
     Realm m_realm;
     ClipBridge m_clips;
-    SoundScripts m_sounds{*this};
+    std::unique_ptr<ScriptLoads> m_loads;
     uint64_t m_budget = 0; // instructions used this frame
     int m_depth = 0;
     Unwind m_unwind = Unwind::None;

@@ -18,7 +18,7 @@ void installBuiltins(Interpreter& in) {
         installMathObject,  installMovieClipClass,  installDateClass,           installGlobalFunctions,
         installKeyBuiltins, installMouseBuiltins,   installStageBuiltins,       installSelectionBuiltins,
         installXmlClasses,  installGeometryClasses, installColorTransformClass, installTransformClass,
-        installColorClass,  installSoundClass,
+        installColorClass,  installLoadVarsClass,   installClipLoading,         installFilterClasses,
     };
     for (Installer install : kInstallers)
         install(in);

@@ -27,7 +27,9 @@ void installGeometryClasses(Interpreter& in);
 void installColorTransformClass(Interpreter& in);
 void installTransformClass(Interpreter& in);
 void installColorClass(Interpreter& in);
-void installSoundClass(Interpreter& in);
+void installLoadVarsClass(Interpreter& in);
+void installClipLoading(Interpreter& in);
+void installFilterClasses(Interpreter& in);
 
 // Makes _global, the root prototypes and every built-in.
 void installBuiltins(Interpreter& in);

@@ -1,5 +1,6 @@
 // The global functions: number parsing, escapes, intervals, property flags.
 #include <swf/avm1/NumberFormat.h>
+#include <swf/loading/UrlEncoding.h>
 
 #include <cmath>
 #include <limits>
@@ -97,38 +98,11 @@ Value isFiniteFn(Interpreter& in, Object*, std::vector<Value>& args) {
 }
 
 Value escapeFn(Interpreter& in, Object*, std::vector<Value>& args) {
-    std::string s = in.toString(arg(args, 0));
-    std::string out;
-    for (unsigned char c : s) {
-        if (std::isalnum(c)) {
-            out += static_cast<char>(c);
-        } else {
-            char buffer[4];
-            std::snprintf(buffer, sizeof buffer, "%%%02X", c);
-            out += buffer;
-        }
-    }
-    return out;
+    return loading::percentEncode(in.toString(arg(args, 0)));
 }
 
 Value unescapeFn(Interpreter& in, Object*, std::vector<Value>& args) {
-    std::string s = in.toString(arg(args, 0));
-    std::string out;
-    auto hex = [](char c) {
-        return c >= '0' && c <= '9'   ? c - '0'
-               : c >= 'a' && c <= 'f' ? c - 'a' + 10
-               : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                      : -1;
-    };
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size() + 0 && hex(s[i + 1]) >= 0 && hex(s[i + 2]) >= 0) {
-            out += static_cast<char>(hex(s[i + 1]) * 16 + hex(s[i + 2]));
-            i += 2;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
+    return loading::percentDecode(in.toString(arg(args, 0)));
 }
 
 Value setIntervalLike(Interpreter& in, std::vector<Value>& args, bool once) {

@@ -6,6 +6,7 @@
 #include "../xml/XmlParse.h"
 #include "Builtins.h"
 #include "ClassBuilder.h"
+#include "LoadingSupport.h"
 
 namespace swf::avm1 {
 namespace {
@@ -419,9 +420,10 @@ Value xmlToString(Interpreter& in, Object* self, std::vector<Value>& args) {
     return out;
 }
 
-Value zero(Interpreter& in, Object* self, std::vector<Value>&) {
-    (void)in;
-    return nodeOf(self) ? Value(0.0) : Value();
+// Loading: the file's text arrives through onData, which parses it.
+Value xmlOnData(Interpreter& in, Object* self, std::vector<Value>& args) {
+    dataArrived(in, self, arg(args, 0), "parseXML");
+    return Value();
 }
 
 Value addRequestHeader(Interpreter&, Object*, std::vector<Value>&) {
@@ -460,8 +462,12 @@ constexpr NativeMethod kXmlMethods[] = {
     {"createTextNode", createTextNode},
     {"parseXML", parseXml},
     {"toString", xmlToString},
-    {"getBytesLoaded", zero},
-    {"getBytesTotal", zero},
+    {"getBytesLoaded", loadedBytes},
+    {"getBytesTotal", totalBytes},
+    {"load", loadMethod},
+    {"sendAndLoad", sendAndLoadMethod},
+    {"send", sendMethod},
+    {"onData", xmlOnData},
     {"addRequestHeader", addRequestHeader},
 };
 

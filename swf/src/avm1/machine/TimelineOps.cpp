@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "../../input/InputDispatcher.h"
+#include "../ScriptLoads.h"
 #include "Ops.h"
 
 namespace swf::avm1 {
@@ -94,10 +95,22 @@ void callFrame(Interpreter& in, Ctx& ctx, Step&) {
     in.callFrame(ctx, frame);
 }
 
+// The flags: bit 7 loads variables, bit 6 says the window is a target path;
+// the low bits are the send method (nothing is sent).
 void getUrl2(Interpreter& in, Ctx& ctx, Step& s) {
-    s.args.u8(); // the send method: nothing is sent
+    uint8_t flags = s.args.u8();
     Value window = ctx.pop();
     Value url = ctx.pop();
+    if (flags & 0x80) { // loadVariables, loadVariablesNum ("_levelN")
+        // A target that is an object but no clip (a text field) takes the
+        // variables as they are.
+        Object* target = window.objectOrNull();
+        if (!target || target->isClip())
+            target = in.targetFor(ctx, window);
+        if (target)
+            in.loads().loadVariables(target, in.toString(url));
+        return;
+    }
     in.recordUrl(in.toString(url), in.toString(window));
 }
 

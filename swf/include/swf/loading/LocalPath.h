@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include <swf/Result.h>
+
+namespace swf::loading {
+
+// Where a movie's request for a file leads: a file in the movie's own folder
+// or below it. A plain relative path or a file: URL inside the folder is
+// accepted; `..` leading out, absolute paths elsewhere, symbolic links
+// pointing out and every other scheme (http:, ftp:, ...) are refused with a
+// one-line reason. A query ("?a=1") or fragment is not part of the file name.
+Result<std::filesystem::path> resolveLocalPath(const std::filesystem::path& movieFolder,
+                                               std::string_view request);
+
+} // namespace swf::loading

@@ -1,0 +1,317 @@
+// Files movies load: which addresses lead to a file beside the movie, the
+// form of loaded variables and text, and the order in which scripts hear
+// of a load.
+#include <gtest/gtest.h>
+#include <swf/Player.h>
+#include <swf/loading/LoadedText.h>
+#include <swf/loading/Loader.h>
+#include <swf/loading/LocalPath.h>
+#include <swf/loading/UrlEncoding.h>
+#include <swf/testing/SwfWriter.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ActionAssembler.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using swf::avm1::ActionCode;
+using swf::tests::ActionAssembler;
+
+// A movie folder with files, a folder beside it, and links leading in and out:
+//   movie/data.txt, movie/sub/nested.txt, movie/link-in -> sub,
+//   movie/link-out -> ../outside, outside/secret.txt
+class MovieFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "reeldeck-loading-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_root = pattern;
+        fs::create_directories(movie() / "sub");
+        fs::create_directories(m_root / "outside");
+        write(movie() / "data.txt", "a=1&b=two+words");
+        write(movie() / "sub" / "nested.txt", "nested=yes");
+        write(m_root / "outside" / "secret.txt", "secret=1");
+        fs::create_directory_symlink("sub", movie() / "link-in");
+        fs::create_directory_symlink("../outside", movie() / "link-out");
+    }
+    void TearDown() override { fs::remove_all(m_root); }
+
+    fs::path movie() const { return m_root / "movie"; }
+    fs::path outside() const { return m_root / "outside"; }
+    static void write(const fs::path& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    fs::path m_root;
+};
+
+TEST_F(MovieFolder, OnlyFilesInTheMoviesFolderOrBelowAreReached) {
+    struct Case {
+        std::string request;
+        fs::path expected; // empty: refused
+    };
+    const fs::path folder = fs::canonical(movie());
+    const std::string folderUrl = "file://" + folder.string();
+    const Case cases[] = {
+        {"data.txt", folder / "data.txt"},
+        {"sub/nested.txt", folder / "sub" / "nested.txt"},
+        {"sub\\nested.txt", folder / "sub" / "nested.txt"},
+        {"./sub/../data.txt", folder / "data.txt"},
+        {"data.txt?x=1&y=2", folder / "data.txt"},
+        {"link-in/nested.txt", folder / "sub" / "nested.txt"},
+        {(folder / "data.txt").string(), folder / "data.txt"},
+        {folderUrl + "/data.txt", folder / "data.txt"},
+        {"file://localhost" + folder.string() + "/sub/nested.txt", folder / "sub" / "nested.txt"},
+        {"FILE://" + folder.string() + "/data%2Etxt", folder / "data.txt"},
+        {"../outside/secret.txt", {}},
+        {"sub/../../outside/secret.txt", {}},
+        {"link-out/secret.txt", {}},
+        {(outside() / "secret.txt").string(), {}},
+        {"/etc/passwd", {}},
+        {"file:///etc/passwd", {}},
+        {folderUrl + "/%2E%2E/outside/secret.txt", {}},
+        {"file://elsewhere/data.txt", {}},
+        {"file:data.txt", {}},
+        {"http://example.com/data.txt", {}},
+        {"https://example.com/data.txt", {}},
+        {"ftp://example.com/data.txt", {}},
+        {"javascript:alert(1)", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request);
+        auto resolved = swf::loading::resolveLocalPath(movie(), c.request);
+        if (c.expected.empty()) {
+            ASSERT_FALSE(resolved.ok()) << resolved.value();
+            EXPECT_FALSE(resolved.error().message.empty());
+        } else {
+            ASSERT_TRUE(resolved.ok()) << resolved.error().message;
+            EXPECT_EQ(resolved.value(), c.expected);
+        }
+    }
+}
+
+TEST_F(MovieFolder, AMovieWithoutAFolderReachesNothing) {
+    EXPECT_FALSE(swf::loading::resolveLocalPath({}, "data.txt").ok());
+}
+
+TEST_F(MovieFolder, TheLoaderReadsOnlyWhenItsQueueIsFinished) {
+    swf::loading::Loader loader(movie());
+    std::string refusal;
+    uint64_t data = loader.request("data.txt", &refusal);
+    EXPECT_TRUE(refusal.empty());
+    uint64_t missing = loader.request("none.txt");
+    uint64_t outside = loader.request("../outside/secret.txt", &refusal);
+    EXPECT_FALSE(refusal.empty());
+    uint64_t cancelled = loader.request("sub/nested.txt");
+    loader.cancel(cancelled);
+    // The file changes after the request: what is read is what is there when the queue finishes.
+    write(movie() / "data.txt", "a=2");
+    ASSERT_TRUE(loader.waiting());
+
+    auto done = loader.finishAll();
+    EXPECT_FALSE(loader.waiting());
+    ASSERT_EQ(done.size(), 3u);
+    EXPECT_EQ(done[0].ticket, data);
+    EXPECT_TRUE(done[0].ok);
+    EXPECT_EQ(std::string(done[0].bytes.begin(), done[0].bytes.end()), "a=2");
+    EXPECT_EQ(done[1].ticket, missing);
+    EXPECT_FALSE(done[1].ok);
+    EXPECT_FALSE(done[1].error.empty());
+    EXPECT_EQ(done[2].ticket, outside);
+    EXPECT_FALSE(done[2].ok);
+    EXPECT_TRUE(done[2].bytes.empty());
+}
+
+TEST(UrlEncoding, VariablesDecodeInTheirOrder) {
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    struct Case {
+        std::string text;
+        Pairs expected;
+    };
+    const Case cases[] = {
+        {"a=1&b=2", {{"a", "1"}, {"b", "2"}}},
+        {"msg=two+words%21&x=%41%42", {{"msg", "two words!"}, {"x", "AB"}}},
+        {"a=1&&b=", {{"a", "1"}, {"b", ""}}},
+        {"flag&c=3", {{"flag", ""}, {"c", "3"}}},
+        {"eq=a=b", {{"eq", "a=b"}}},
+        {"bad=%zz%4", {{"bad", "%zz%4"}}},
+        {"na%6De=v", {{"name", "v"}}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(swf::loading::decodeVariables(c.text), c.expected);
+    }
+    Pairs pairs{{"a b", "x&y=z"}, {"n", "1"}};
+    EXPECT_EQ(swf::loading::encodeVariables(pairs), "a%20b=x%26y%3Dz&n=1");
+    EXPECT_EQ(swf::loading::decodeVariables(swf::loading::encodeVariables(pairs)), pairs);
+}
+
+TEST(LoadedText, FilesBecomeScriptTextWhateverTheirEncoding) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"plain UTF-8", {'a', 0xC3, 0xA9}, "a\xC3\xA9"},
+        {"UTF-8 with its mark", {0xEF, 0xBB, 0xBF, 'h', 'i'}, "hi"},
+        {"UTF-16 little-endian", {0xFF, 0xFE, 'h', 0, 0xE9, 0}, "h\xC3\xA9"},
+        {"UTF-16 big-endian, a pair", {0xFE, 0xFF, 0xD8, 0x3D, 0xDE, 0x00}, "\xF0\x9F\x98\x80"},
+        {"Latin-1", {'n', 0xE4, 'x'}, "n\xC3\xA4x"},
+        {"cut UTF-8 read as Latin-1", {'a', 0xC3}, "a\xC3\x83"},
+        {"empty", {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(swf::loading::decodeLoadedText(c.bytes), c.expected);
+    }
+}
+
+// ---- through the player ----
+
+// Script pieces, written as the compiler writes them.
+ActionAssembler& call(ActionAssembler& a, const std::string& object, const std::string& method,
+                      const std::vector<std::string>& args) {
+    for (auto it = args.rbegin(); it != args.rend(); ++it)
+        a.str(*it);
+    a.i32(static_cast<int32_t>(args.size())).str(object).op(ActionCode::GetVariable).str(method);
+    return a.op(ActionCode::CallMethod).op(ActionCode::Pop);
+}
+
+// `name = new Class()`
+ActionAssembler& construct(ActionAssembler& a, const std::string& name, const std::string& className) {
+    return a.str(name).i32(0).str(className).op(ActionCode::NewObject).op(ActionCode::SetVariable);
+}
+
+// `object.onLoad = function (ok) { trace(label + ok + " " + this.a + " " + this.b); }`
+ActionAssembler& traceOnLoad(ActionAssembler& a, const std::string& object, const std::string& label) {
+    ActionAssembler body;
+    body.str(label).str("ok").op(ActionCode::GetVariable).op(ActionCode::Add2);
+    for (const char* member : {"a", "b"})
+        body.str(" ")
+            .op(ActionCode::Add2)
+            .str("this")
+            .op(ActionCode::GetVariable)
+            .str(member)
+            .op(ActionCode::GetMember)
+            .op(ActionCode::Add2);
+    body.trace();
+    a.str(object).op(ActionCode::GetVariable).str("onLoad");
+    return a.defineFunction("", {"ok"}, body.bytes()).op(ActionCode::SetMember);
+}
+
+struct MovieRun {
+    std::vector<std::string> lines;
+    std::vector<std::string> warnings;
+    swf::Player player;
+};
+
+// Writes the movie into the folder, loads it from there and runs `frames` frames.
+void playFrom(MovieRun& run, const fs::path& file, const std::vector<uint8_t>& actions, int frames) {
+    swf::testing::SwfWriter w(10);
+    w.doAction(actions);
+    w.showFrame();
+    w.showFrame();
+    auto bytes = w.build();
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    run.player.setTraceHandler([&](const std::string& l) { run.lines.push_back(l); });
+    run.player.setWarningHandler([&](const std::string& w) { run.warnings.push_back(w); });
+    auto loaded = run.player.loadFile(file.string());
+    ASSERT_TRUE(loaded.ok()) << loaded.error().message;
+    for (int i = 1; i < frames; ++i)
+        run.player.tick();
+}
+
+TEST_F(MovieFolder, LoadVarsArrivesAfterTheAskingScriptAndDecodes) {
+    ActionAssembler a;
+    construct(a, "lv", "LoadVars");
+    traceOnLoad(a, "lv", "loaded ");
+    call(a, "lv", "load", {"data.txt"});
+    a.str("asked").trace();
+    // Still in the asking script: nothing has arrived.
+    a.str("lv").op(ActionCode::GetVariable).str("loaded").op(ActionCode::GetMember).trace();
+    a.op(ActionCode::Stop);
+    MovieRun run;
+    playFrom(run, movie() / "movie.swf", a.end(), 1);
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"asked", "false", "loaded true 1 two words"}));
+    EXPECT_TRUE(run.warnings.empty());
+}
+
+TEST_F(MovieFolder, AFailedOrRefusedLoadReportsFalseAndOnlyARefusalWarns) {
+    struct Case {
+        std::string url;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"none.txt", false},
+        {"../outside/secret.txt", true},
+        {"link-out/secret.txt", true},
+        {"http://example.com/data.txt", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        for (const char* className : {"LoadVars", "XML"}) {
+            SCOPED_TRACE(className);
+            ActionAssembler a;
+            construct(a, "o", className);
+            traceOnLoad(a, "o", "loaded ");
+            call(a, "o", "load", {c.url});
+            a.op(ActionCode::Stop);
+            MovieRun run;
+            playFrom(run, movie() / "movie.swf", a.end(), 2);
+            EXPECT_EQ(run.lines, (std::vector<std::string>{"loaded false undefined undefined"}));
+            EXPECT_EQ(run.warnings.size(), c.warns ? 1u : 0u);
+        }
+    }
+}
+
+TEST_F(MovieFolder, LoadVariablesNumSetsTheRootsVariablesBeforeTheNextFrame) {
+    ActionAssembler first;
+    // loadVariablesNum("sub/nested.txt", 0): GetURL2 with the load-variables flag.
+    first.str("sub/nested.txt").str("_level0").record(ActionCode::GetURL2, {0x80});
+    first.str("nested").op(ActionCode::GetVariable).trace();
+    swf::testing::SwfWriter w(10);
+    w.doAction(first.end());
+    w.showFrame();
+    ActionAssembler second;
+    second.str("nested").op(ActionCode::GetVariable).trace().op(ActionCode::Stop);
+    w.doAction(second.end());
+    w.showFrame();
+    auto bytes = w.build();
+    fs::path file = movie() / "vars.swf";
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    MovieRun run;
+    run.player.setTraceHandler([&](const std::string& l) { run.lines.push_back(l); });
+    ASSERT_TRUE(run.player.loadFile(file.string()).ok());
+    run.player.tick();
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"undefined", "yes"}));
+}
+
+TEST(Loading, AMovieLoadedFromMemoryLoadsNothing) {
+    ActionAssembler a;
+    construct(a, "lv", "LoadVars");
+    traceOnLoad(a, "lv", "loaded ");
+    call(a, "lv", "load", {"data.txt"});
+    swf::testing::SwfWriter w(10);
+    w.doAction(a.end());
+    w.showFrame();
+    swf::Player player;
+    std::vector<std::string> lines, warnings;
+    player.setTraceHandler([&](const std::string& l) { lines.push_back(l); });
+    player.setWarningHandler([&](const std::string& l) { warnings.push_back(l); });
+    ASSERT_TRUE(player.load(w.build()).ok());
+    EXPECT_EQ(lines, (std::vector<std::string>{"loaded false undefined undefined"}));
+    EXPECT_EQ(warnings.size(), 1u);
+}
+
+} // namespace
