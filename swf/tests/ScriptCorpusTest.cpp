@@ -137,10 +137,26 @@ const char* const kPassing[] = {
 
 // Movies that answer scripted input (input.json beside them): buttons and
 // clips under the pointer, nested buttons, hit areas, roll over and out,
-// the mouse's handlers in order, Tab and clicks around text fields.
+// the mouse's handlers in order, Tab and clicks around text fields, the
+// focus and Tab order over buttons and clips, buttons' key presses.
 const char* const kPassingWithInput[] = {
-    "avm1/click_block",    "avm1/hittest_morph_input",  "avm1/mouse_events",    "avm1/focusrect_swf5",
-    "ported/avm1/hitarea", "ported/avm1/nested-button", "ported/avm1/rollover", "avm1/string_paths_keyevents",
+    "avm1/click_block",
+    "avm1/hittest_morph_input",
+    "avm1/mouse_events",
+    "avm1/focusrect_swf5",
+    "ported/avm1/hitarea",
+    "ported/avm1/nested-button",
+    "ported/avm1/rollover",
+    "avm1/string_paths_keyevents",
+    "avm1/button_key_events",
+    "avm1/button_key_events_special",
+    "avm1/button_keypress_vs_press",
+    "avm1/button_keypress_vs_tab",
+    "avm1/clip_event_propagation_order",
+    "avm1/focus_mouse",
+    "avm1/tab_ordering_automatic_order_grid",
+    "ported/avm1/mouse-transparency",
+    "ported/button3",
 };
 
 std::string readFile(const std::filesystem::path& path) {

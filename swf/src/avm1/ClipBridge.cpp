@@ -31,6 +31,11 @@ std::string defaultName(const DisplayObject& object) {
     return Interpreter::instanceName(object);
 }
 
+bool isButton(const DisplayObject& object) {
+    return object.character && (object.character->tagCode == TagCode::DefineButton ||
+                                object.character->tagCode == TagCode::DefineButton2);
+}
+
 struct Box {
     double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
     bool empty = true;
@@ -109,9 +114,21 @@ Box localBox(const DisplayObject& object) {
 void ClipBridge::makeClipObjects(Object* parent, DisplayList& list, int nesting) {
     if (nesting > detail::TimelineRunner::kMaxNesting)
         return;
-    for (auto& [depth, object] : list.objects())
+    for (auto& [depth, object] : list.objects()) {
         if (object.children)
             makeClipObjects(clipObject(parent, object), *object.children, nesting + 1);
+        else if (scriptable(object))
+            clipObject(parent, object);
+    }
+}
+
+// Sprites, buttons, and text fields once their class exists, are objects to
+// scripts; shapes and static text are not.
+bool ClipBridge::scriptable(const DisplayObject& object) const {
+    if (object.children || isButton(object))
+        return true;
+    return object.character && object.character->tagCode == TagCode::DefineEditText &&
+           m_in.realm().prototype("TextField");
 }
 
 Object* ClipBridge::clipForSerial(uint64_t serial) {
@@ -135,11 +152,10 @@ void ClipBridge::markLive() {
     std::vector<DisplayList*> work{&m_stage.rootList};
     for (size_t i = 0; i < work.size(); ++i)
         for (auto& [depth, object] : work[i]->objects()) {
-            if (!object.children)
-                continue;
             if (Object* clip = known(object.serial))
                 Heap::mark(clip);
-            work.push_back(object.children.get());
+            if (object.children)
+                work.push_back(object.children.get());
         }
 }
 
@@ -193,7 +209,10 @@ Object* ClipBridge::clipObject(Object* parent, DisplayObject& object) {
         it->second->clipDepth = object.depth;
         return it->second;
     }
-    Object* clip = m_in.make(ObjectKind::Clip, m_in.realm().clipProto);
+    Object* proto = m_in.realm().clipProto;
+    if (!object.children)
+        proto = m_in.realm().prototype(isButton(object) ? "Button" : "TextField");
+    Object* clip = m_in.make(ObjectKind::Clip, proto);
     clip->clipSerial = object.serial;
     clip->clipParent = parent;
     clip->clipDepth = object.depth;
@@ -224,10 +243,10 @@ bool ClipBridge::resolve(Object* clip, ClipRef& out, bool withTimeline) {
                 break;
             }
     }
-    if (!object || !object->children)
+    if (!object || !scriptable(*object))
         return false;
     out.object = object;
-    out.list = object->children.get();
+    out.list = object->children.get(); // null: a button or a text field
     out.frame = &object->spriteFrame;
     out.playing = &object->spritePlaying;
     out.timeline = !withTimeline || object->character == m_stage.runner.emptyClipCharacter()
@@ -243,8 +262,10 @@ Object* ClipBridge::childByName(Object* clip, const std::string& name, const Cli
     if (name.empty() || (!resolved && !resolve(clip, own)))
         return nullptr;
     const ClipRef& ref = resolved ? *resolved : own;
+    if (!ref.list)
+        return nullptr;
     for (auto& [depth, object] : ref.list->objects())
-        if (object.children && clip->sameName(defaultName(object), name))
+        if (scriptable(object) && clip->sameName(defaultName(object), name))
             return clipObject(clip, object);
     return nullptr;
 }
@@ -494,7 +515,7 @@ uint16_t ClipBridge::exportedCharacter(const std::string& name) const {
 
 Object* ClipBridge::placeClip(Object* parent, uint16_t characterId, const std::string& name, int depth) {
     ClipRef ref;
-    if (!resolve(parent, ref) || depth < -kDepthOffset || depth > 65535 - kDepthOffset)
+    if (!resolve(parent, ref) || !ref.list || depth < -kDepthOffset || depth > 65535 - kDepthOffset)
         return nullptr;
     const CharacterDef* def = characterId ? m_stage.dictionary.find(characterId) : nullptr;
     if (characterId && !def)
@@ -506,7 +527,7 @@ Object* ClipBridge::placeClip(Object* parent, uint16_t characterId, const std::s
     DisplayObject* object = m_stage.runner.placeCharacter(*ref.list, listDepth, def, name, ref.nesting);
     if (!object)
         return nullptr;
-    return object->children ? clipObject(parent, *object) : nullptr;
+    return scriptable(*object) ? clipObject(parent, *object) : nullptr;
 }
 
 Object* ClipBridge::createEmptyClip(Object* parent, const std::string& name, int depth) {

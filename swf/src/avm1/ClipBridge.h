@@ -38,7 +38,7 @@ struct Stage {
 // A clip's display object found again from its script object.
 struct ClipRef {
     DisplayObject* object = nullptr; // null for the root
-    DisplayList* list = nullptr;     // its children
+    DisplayList* list = nullptr;     // its children; null for buttons and text fields
     int* frame = nullptr;
     bool* playing = nullptr;
     const detail::Timeline* timeline = nullptr; // null: no frames (empty clip)
@@ -65,7 +65,10 @@ class ClipBridge {
     // The script object of a display object scripts have already seen, or null.
     Object* known(uint64_t serial) const;
     Object* clipForSerial(uint64_t serial); // null when no such clip is on stage
+    // False when the clip is off stage. A button's or a text field's ref has
+    // neither a list nor a timeline.
     bool resolve(Object* clip, ClipRef& out) { return resolve(clip, out, true); }
+    bool scriptable(const DisplayObject& object) const;
     // `resolved`, when given, is what resolve(clip) gave, to save a second walk.
     Object* childByName(Object* clip, const std::string& name, const ClipRef* resolved = nullptr);
     // The clip a reference stands for now: itself while on stage, else the

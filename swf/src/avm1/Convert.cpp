@@ -162,8 +162,11 @@ std::string Interpreter::typeOf(const Value& v) {
     case ValueType::String:
         return "string";
     case ValueType::Object:
-        if (v.asObject()->isClip())
-            return "movieclip";
+        if (v.asObject()->isClip()) {
+            // Buttons and text fields are plain objects to typeof.
+            ClipRef ref;
+            return m_clips.resolve(v.asObject(), ref) && !ref.list ? "object" : "movieclip";
+        }
         return v.asObject()->isFunction() ? "function" : "object";
     }
     return "undefined";

@@ -2,6 +2,7 @@
 
 #include <swf/DisplayList.h>
 
+#include "../input/InputDispatcher.h"
 #include "Interpreter.h"
 
 namespace swf::avm1 {
@@ -170,8 +171,46 @@ void InputBridge::textChanged(uint64_t) {
     // onChanged handlers and listeners are not called.
 }
 
-void InputBridge::focusChanged(uint64_t, uint64_t) {
-    // FIXME: Selection's onSetFocus needs the text fields' script objects.
+input::FocusTraits InputBridge::focusTraits(uint64_t serial) {
+    input::FocusTraits traits;
+    Object* o = m_in.clips().clipForSerial(serial);
+    if (!o)
+        return traits;
+    auto read = [&](const char* name) { return m_in.get(o, name); };
+    if (Value v = read("tabEnabled"); !v.isUndefined())
+        traits.tabEnabled = m_in.toBoolean(v);
+    if (Value v = read("tabIndex"); !v.isUndefined() && !v.isNull())
+        traits.tabIndex = m_in.toInt32(v);
+    if (Value v = read("tabChildren"); !v.isUndefined())
+        traits.tabChildren = m_in.toBoolean(v);
+    traits.focusEnabled = m_in.toBoolean(read("focusEnabled"));
+    return traits;
+}
+
+Value InputBridge::focusValue(uint64_t serial) {
+    if (!serial)
+        return Value(Value::Null{});
+    if (Object* o = m_in.clips().clipForSerial(serial))
+        return o;
+    // FIXME: a text field without a script object of its own is named by its
+    // path, which is what scripts print of it.
+    input::InputDispatcher* input = m_in.input();
+    auto found = input ? input->find(serial) : input::InputDispatcher::Placement{};
+    if (!found.object)
+        return Value(Value::Null{});
+    return m_in.clips().targetPath(m_in.clips().clipForSerial(found.parentSerial)) + "." +
+           Interpreter::instanceName(*found.object);
+}
+
+void InputBridge::focusChanged(uint64_t oldSerial, uint64_t newSerial) {
+    Value oldValue = focusValue(oldSerial);
+    Value newValue = focusValue(newSerial);
+    if (Object* o = oldValue.objectOrNull(); o && m_in.has(o, "onKillFocus"))
+        m_in.callMethod(o, "onKillFocus", {newValue});
+    if (Object* o = newValue.objectOrNull(); o && m_in.has(o, "onSetFocus"))
+        m_in.callMethod(o, "onSetFocus", {oldValue});
+    if (Object* selection = m_in.get(m_in.global(), "Selection").objectOrNull())
+        m_in.callMethod(selection, "broadcastMessage", {std::string("onSetFocus"), oldValue, newValue});
 }
 
 } // namespace swf::avm1

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <swf/avm1/Value.h>
+
 #include "../input/ScriptHost.h"
 
 namespace swf::avm1 {
@@ -22,10 +24,14 @@ class InputBridge : public input::ScriptHost {
     bool useHandCursor(uint64_t serial) override;
     uint64_t hitArea(uint64_t serial) override;
     bool hasKeyListeners() override;
+    input::FocusTraits focusTraits(uint64_t serial) override;
     std::optional<std::string> readVariable(uint64_t clipSerial, const std::string& path) override;
     void writeVariable(uint64_t clipSerial, const std::string& path, const std::string& value) override;
     void textChanged(uint64_t fieldSerial) override;
     void focusChanged(uint64_t oldSerial, uint64_t newSerial) override;
+
+    // What scripts see of an object that has or had the focus.
+    Value focusValue(uint64_t serial);
 
   private:
     Interpreter& m_in;

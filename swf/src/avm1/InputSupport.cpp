@@ -51,7 +51,7 @@ uint64_t Interpreter::textFieldSerial(const Value& target) {
     Object* parent =
         cut == std::string::npos ? rootClip() : resolveTargetPath(rootClip(), path.substr(0, cut));
     ClipRef ref;
-    if (name.empty() || !parent || !m_clips.resolve(parent, ref))
+    if (name.empty() || !parent || !m_clips.resolve(parent, ref) || !ref.list)
         return 0;
     for (const auto& [depth, object] : ref.list->objects())
         if (object.character && object.character->tagCode == TagCode::DefineEditText &&

@@ -25,7 +25,19 @@ Value getFocus(Interpreter& in, Object*, std::vector<Value>&) {
     auto found = input->find(input->focus());
     if (!found.object)
         return Value(Value::Null{});
-    return in.clips().targetPath(in.clips().clipForSerial(found.parentSerial)) + "." + in.instanceName(*found.object);
+    return in.clips().targetPath(in.clips().clipForSerial(found.parentSerial)) + "." +
+           in.instanceName(*found.object);
+}
+
+// A clip or button by its object or its path, else a text field by its path.
+uint64_t focusTarget(Interpreter& in, const Value& target) {
+    Object* o = target.objectOrNull();
+    if (!o && target.isString())
+        o = in.resolveTargetPath(in.rootClip(), target.asString());
+    ClipRef ref;
+    if (o && o->isClip() && in.clips().resolve(o, ref) && ref.object)
+        return ref.object->serial;
+    return in.textFieldSerial(target);
 }
 
 Value setFocus(Interpreter& in, Object*, std::vector<Value>& args) {
@@ -35,7 +47,7 @@ Value setFocus(Interpreter& in, Object*, std::vector<Value>& args) {
     const Value& target = arg(args, 0);
     if (target.isNullish())
         return input->setFocus(0);
-    uint64_t serial = in.textFieldSerial(target);
+    uint64_t serial = focusTarget(in, target);
     return serial != 0 && input->setFocus(serial);
 }
 

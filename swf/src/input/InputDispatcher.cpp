@@ -7,6 +7,7 @@
 #include <swf/geometry/StageGeometry.h>
 #include <swf/input/EditField.h>
 #include <swf/input/KeyCodes.h>
+#include <swf/input/TabOrder.h>
 
 #include "../avm1/Text.h"
 
@@ -291,6 +292,7 @@ void InputDispatcher::handle(const InputEvent& event) {
     switch (event.kind) {
     case K::MouseMove:
         pointerMoved(event);
+        m_focusHighlight = false;
         m_host.broadcast(Broadcaster::Mouse, "onMouseMove");
         apply(m_tracker.move(pick()));
         break;
@@ -302,7 +304,7 @@ void InputDispatcher::handle(const InputEvent& event) {
         {
             uint64_t field = pickTextField();
             if (field || m_focus)
-                setFocus(field);
+                moveFocusTo(field, FocusBy::Pointer);
         }
         apply(m_tracker.press(pick()));
         break;
@@ -323,6 +325,8 @@ void InputDispatcher::handle(const InputEvent& event) {
         m_keysDown.erase(event.keyCode);
         m_lastKeyCode = event.keyCode;
         m_lastCharacter = event.character;
+        if (m_focus)
+            m_host.callHandler(m_focus, "onKeyUp");
         m_host.broadcast(Broadcaster::Key, "onKeyUp");
         break;
     case K::TextInput:
@@ -347,26 +351,39 @@ void InputDispatcher::keyDown(const InputEvent& event) {
     m_keysDown.insert(event.keyCode);
     m_lastKeyCode = event.keyCode;
     m_lastCharacter = event.character;
+    // The object with the focus hears its keys before the listeners.
+    if (m_focus)
+        m_host.callHandler(m_focus, "onKeyDown");
     m_host.broadcast(Broadcaster::Key, "onKeyDown");
+    uint8_t code = buttonKeyCode(event.keyCode, event.character);
+    // Keys typed into a text field are the field's, Tab aside.
+    Located field = locate(m_focus);
+    bool typing = field.object && field.object->editField && field.object->editField->editable;
+    if (typing && event.keyCode != keycode::kTab)
+        return;
+    // A button asking for the key takes it, Tab included.
+    bool taken = !typing && code && keyPress(code);
     if (event.keyCode == keycode::kTab) {
-        moveFocus(isKeyDown(keycode::kShift));
+        if (!taken)
+            moveFocus(isKeyDown(keycode::kShift));
         return;
     }
-    // Keys typed into a text field are the field's.
-    Located field = locate(m_focus);
-    if (field.object && field.object->editField && field.object->editField->editable)
-        return;
-    if (uint8_t code = buttonKeyCode(event.keyCode, event.character))
-        keyPress(code);
+    // Enter and Space press the highlighted object unless a button took them.
+    if (!taken && field.object && m_focusHighlight &&
+        (event.keyCode == keycode::kEnter || event.keyCode == keycode::kSpace))
+        pressByKey(m_focus);
 }
 
-void InputDispatcher::keyPress(uint8_t code) {
+bool InputDispatcher::keyPress(uint8_t code) {
     // Gather first, by serial: the scripts (even a getter of `enabled`) may
-    // change the stage under the walk.
+    // change the stage under the walk. Hidden buttons take no keys.
     std::vector<uint64_t> buttons;
     std::vector<uint64_t> clips;
-    auto visit = [&](DisplayObject& o, uint64_t, const Matrix&) {
-        if (isButton(o))
+    std::unordered_set<uint64_t> hidden;
+    auto visit = [&](DisplayObject& o, uint64_t parent, const Matrix&) {
+        if (!o.visible || hidden.count(parent))
+            hidden.insert(o.serial);
+        if (isButton(o) && !hidden.count(o.serial))
             buttons.push_back(o.serial);
         else if (isSprite(o) && !o.clipActions.empty())
             clips.push_back(o.serial);
@@ -383,14 +400,18 @@ void InputDispatcher::keyPress(uint8_t code) {
         for (const ButtonCondAction& a : buttonActions(*b.object->character))
             if (a.keyCode == code)
                 blocks.push_back(a.actions);
-        if (!blocks.empty())
+        // A key press goes to one button only: the first that asks for it.
+        if (!blocks.empty()) {
             work.emplace_back(b.parentSerial, std::move(blocks));
+            break;
+        }
     }
     for (auto& [parent, blocks] : work)
         for (auto block : blocks)
             m_host.runActions(parent, block);
     for (uint64_t clip : clips)
         m_host.runClipEvent(clip, ClipEvent::KeyPress, code);
+    return !work.empty();
 }
 
 void InputDispatcher::textInput(char32_t c) {
@@ -506,20 +527,61 @@ std::optional<std::string> InputDispatcher::takeClipboardText() {
     return out;
 }
 
-bool InputDispatcher::setFocus(uint64_t serial) {
-    Located target = locate(serial);
-    if (serial && (!target.object || !target.object->editField))
-        return false;
-    if (serial == m_focus)
+void InputDispatcher::makeField(DisplayObject& o) {
+    const geometry::EditText& def = m_cache.editText(*o.character);
+    auto field = std::make_unique<EditField>();
+    field->editable = !def.readOnly;
+    field->selectable = !def.noSelect;
+    field->variable = def.variable;
+    field->editor.setMaxChars(def.maxLength);
+    field->editor.setMultiline(def.multiline);
+    field->editor.setPassword(def.password);
+    std::string text = def.text;
+    std::replace(text.begin(), text.end(), '\n', '\r');
+    field->editor.setText(toU32(text));
+    o.editField = std::move(field);
+    // Its variable is settled at the next sync, as for any new field.
+    m_freshFields.insert(o.serial);
+}
+
+bool InputDispatcher::canTakeFocus(DisplayObject& o) {
+    // A field placed this frame is focusable before the frame ends.
+    if (!o.editField && o.character && o.character->tagCode == TagCode::DefineEditText)
+        makeField(o);
+    if (o.editField)
+        return o.editField->editable || o.editField->selectable;
+    if (isButton(o))
         return true;
+    if (!isSprite(o))
+        return false;
+    FocusTraits traits = m_host.focusTraits(o.serial);
+    return traits.focusEnabled || traits.tabEnabled.value_or(false) || m_host.hasButtonHandlers(o.serial);
+}
+
+bool InputDispatcher::moveFocusTo(uint64_t serial, FocusBy by) {
+    const bool byKeyboard = by == FocusBy::Keyboard;
+    Located target = locate(serial);
+    if (serial && (!target.object || !canTakeFocus(*target.object)))
+        return false;
+    if (serial == m_focus) {
+        m_focusHighlight = by != FocusBy::Pointer;
+        return true;
+    }
     Located old = locate(m_focus);
     if (old.object && old.object->editField) {
         old.object->editField->focused = false;
         ++old.object->editField->revision;
     }
     uint64_t before = m_focus;
+    // Tab rolls the pointer's highlight from the old object to the new one.
+    if (byKeyboard && m_focusHighlight && before)
+        rollByFocus(before, false);
+    if (byKeyboard && serial)
+        rollByFocus(serial, true);
     m_focus = serial;
-    if (target.object) {
+    m_focusHighlight = by != FocusBy::Pointer;
+    target = locate(serial); // the handlers may have changed the stage
+    if (target.object && target.object->editField) {
         EditField& field = *target.object->editField;
         field.focused = true;
         // FIXME: a click puts the caret at the end, not under the pointer, and
@@ -533,29 +595,90 @@ bool InputDispatcher::setFocus(uint64_t serial) {
     return true;
 }
 
-void InputDispatcher::moveFocus(bool backwards) {
-    // Tab order: the editable fields in stage order, top level first.
-    // FIXME: buttons and clips never take the focus, and tabIndex and
-    // tabEnabled are not read.
-    std::vector<uint64_t> fields;
-    auto visit = [&](DisplayObject& o, uint64_t, const Matrix&) {
-        if (o.editField && o.editField->editable && o.visible)
-            fields.push_back(o.serial);
+std::vector<uint64_t> InputDispatcher::tabOrder() {
+    // Gathered by serial first: the scripts' getters run while asking.
+    struct Seen {
+        uint64_t serial;
+        Point topLeft;
     };
-    walk(m_root, 0, Matrix{}, 0, visit);
-    if (fields.empty())
-        return;
-    auto at = std::find(fields.begin(), fields.end(), m_focus);
-    size_t index = 0;
-    if (at != fields.end()) {
-        size_t i = static_cast<size_t>(at - fields.begin());
-        index = backwards ? (i + fields.size() - 1) % fields.size() : (i + 1) % fields.size();
-    } else if (backwards) {
-        index = fields.size() - 1;
+    std::vector<Seen> seen;
+    std::function<void(DisplayList&, const Matrix&, int)> gather = [&](DisplayList& list,
+                                                                       const Matrix& toStage, int nesting) {
+        if (nesting > kMaxNesting)
+            return;
+        geometry::StageGeometry g(m_dictionary, m_cache);
+        for (auto& [depth, o] : list.objects()) {
+            if (!o.visible)
+                continue;
+            if (isButton(o) || isSprite(o) || (o.editField && o.editField->editable)) {
+                geometry::Box box = g.bounds(o, toStage * o.matrix);
+                Point at =
+                    !box.empty ? Point{box.xMin, box.yMin} : geometry::apply(toStage * o.matrix, Point{0, 0});
+                seen.push_back({o.serial, at});
+            }
+            if (o.children)
+                gather(*o.children, toStage * o.matrix, nesting + 1);
+        }
+    };
+    gather(m_root, Matrix{}, 0);
+    std::vector<TabCandidate> candidates;
+    std::unordered_set<uint64_t> skipped; // clips whose children Tab skips
+    for (const Seen& s : seen) {
+        Located at = locate(s.serial);
+        if (!at.object || skipped.count(at.parentSerial)) {
+            skipped.insert(s.serial);
+            continue;
+        }
+        FocusTraits traits = m_host.focusTraits(s.serial);
+        if (!traits.tabChildren)
+            skipped.insert(s.serial);
+        bool byDefault = at.object->editField || isButton(*at.object) || m_host.hasButtonHandlers(s.serial);
+        if (!traits.tabEnabled.value_or(byDefault))
+            continue;
+        if (isButton(*at.object) && !m_host.enabled(s.serial))
+            continue;
+        candidates.push_back(TabCandidate{s.serial, traits.tabIndex, s.topLeft.x, s.topLeft.y});
     }
-    setFocus(fields[index]);
+    return input::tabOrder(std::move(candidates));
+}
+
+bool InputDispatcher::moveFocus(bool backwards) {
+    uint64_t next = nextInTabOrder(tabOrder(), m_focus, backwards);
+    if (!next || next == m_focus)
+        return false;
+    moveFocusTo(next, FocusBy::Keyboard);
     if (Located f = locate(m_focus); f.object && f.object->editField)
         f.object->editField->editor.selectAll();
+    return true;
+}
+
+void InputDispatcher::rollByFocus(uint64_t serial, bool over) {
+    Located target = locate(serial);
+    if (!target.object || target.object->editField)
+        return;
+    uint16_t condition = over ? ButtonCondition::IdleToOverUp : ButtonCondition::OverUpToIdle;
+    if (isButton(*target.object))
+        runButtonActions(target, condition, 0);
+    else
+        m_host.runClipEvent(serial, over ? ClipEvent::RollOver : ClipEvent::RollOut);
+    m_host.callHandler(serial, over ? "onRollOver" : "onRollOut");
+}
+
+void InputDispatcher::pressByKey(uint64_t serial) {
+    // A press and a release at once, as a click on the object would give.
+    for (uint16_t condition : {ButtonCondition::OverUpToOverDown, ButtonCondition::OverDownToOverUp}) {
+        Located target = locate(serial);
+        if (!target.object || target.object->editField || !m_host.enabled(serial))
+            return;
+        const char* handler = nullptr;
+        uint32_t clipEvent = conditionToClipEvent(condition, handler);
+        if (isButton(*target.object))
+            runButtonActions(target, condition, 0);
+        else
+            m_host.runClipEvent(serial, clipEvent);
+        m_host.callHandler(serial, handler);
+        ++m_changes;
+    }
 }
 
 void InputDispatcher::startDrag(uint64_t serial, bool lockCenter, std::optional<geometry::Box> bounds) {
@@ -682,26 +805,15 @@ void InputDispatcher::syncFields() {
             wants = true; // FIXME: any clip event record counts, not only the key ones
         if (!o.character || o.character->tagCode != TagCode::DefineEditText)
             return;
-        if (!o.editField) {
-            const geometry::EditText& def = m_cache.editText(*o.character);
-            auto field = std::make_unique<EditField>();
-            field->editable = !def.readOnly;
-            field->selectable = !def.noSelect;
-            field->variable = def.variable;
-            field->editor.setMaxChars(def.maxLength);
-            field->editor.setMultiline(def.multiline);
-            field->editor.setPassword(def.password);
-            std::string text = def.text;
-            std::replace(text.begin(), text.end(), '\n', '\r');
-            field->editor.setText(toU32(text));
-            o.editField = std::move(field);
-            if (!o.editField->variable.empty())
-                created.push_back({o.serial, parent});
-        }
+        if (!o.editField)
+            makeField(o);
+        if (m_freshFields.erase(o.serial) && !o.editField->variable.empty())
+            created.push_back({o.serial, parent});
         if (!o.editField->variable.empty())
             bound.push_back({o.serial, parent});
     };
     walk(m_root, 0, Matrix{}, 0, visit);
+    m_freshFields.clear(); // those left were removed before they were seen
     // A new field gives an unset variable its text; a set one wins over the field.
     for (const Bound& b : bound) {
         Located l = locate(b.serial);

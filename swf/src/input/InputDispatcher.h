@@ -52,10 +52,14 @@ class InputDispatcher {
     // The clip under a dragged one, 0 when none.
     uint64_t dropTarget() const { return m_dropTarget; }
 
-    // The focused text field (0 when none). Focusing anything else than a
-    // text field on stage fails.
+    // The object with the keyboard focus (0 when none): a text field, a
+    // button or a clip. Focusing what cannot take the focus fails.
     uint64_t focus() const { return m_focus; }
-    bool setFocus(uint64_t serial);
+    bool setFocus(uint64_t serial) { return moveFocusTo(serial, FocusBy::Script); }
+    // Whether the focus shows its highlight (moved by a script or Tab, and the
+    // pointer has not moved since), so Enter or Space presses the focused
+    // button or clip.
+    bool focusHighlighted() const { return m_focus && m_focusHighlight; }
     // What a copy or cut gave the clipboard since the last call.
     std::optional<std::string> takeClipboardText();
 
@@ -96,14 +100,21 @@ class InputDispatcher {
     const std::vector<ButtonCondAction>& buttonActions(const CharacterDef& def);
     void pointerMoved(const InputEvent& event);
     void keyDown(const InputEvent& event);
-    void keyPress(uint8_t code);
+    bool keyPress(uint8_t code); // whether a button's actions ran
     void textInput(char32_t c);
     void textControl(InputEvent::Control control);
     void fieldChanged(uint64_t serial, EditField& field);
     void updateDrag();
     void syncFields();
     void showButtonStates();
-    void moveFocus(bool backwards);
+    enum class FocusBy : uint8_t { Script, Pointer, Keyboard };
+    bool moveFocus(bool backwards); // false: nowhere else to go
+    bool moveFocusTo(uint64_t serial, FocusBy by);
+    bool canTakeFocus(DisplayObject& o);
+    void makeField(DisplayObject& o);
+    std::vector<uint64_t> tabOrder();
+    void pressByKey(uint64_t serial);
+    void rollByFocus(uint64_t serial, bool over);
 
     DisplayList& m_root;
     const Dictionary& m_dictionary;
@@ -120,6 +131,8 @@ class InputDispatcher {
     Drag m_drag;
     uint64_t m_dropTarget = 0;
     uint64_t m_focus = 0;
+    bool m_focusHighlight = false;
+    std::unordered_set<uint64_t> m_freshFields; // made between syncs
     std::string m_clipboard;
     std::optional<std::string> m_clipboardOut;
     bool m_wantsKeys = false;

@@ -13,6 +13,14 @@ namespace swf::input {
 // The objects whose listeners hear the user.
 enum class Broadcaster : uint8_t { Key, Mouse, Stage, Selection };
 
+// What scripts set about an object's part in keyboard focus.
+struct FocusTraits {
+    std::optional<bool> tabEnabled;  // unset: the object's kind decides
+    std::optional<int32_t> tabIndex; // unset: the automatic order
+    bool tabChildren = true;         // false: Tab skips the clip's children
+    bool focusEnabled = false;       // a clip that takes the focus from setFocus
+};
+
 // What the input dispatcher asks of the scripts. Objects are named by their
 // display object serial (0 is the root). Everything a call runs has finished
 // when it returns.
@@ -37,12 +45,15 @@ class ScriptHost {
     virtual bool useHandCursor(uint64_t serial) = 0;
     virtual uint64_t hitArea(uint64_t serial) = 0; // 0: its own shape
     virtual bool hasKeyListeners() = 0;
+    virtual FocusTraits focusTraits(uint64_t serial) = 0;
 
     // Text field variables, relative to the clip that holds the field.
     virtual std::optional<std::string> readVariable(uint64_t clipSerial, const std::string& path) = 0;
     virtual void writeVariable(uint64_t clipSerial, const std::string& path, const std::string& value) = 0;
     // The field's own onChanged, and the listeners' onChanged.
     virtual void textChanged(uint64_t fieldSerial) = 0;
+    // The old object's onKillFocus, the new one's onSetFocus, then Selection's
+    // listeners (0: nothing had or has the focus).
     virtual void focusChanged(uint64_t oldSerial, uint64_t newSerial) = 0;
 };
 

@@ -425,3 +425,117 @@ TEST_F(PlayerInputTest, ScriptsMeasureAndHitTestClipsByTheirShapes) {
 }
 
 } // namespace
+
+namespace {
+
+// Sets target.name to a function running `body`.
+void setHandler(ActionAssembler& script, const std::string& target, const std::string& name,
+                const std::vector<std::string>& params, const std::vector<uint8_t>& body) {
+    script.str(target).op(Op::GetVariable).str(name);
+    script.defineFunction("", params, body);
+    script.op(Op::SetMember);
+}
+
+// Traces `text` followed by the value of variable `name`.
+std::vector<uint8_t> traceWith(const std::string& text, const std::string& name) {
+    return ActionAssembler().str(text).str(name).op(Op::GetVariable).op(Op::Add2).op(Op::Trace).end();
+}
+
+// Three 100 x 100 pixel buttons, named b1 at (150, 0), b2 at (0, 0) and b3 at
+// (0, 150), whose release traces "release bN"; a Selection listener traces
+// every focus change; then `more` runs.
+std::vector<uint8_t> focusMovie(const std::vector<uint8_t>& more = {}) {
+    SwfWriter w;
+    w.defineRectangle(1, {0, 2000, 0, 2000}, {200, 0, 0});
+    const struct {
+        const char* name;
+        double x, y;
+    } buttons[] = {{"b1", 3000, 0}, {"b2", 0, 0}, {"b3", 0, 3000}};
+    uint16_t id = 2;
+    uint16_t depth = 1;
+    for (const auto& b : buttons) {
+        ButtonSpec button;
+        button.records = {
+            {ButtonSpec::kUp | ButtonSpec::kOver | ButtonSpec::kDown | ButtonSpec::kHit, 1, 1, {}}};
+        button.actions = {{0x0008 /* release */, 0, traceOf(std::string("release ") + b.name)}};
+        swf::testing::defineButton2(w, id, button);
+        w.placeObject({.depth = depth++, .characterId = id++, .matrix = at(b.x, b.y), .name = b.name});
+    }
+    ActionAssembler script;
+    script.str("l").num(0).op(Op::InitObject).op(Op::SetVariable);
+    ActionAssembler onSetFocus;
+    onSetFocus.str("o")
+        .op(Op::GetVariable)
+        .str(" -> ")
+        .op(Op::Add2)
+        .str("n")
+        .op(Op::GetVariable)
+        .op(Op::Add2);
+    onSetFocus.op(Op::Trace);
+    setHandler(script, "l", "onSetFocus", {"o", "n"}, onSetFocus.end());
+    script.str("l").op(Op::GetVariable).num(1).str("Selection").op(Op::GetVariable).str("addListener");
+    script.op(Op::CallMethod).op(Op::Pop);
+    setHandler(script, "b1", "onSetFocus", {"was"}, traceWith("b1 set, was ", "was"));
+    setHandler(script, "b1", "onKillFocus", {"now"}, traceWith("b1 killed, now ", "now"));
+    script.raw(more);
+    w.doAction(script.end());
+    w.showFrame();
+    return w.build();
+}
+
+} // namespace
+
+TEST_F(PlayerInputTest, NamedButtonsAreScriptObjectsWithHandlers) {
+    ActionAssembler more;
+    more.str("b1").op(Op::GetVariable).op(Op::TypeOf).op(Op::Trace);
+    more.str("b1").op(Op::GetVariable).op(Op::Trace);
+    more.str("b1").op(Op::GetVariable).str("_x").op(Op::GetMember).op(Op::Trace);
+    more.str("b2").op(Op::GetVariable).str("enabled").op(Op::GetMember).op(Op::Trace);
+    setHandler(more, "b1", "onPress", {}, traceOf("b1.onPress"));
+    setHandler(more, "b2", "onPress", {}, traceOf("b2.onPress"));
+    more.str("b2").op(Op::GetVariable).str("enabled").boolean(false).op(Op::SetMember);
+    load(focusMovie(more.bytes()));
+    click(3500, 500);
+    click(500, 500); // disabled: neither its actions nor its handler run
+    EXPECT_EQ(traces,
+              (std::vector<std::string>{"object", "_level0.b1", "150", "true", "b1.onPress", "release b1"}));
+    EXPECT_EQ(player.cursor(), swf::Cursor::Arrow);
+}
+
+TEST_F(PlayerInputTest, TabMovesTheFocusByPositionAndTellsTheScripts) {
+    load(focusMovie());
+    for (int i = 0; i < 4; ++i)
+        key(9, 9);
+    EXPECT_EQ(traces, (std::vector<std::string>{"null -> _level0.b2", "b1 set, was _level0.b2",
+                                                "_level0.b2 -> _level0.b1", "b1 killed, now _level0.b3",
+                                                "_level0.b1 -> _level0.b3", "_level0.b3 -> _level0.b2"}));
+    traces.clear();
+    player.handleInput(InputEvent::key(Kind::KeyDown, 16, 0)); // Shift-Tab goes back
+    key(9, 9);
+    EXPECT_EQ(traces, (std::vector<std::string>{"_level0.b2 -> _level0.b3"}));
+}
+
+TEST_F(PlayerInputTest, TabIndexesMakeTheOrderOfTheIndexedOnly) {
+    ActionAssembler more;
+    more.str("b3").op(Op::GetVariable).str("tabIndex").num(1).op(Op::SetMember);
+    more.str("b1").op(Op::GetVariable).str("tabIndex").num(2).op(Op::SetMember);
+    load(focusMovie(more.bytes()));
+    for (int i = 0; i < 3; ++i)
+        key(9, 9);
+    EXPECT_EQ(traces, (std::vector<std::string>{"null -> _level0.b3", "b1 set, was _level0.b3",
+                                                "_level0.b3 -> _level0.b1", "b1 killed, now _level0.b3",
+                                                "_level0.b1 -> _level0.b3"}));
+}
+
+TEST_F(PlayerInputTest, EnterPressesTheHighlightedButtonUntilThePointerMoves) {
+    load(focusMovie());
+    key(9, 9); // b2
+    traces.clear();
+    key(13, 13);
+    key(32, 32);
+    EXPECT_EQ(traces, (std::vector<std::string>{"release b2", "release b2"}));
+    traces.clear();
+    send(Kind::MouseMove, 9000, 9000);
+    key(13, 13);
+    EXPECT_TRUE(traces.empty());
+}

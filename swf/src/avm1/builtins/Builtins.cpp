@@ -19,6 +19,7 @@ void installBuiltins(Interpreter& in) {
         installKeyBuiltins, installMouseBuiltins,   installStageBuiltins,       installSelectionBuiltins,
         installXmlClasses,  installGeometryClasses, installColorTransformClass, installTransformClass,
         installColorClass,  installLoadVarsClass,   installClipLoading,         installFilterClasses,
+        installButtonClass,
     };
     for (Installer install : kInstallers)
         install(in);

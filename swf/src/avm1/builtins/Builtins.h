@@ -16,6 +16,7 @@ void installArrayClass(Interpreter& in);
 void installStringClass(Interpreter& in);
 void installMathObject(Interpreter& in);
 void installMovieClipClass(Interpreter& in);
+void installButtonClass(Interpreter& in);
 void installDateClass(Interpreter& in);
 void installGlobalFunctions(Interpreter& in);
 void installKeyBuiltins(Interpreter& in);

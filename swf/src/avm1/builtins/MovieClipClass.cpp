@@ -127,7 +127,7 @@ Value swapDepths(Interpreter& in, Object* self, std::vector<Value>& args) {
 
 Value getNextHighestDepth(Interpreter& in, Object* self, std::vector<Value>&) {
     ClipRef ref;
-    if (!in.clips().resolve(clipOf(self), ref))
+    if (!in.clips().resolve(clipOf(self), ref) || !ref.list)
         return Value();
     int highest = -1;
     for (const auto& [depth, object] : ref.list->objects())
@@ -137,7 +137,7 @@ Value getNextHighestDepth(Interpreter& in, Object* self, std::vector<Value>&) {
 
 Value getInstanceAtDepth(Interpreter& in, Object* self, std::vector<Value>& args) {
     ClipRef ref;
-    if (!in.clips().resolve(clipOf(self), ref))
+    if (!in.clips().resolve(clipOf(self), ref) || !ref.list)
         return Value();
     double d = in.toInteger(arg(args, 0)) + kDepthOffset;
     if (!(d >= 0 && d <= 65535))
