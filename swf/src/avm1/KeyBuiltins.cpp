@@ -15,9 +15,9 @@ Value isDown(Interpreter& in, Object*, std::vector<Value>& args) {
     return input && input->isKeyDown(in.toInt32(arg(args, 0)));
 }
 
-Value isToggled(Interpreter&, Object*, std::vector<Value>&) {
-    // FIXME: the lock keys' states are not reported by the views; none is on.
-    return false;
+Value isToggled(Interpreter& in, Object*, std::vector<Value>& args) {
+    const input::InputDispatcher* input = in.input();
+    return input && input->isToggled(in.toInt32(arg(args, 0)));
 }
 
 Value getCode(Interpreter& in, Object*, std::vector<Value>&) {

@@ -348,6 +348,12 @@ void InputDispatcher::handle(const InputEvent& event) {
 }
 
 void InputDispatcher::keyDown(const InputEvent& event) {
+    if (event.keyCode == keycode::kCapsLock || event.keyCode == keycode::kNumLock ||
+        event.keyCode == keycode::kScrollLock) {
+        // A held key repeats without switching the lock again.
+        if (!isKeyDown(event.keyCode) && !m_toggled.erase(event.keyCode))
+            m_toggled.insert(event.keyCode);
+    }
     m_keysDown.insert(event.keyCode);
     m_lastKeyCode = event.keyCode;
     m_lastCharacter = event.character;

@@ -37,6 +37,10 @@ class InputDispatcher {
 
     geometry::Point pointer() const { return m_pointer; }
     bool isKeyDown(int keyCode) const { return m_keysDown.count(keyCode) != 0; }
+    // Caps Lock, Num Lock and Scroll Lock: on after an odd number of presses
+    // the movie saw. FIXME: a lock already on when the movie starts, or
+    // switched while another window had the keyboard, is not known.
+    bool isToggled(int keyCode) const { return m_toggled.count(keyCode) != 0; }
     int lastKeyCode() const { return m_lastKeyCode; }
     char32_t lastCharacter() const { return m_lastCharacter; }
     Cursor cursor() const;
@@ -126,6 +130,7 @@ class InputDispatcher {
     bool m_pointerSeen = false;
     bool m_mouseHidden = false;
     std::unordered_set<int> m_keysDown;
+    std::unordered_set<int> m_toggled;
     int m_lastKeyCode = 0;
     char32_t m_lastCharacter = 0;
     Drag m_drag;

@@ -539,3 +539,36 @@ TEST_F(PlayerInputTest, EnterPressesTheHighlightedButtonUntilThePointerMoves) {
     key(13, 13);
     EXPECT_TRUE(traces.empty());
 }
+
+TEST_F(PlayerInputTest, LockKeysToggleOnEachPressNotOnRepeats) {
+    SwfWriter w;
+    w.defineRectangle(1, {0, 2000, 0, 2000}, {200, 0, 0});
+    ActionAssembler script;
+    ActionAssembler onKey;
+    for (int code : {20, 144, 65}) {
+        onKey.num(code).num(1).str("Key").op(Op::GetVariable).str("isToggled").op(Op::CallMethod);
+        if (code != 20)
+            onKey.op(Op::Add2);
+        else
+            onKey.str(" ").op(Op::Add2);
+    }
+    onKey.op(Op::Trace);
+    script.str("l").num(0).op(Op::InitObject).op(Op::SetVariable);
+    setHandler(script, "l", "onKeyDown", {}, onKey.end());
+    setHandler(script, "l", "onKeyUp", {}, onKey.end());
+    script.str("l").op(Op::GetVariable).num(1).str("Key").op(Op::GetVariable).str("addListener");
+    script.op(Op::CallMethod).op(Op::Pop);
+    w.doAction(script.end());
+    w.showFrame();
+    load(w.build());
+    auto down = [&](int code) { player.handleInput(InputEvent::key(Kind::KeyDown, code, 0)); };
+    auto up = [&](int code) { player.handleInput(InputEvent::key(Kind::KeyUp, code, 0)); };
+    down(20); // Caps Lock on
+    down(20); // held: a repeat
+    up(20);
+    down(144); // Num Lock on
+    down(65);  // a letter toggles nothing
+    down(20);  // Caps Lock off
+    EXPECT_EQ(traces, (std::vector<std::string>{"true falsefalse", "true falsefalse", "true falsefalse",
+                                                "true truefalse", "true truefalse", "false truefalse"}));
+}
