@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -65,8 +66,37 @@ ConformanceResult runOne(const std::string& corpus, const std::string& path) {
     return runConformanceTest(test);
 }
 
+// A data folder of the test's own for its shared objects, removed after it:
+// no test writes to the user's real folder or sees another test's data.
+class TemporaryDataHome {
+  public:
+    TemporaryDataHome() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "reeldeck-conformance-XXXXXX").string();
+        if (mkdtemp(pattern.data())) {
+            m_folder = pattern;
+            setenv("XDG_DATA_HOME", m_folder.c_str(), 1);
+        } else {
+            // Nowhere to keep them: shared objects are not stored at all.
+            unsetenv("XDG_DATA_HOME");
+            unsetenv("HOME");
+        }
+    }
+    ~TemporaryDataHome() {
+        std::error_code ec;
+        if (!m_folder.empty())
+            std::filesystem::remove_all(m_folder, ec);
+    }
+    TemporaryDataHome(const TemporaryDataHome&) = delete;
+    TemporaryDataHome& operator=(const TemporaryDataHome&) = delete;
+
+  private:
+    std::filesystem::path m_folder;
+};
+
 // The child's side: one test, its verdict as one line on stdout.
 int runOneAndReport(const std::string& corpus, const std::string& path) {
+    TemporaryDataHome dataHome;
     GuiApplication gui;
     auto result = runOne(corpus, path);
     switch (result.verdict) {

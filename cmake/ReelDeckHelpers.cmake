@@ -11,7 +11,8 @@ function(reeldeck_add_test name)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   add_test(NAME ${name} COMMAND ${name})
-  set(env "REELDECK_CORPUS=${PROJECT_SOURCE_DIR}/../shared/corpus")
+  # Movies that keep shared objects write below the build folder, never the user's.
+  set(env "REELDECK_CORPUS=${PROJECT_SOURCE_DIR}/../shared/corpus" "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data-home")
   if(ARG_QT)
     # The web engine runs in these tests too. Its own library frees some
     # objects through a base of another size, which the sanitizer would stop

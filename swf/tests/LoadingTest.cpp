@@ -7,11 +7,13 @@
 #include <swf/loading/Loader.h>
 #include <swf/loading/LocalPath.h>
 #include <swf/loading/UrlEncoding.h>
+#include <swf/storage/SharedObjectPath.h>
 #include <swf/testing/SwfWriter.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -312,6 +314,239 @@ TEST(Loading, AMovieLoadedFromMemoryLoadsNothing) {
     ASSERT_TRUE(player.load(w.build()).ok());
     EXPECT_EQ(lines, (std::vector<std::string>{"loaded false undefined undefined"}));
     EXPECT_EQ(warnings.size(), 1u);
+}
+
+// ---- local shared objects ----
+
+namespace storage = swf::storage;
+
+TEST(SharedObjectPath, NamesNeverLeadOutOfTheMoviesFolder) {
+    const fs::path home = "/data/Reel Deck";
+    const fs::path movie = "/movies/games/pong.swf";
+    const fs::path base = home / "shared-objects" / "localhost";
+    struct Case {
+        std::string name;
+        std::string localPath;
+        fs::path expected; // empty: refused
+    };
+    const Case cases[] = {
+        {"scores", "", base / "movies/games/pong.swf/scores.sol"},
+        {"level/one", "", base / "movies/games/pong.swf/level/one.sol"},
+        {"scores", "/", base / "scores.sol"},
+        {"scores", "/movies/games", base / "movies/games/scores.sol"},
+        {"scores", "/movies/games/", base / "movies/games/scores.sol"},
+        {"scores", "/movies/gam", {}},
+        {"scores", "/elsewhere", {}},
+        {"scores", "/movies/games/pong.swf/deeper", {}},
+        {"", "", {}},
+        {"../escape", "", {}},
+        {"a/../../escape", "", {}},
+        {"/absolute", "", {}},
+        {"a//b", "", {}},
+        {"a/", "", {}},
+        {".", "", {}},
+        {"a b", "", {}},
+        {"a\\b", "", {}},
+        {"c:x", "", {}},
+        {"%2e%2e", "", {}},
+        {"~user", "", {}},
+        {"tab\there", "", {}},
+        {std::string(300, 'x'), "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " | " + c.localPath);
+        auto file = storage::sharedObjectFile(home, movie, c.name, c.localPath);
+        if (c.expected.empty()) {
+            EXPECT_FALSE(file.ok()) << file.value();
+        } else {
+            ASSERT_TRUE(file.ok()) << file.error().message;
+            EXPECT_EQ(file.value(), c.expected);
+        }
+    }
+    EXPECT_FALSE(storage::sharedObjectFile({}, movie, "scores").ok());
+}
+
+// A temporary data folder for the user, so no test writes to the real one.
+class SharedObjectStore : public MovieFolder {
+  protected:
+    void SetUp() override {
+        MovieFolder::SetUp();
+        const char* old = std::getenv("XDG_DATA_HOME");
+        m_oldDataHome = old ? std::optional<std::string>(old) : std::nullopt;
+        setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
+    }
+    void TearDown() override {
+        if (m_oldDataHome)
+            setenv("XDG_DATA_HOME", m_oldDataHome->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        MovieFolder::TearDown();
+    }
+    // The file of the object "game" shared by every movie (local path "/").
+    fs::path gameFile() const {
+        return m_root / "data" / "Reel Deck" / "shared-objects" / "localhost" / "game.sol";
+    }
+
+    std::optional<std::string> m_oldDataHome;
+};
+
+// `so = SharedObject.getLocal("game", "/")`
+ActionAssembler& openGame(ActionAssembler& a) {
+    a.str("so").str("/").str("game").i32(2).str("SharedObject").op(ActionCode::GetVariable);
+    return a.str("getLocal").op(ActionCode::CallMethod).op(ActionCode::SetVariable);
+}
+
+// Pushes so.data, then each member named.
+ActionAssembler& dataPath(ActionAssembler& a, const std::vector<std::string>& members = {}) {
+    a.str("so").op(ActionCode::GetVariable).str("data").op(ActionCode::GetMember);
+    for (const auto& m : members)
+        a.str(m).op(ActionCode::GetMember);
+    return a;
+}
+
+std::vector<uint8_t> writerMovie(bool flush) {
+    ActionAssembler a;
+    openGame(a);
+    dataPath(a).str("n").num(5).op(ActionCode::SetMember);
+    dataPath(a).str("s").str("hi").op(ActionCode::SetMember);
+    dataPath(a).str("list").str("two").num(1).i32(2).op(ActionCode::InitArray).op(ActionCode::SetMember);
+    dataPath(a)
+        .str("nested")
+        .str("k")
+        .boolean(true)
+        .i32(1)
+        .op(ActionCode::InitObject)
+        .op(ActionCode::SetMember);
+    dataPath(a).str("again");
+    dataPath(a, {"nested"}).op(ActionCode::SetMember);
+    if (flush)
+        a.i32(0).str("so").op(ActionCode::GetVariable).str("flush").op(ActionCode::CallMethod).trace();
+    return a.end();
+}
+
+std::vector<uint8_t> readerMovie() {
+    ActionAssembler a;
+    openGame(a);
+    dataPath(a, {"n"}).trace();
+    dataPath(a, {"s"}).trace();
+    dataPath(a, {"list"}).i32(1).op(ActionCode::GetMember).trace();
+    dataPath(a, {"nested", "k"}).trace();
+    dataPath(a, {"again"});
+    dataPath(a, {"nested"}).op(ActionCode::StrictEquals).trace();
+    return a.end();
+}
+
+TEST_F(SharedObjectStore, DataFlushedByOneMovieIsReadByTheNext) {
+    MovieRun writer;
+    playFrom(writer, movie() / "writer.swf", writerMovie(true), 1);
+    EXPECT_EQ(writer.lines, (std::vector<std::string>{"true"}));
+    EXPECT_TRUE(fs::exists(gameFile()));
+
+    MovieRun reader;
+    playFrom(reader, movie() / "sub" / "reader.swf", readerMovie(), 1);
+    EXPECT_EQ(reader.lines, (std::vector<std::string>{"5", "hi", "two", "true", "true"}));
+}
+
+TEST_F(SharedObjectStore, DataIsWrittenWhenTheMovieGoesEvenWithoutFlush) {
+    {
+        MovieRun writer;
+        playFrom(writer, movie() / "writer.swf", writerMovie(false), 1);
+        EXPECT_FALSE(fs::exists(gameFile()));
+        writer.player.unload();
+    }
+    MovieRun reader;
+    playFrom(reader, movie() / "reader.swf", readerMovie(), 1);
+    EXPECT_EQ(reader.lines, (std::vector<std::string>{"5", "hi", "two", "true", "true"}));
+}
+
+TEST_F(SharedObjectStore, ACorruptStoredFileReadsAsEmpty) {
+    // A good file's header for a body of `n` bytes after the length.
+    auto header = [](uint32_t n) {
+        return std::vector<uint8_t>{0x00,
+                                    0xBF,
+                                    uint8_t(n >> 24),
+                                    uint8_t(n >> 16),
+                                    uint8_t(n >> 8),
+                                    uint8_t(n),
+                                    'T',
+                                    'C',
+                                    'S',
+                                    'O',
+                                    0,
+                                    4,
+                                    0,
+                                    0,
+                                    0,
+                                    0,
+                                    0,
+                                    4,
+                                    'g',
+                                    'a',
+                                    'm',
+                                    'e',
+                                    0,
+                                    0,
+                                    0,
+                                    0};
+    };
+    auto withBody = [&](std::vector<uint8_t> body) {
+        auto file = header(static_cast<uint32_t>(body.size() + 18));
+        file.insert(file.end(), body.begin(), body.end());
+        return file;
+    };
+    std::vector<uint8_t> deep = {0x00, 0x01, 'n'};
+    for (int i = 0; i < 5000; ++i)
+        deep.insert(deep.end(), {0x03, 0x00, 0x01, 'n'});
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"not a shared object", {'h', 'e', 'l', 'l', 'o'}},
+        {"length past the end", header(1000)},
+        {"cut in a number", withBody({0x00, 0x01, 'n', 0x00, 0x40, 0x14})},
+        {"unknown marker", withBody({0x00, 0x01, 'n', 0x42, 0x00})},
+        {"reference to nothing", withBody({0x00, 0x01, 'n', 0x07, 0x00, 0x05, 0x00})},
+        {"array longer than the file", withBody({0x00, 0x01, 'n', 0x0A, 0xFF, 0xFF, 0xFF, 0xFF, 0x00})},
+        {"text longer than the file", withBody({0x00, 0x01, 'n', 0x0C, 0x7F, 0xFF, 0xFF, 0xFF, 'a'})},
+        {"nested without end", withBody(deep)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directories(gameFile().parent_path());
+        std::ofstream(gameFile(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.bytes.data()),
+                   static_cast<std::streamsize>(c.bytes.size()));
+        ActionAssembler a;
+        openGame(a);
+        a.str("so").op(ActionCode::GetVariable).op(ActionCode::TypeOf).trace();
+        dataPath(a, {"n"}).trace();
+        MovieRun run;
+        playFrom(run, movie() / "reader.swf", a.end(), 1);
+        EXPECT_EQ(run.lines, (std::vector<std::string>{"object", "undefined"}));
+    }
+}
+
+TEST_F(SharedObjectStore, ClearEmptiesTheDataAndRemovesTheFile) {
+    MovieRun writer;
+    playFrom(writer, movie() / "writer.swf", writerMovie(true), 1);
+    ASSERT_TRUE(fs::exists(gameFile()));
+    ActionAssembler a;
+    openGame(a);
+    a.i32(0).str("so").op(ActionCode::GetVariable).str("getSize").op(ActionCode::CallMethod).num(0);
+    a.op(ActionCode::Greater).trace();
+    a.i32(0)
+        .str("so")
+        .op(ActionCode::GetVariable)
+        .str("clear")
+        .op(ActionCode::CallMethod)
+        .op(ActionCode::Pop);
+    dataPath(a, {"n"}).trace();
+    MovieRun run;
+    playFrom(run, movie() / "reader.swf", a.end(), 1);
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"true", "undefined"}));
+    EXPECT_FALSE(fs::exists(gameFile()));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include "Context.h"
 #include "ScriptLoads.h"
+#include "SharedObjects.h"
 #include "builtins/Builtins.h"
 
 namespace swf::avm1 {
@@ -20,14 +21,18 @@ Interpreter::Interpreter(Stage stage)
     : m_stage(stage), m_clips(*this, stage),
       m_loads(std::make_unique<ScriptLoads>(
           *this, stage.moviePath.empty() ? std::filesystem::path()
-                                         : std::filesystem::path(stage.moviePath).parent_path())) {
+                                         : std::filesystem::path(stage.moviePath).parent_path())),
+      m_sharedObjects(std::make_unique<SharedObjects>(*this)) {
     installBuiltins(*this);
     Object* root = make(ObjectKind::Clip, m_realm.clipProto);
     root->clipSerial = 0;
     m_clips.setRoot(root);
 }
 
-Interpreter::~Interpreter() = default;
+Interpreter::~Interpreter() {
+    // Shared objects are written when their movie goes, as they stand.
+    m_sharedObjects->flushAll();
+}
 
 // ---- heap ----
 
@@ -409,6 +414,7 @@ void Interpreter::collectGarbage() {
     m_realm.forEachRoot([](Object* o) { Heap::mark(o); });
     m_clips.markLive();
     m_loads->mark();
+    m_sharedObjects->mark();
     for (const auto& i : m_scheduler.intervals()) {
         Heap::mark(i.fn);
         Heap::mark(i.self);

@@ -39,6 +39,7 @@ namespace swf::avm1 {
 // size, objects and text length are capped, and a script that passes a cap
 // ends with one warning.
 class ScriptLoads;
+class SharedObjects;
 
 class Interpreter : public detail::ActionSink {
   public:
@@ -154,6 +155,8 @@ class Interpreter : public detail::ActionSink {
 
     // Files scripts asked for, finished after each frame.
     ScriptLoads& loads() { return *m_loads; }
+    // The movie's local shared objects.
+    SharedObjects& sharedObjects() { return *m_sharedObjects; }
 
     // Addresses the movie asked to open (GetURL); nothing is ever opened.
     const std::vector<std::string>& urlRequests() const { return m_urls; }
@@ -219,6 +222,7 @@ class Interpreter : public detail::ActionSink {
     Realm m_realm;
     ClipBridge m_clips;
     std::unique_ptr<ScriptLoads> m_loads;
+    std::unique_ptr<SharedObjects> m_sharedObjects;
     uint64_t m_budget = 0; // instructions used this frame
     int m_depth = 0;
     Unwind m_unwind = Unwind::None;

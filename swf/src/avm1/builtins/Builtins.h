@@ -31,6 +31,7 @@ void installColorClass(Interpreter& in);
 void installLoadVarsClass(Interpreter& in);
 void installClipLoading(Interpreter& in);
 void installFilterClasses(Interpreter& in);
+void installSharedObjectClass(Interpreter& in);
 
 // Makes _global, the root prototypes and every built-in.
 void installBuiltins(Interpreter& in);
