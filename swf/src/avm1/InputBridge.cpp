@@ -171,6 +171,15 @@ void InputBridge::textChanged(uint64_t) {
     // onChanged handlers and listeners are not called.
 }
 
+bool InputBridge::hasKeyEvents(uint64_t clipSerial) {
+    Object* clip = m_in.clips().clipForSerial(clipSerial);
+    ClipRef ref;
+    if (!clip || !m_in.clips().resolve(clip, ref) || !ref.object)
+        return false;
+    constexpr uint32_t kKeyEvents = ClipEvent::KeyDown | ClipEvent::KeyUp | ClipEvent::KeyPress;
+    return !m_in.clipEventActions(ref.object->clipActions, kKeyEvents, 0).empty();
+}
+
 input::FocusTraits InputBridge::focusTraits(uint64_t serial) {
     input::FocusTraits traits;
     Object* o = m_in.clips().clipForSerial(serial);

@@ -24,6 +24,7 @@ class InputBridge : public input::ScriptHost {
     bool useHandCursor(uint64_t serial) override;
     uint64_t hitArea(uint64_t serial) override;
     bool hasKeyListeners() override;
+    bool hasKeyEvents(uint64_t clipSerial) override;
     input::FocusTraits focusTraits(uint64_t serial) override;
     std::optional<std::string> readVariable(uint64_t clipSerial, const std::string& path) override;
     void writeVariable(uint64_t clipSerial, const std::string& path, const std::string& value) override;

@@ -800,6 +800,7 @@ void InputDispatcher::syncFields() {
     };
     std::vector<Bound> bound;
     std::vector<Bound> created;
+    std::vector<uint64_t> withEvents; // clips with event actions, asked after the walk
     bool wants = false;
     auto visit = [&](DisplayObject& o, uint64_t parent, const Matrix&) {
         if (isButton(o)) {
@@ -808,7 +809,7 @@ void InputDispatcher::syncFields() {
             return;
         }
         if (!o.clipActions.empty())
-            wants = true; // FIXME: any clip event record counts, not only the key ones
+            withEvents.push_back(o.serial);
         if (!o.character || o.character->tagCode != TagCode::DefineEditText)
             return;
         if (!o.editField)
@@ -844,6 +845,9 @@ void InputDispatcher::syncFields() {
     Located focused = locate(m_focus);
     if (focused.object && focused.object->editField && focused.object->editField->editable)
         wants = true;
+    // Only key events make a clip want the keyboard.
+    for (size_t i = 0; i < withEvents.size() && !wants; ++i)
+        wants = m_host.hasKeyEvents(withEvents[i]);
     m_wantsKeys = wants || m_host.hasKeyListeners();
 }
 

@@ -45,6 +45,7 @@ class ScriptHost {
     virtual bool useHandCursor(uint64_t serial) = 0;
     virtual uint64_t hitArea(uint64_t serial) = 0; // 0: its own shape
     virtual bool hasKeyListeners() = 0;
+    virtual bool hasKeyEvents(uint64_t clipSerial) = 0; // keyDown, keyUp or keyPress event actions
     virtual FocusTraits focusTraits(uint64_t serial) = 0;
 
     // Text field variables, relative to the clip that holds the field.

@@ -572,3 +572,42 @@ TEST_F(PlayerInputTest, LockKeysToggleOnEachPressNotOnRepeats) {
     EXPECT_EQ(traces, (std::vector<std::string>{"true falsefalse", "true falsefalse", "true falsefalse",
                                                 "true truefalse", "true truefalse", "false truefalse"}));
 }
+
+// A movie with an empty clip placed with one clip event record of `events`.
+std::vector<uint8_t> clipEventMovie(uint32_t events) {
+    SwfWriter w;
+    SpriteWriter sprite;
+    sprite.showFrame();
+    w.defineSprite(1, sprite);
+    std::vector<uint8_t> body = {0x82, 1, 0, 1, 0, 0, 0}; // clip actions, character; depth 1, id 1; reserved
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            body.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    std::vector<uint8_t> actions = ActionAssembler().op(Op::Play).end();
+    u32(events);
+    u32(events);
+    u32(static_cast<uint32_t>(actions.size()));
+    body.insert(body.end(), actions.begin(), actions.end());
+    u32(0);
+    w.tag(26 /* PlaceObject2 */, body);
+    w.showFrame();
+    return w.build();
+}
+
+TEST_F(PlayerInputTest, OnlyKeyClipEventsMakeTheMovieWantTheKeyboard) {
+    struct Case {
+        uint32_t events;
+        bool wants;
+    };
+    const Case cases[] = {{0x02 /* enterFrame */, false},
+                          {0x10 /* mouseDown */, false},
+                          {0x40 /* keyDown */, true},
+                          {0x80 /* keyUp */, true}};
+    for (const Case& c : cases) {
+        swf::Player fresh;
+        ASSERT_TRUE(fresh.load(clipEventMovie(c.events)).ok());
+        fresh.tick();
+        EXPECT_EQ(fresh.wantsKeyboard(), c.wants) << c.events;
+    }
+}
