@@ -3,6 +3,7 @@
 #include <swf/SteppedRun.h>
 #include <swf/render/Renderer.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -111,6 +112,9 @@ ConformanceTest ConformanceTest::read(const std::string& corpus, const std::stri
         test.images.push_back(std::move(image));
     }
 
+    test.audioAssertions = readAudioAssertions(toml);
+    test.audio = toml.boolean({"player_options", "with_audio"}) || !test.audioAssertions.empty();
+
     if (std::filesystem::exists(std::filesystem::path(test.folder) / "output.txt"))
         test.expectedOutputs.push_back("output.txt");
     for (const auto& id : toml.children({"subtests"})) {
@@ -140,6 +144,9 @@ ConformanceResult runConformanceTest(const ConformanceTest& test) {
             return {Verdict::Fail, "input.json: " + script.error().message};
         input = std::move(script.value());
     }
+    PeakRecorder sound;
+    if (test.audio)
+        run.session().setAudioSink(&sound);
     auto loaded = run.session().loadFile((fs::path(test.folder) / "test.swf").string());
     if (!loaded.ok())
         return {Verdict::Fail, "movie rejected: " + loaded.error().message};
@@ -158,10 +165,20 @@ ConformanceResult runConformanceTest(const ConformanceTest& test) {
     run.start();
     capture(1);
     for (int frame = 2; frame <= test.frames; ++frame) {
-        run.nextFrame();
+        run.nextFrame(); // mixes the sound of the frame before
+        sound.endFrame();
         capture(frame);
     }
     capture(0);
+    if (test.audio) {
+        // The last frame's sound, as if it were shown for its interval.
+        auto frames =
+            static_cast<size_t>(std::llround(run.session().frameInterval() * PeakRecorder::kRate / 1000.0));
+        std::vector<int16_t> last(frames * 2);
+        player.mixAudio(last);
+        sound.write(last);
+        sound.endFrame();
+    }
 
     for (const auto& file : test.expectedOutputs) {
         bool found = false;
@@ -169,6 +186,9 @@ ConformanceResult runConformanceTest(const ConformanceTest& test) {
         if (found && expected != traced)
             return {Verdict::Fail, "trace output differs (" + file + ")" + firstDifference(expected, traced)};
     }
+
+    if (std::string why = checkAudio(test.audioAssertions, sound.peaks()); !why.empty())
+        return {Verdict::Fail, why};
 
     for (const auto& image : test.images) {
         QImage expected;

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "AudioCheck.h"
+
 namespace cli {
 
 // One corpus test as its folder and test.toml describe it, and its run.
@@ -25,6 +27,8 @@ struct ConformanceTest {
     std::string skipReason; // not empty: skipped
     std::vector<Image> images;
     std::vector<std::string> expectedOutputs; // trace files that must match
+    bool audio = false; // the movie runs with sound mixed (scripts see sounds play and end)
+    std::vector<AudioAssertion> audioAssertions;
 
     // Reads folder/test.toml. An unreadable file is a failing test (error set).
     static ConformanceTest read(const std::string& corpus, const std::string& path, std::string& error);

@@ -112,6 +112,7 @@ Result<void> Player::load(std::span<const uint8_t> fileBytes, size_t maxUncompre
     l.scripts->setInput(l.input.get());
     l.audio.setRate(m_state->audioRate);
     l.runner.setSoundSink(&l.audio);
+    l.scripts->sounds().setAudio(&l.audio);
     m_state->loaded = std::move(loaded);
     m_state->framesRunBefore = 0;
     m_state->inputChangesBefore = 0;
@@ -206,6 +207,8 @@ void Player::tick(double clockMs) {
     if (!loaded)
         return;
     loaded->scripts->beginFrame();
+    // Files asked for last frame arrive, sounds that ended say so.
+    loaded->scripts->sounds().update();
     loaded->scripts->enterFrame();
     // Sprites already on the stage step first, so that a sprite the root
     // places on this tick shows its own first frame.

@@ -20,7 +20,7 @@ namespace {
 // and prototypes, arrays, functions and registers, try/finally, with, gotos
 // in both directions, labels, sprites' execution order, init actions,
 // duplicated and attached clips, slash and dot paths, case rules, registered
-// clip classes, XML, Point, Rectangle, Matrix and ColorTransform, variables and
+// clip classes, XML, Point, Rectangle, Matrix and ColorTransform, Sound's levels, variables and
 // XML loaded from files beside the movie.
 const char* const kPassing[] = {
     "avm1/access_unnamed_shape",
@@ -93,6 +93,9 @@ const char* const kPassing[] = {
     "avm1/register_class_return_value",
     "avm1/register_globals_across_frames",
     "avm1/root_global_parent",
+    "avm1/sound",
+    "avm1/sound_gettransform_props",
+    "avm1/sound_setters",
     "avm1/swf4_bool",
     "avm1/this_swf7",
     "avm1/try_finally_simple",

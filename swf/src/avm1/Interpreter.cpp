@@ -415,6 +415,7 @@ void Interpreter::collectGarbage() {
     m_clips.markLive();
     m_loads->mark();
     m_sharedObjects->mark();
+    m_sounds.mark();
     for (const auto& i : m_scheduler.intervals()) {
         Heap::mark(i.fn);
         Heap::mark(i.self);

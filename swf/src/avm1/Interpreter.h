@@ -21,6 +21,7 @@
 #include "Realm.h"
 #include "Scheduler.h"
 #include "ScriptFunction.h"
+#include "SoundScripts.h"
 
 namespace swf {
 namespace input {
@@ -145,6 +146,7 @@ class Interpreter : public detail::ActionSink {
 
     // Clips: their script objects, properties and timelines.
     ClipBridge& clips() { return m_clips; }
+    SoundScripts& sounds() { return m_sounds; }
     Object* rootClip() const { return m_clips.root(); }
     // The clip a target path ("_root.a.b", "/a/b", "../b") names from base.
     Object* resolveTargetPath(Object* base, const std::string& path);
@@ -223,6 +225,7 @@ class Interpreter : public detail::ActionSink {
     ClipBridge m_clips;
     std::unique_ptr<ScriptLoads> m_loads;
     std::unique_ptr<SharedObjects> m_sharedObjects;
+    SoundScripts m_sounds{*this};
     uint64_t m_budget = 0; // instructions used this frame
     int m_depth = 0;
     Unwind m_unwind = Unwind::None;

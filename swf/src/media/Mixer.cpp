@@ -9,6 +9,8 @@ namespace {
 // In and out points and envelope positions count samples at this rate,
 // whatever the mixer runs at.
 constexpr double kInfoRate = 44100.0;
+// The loudest a gain may be: (two channels x 32768 x 8) x kMaxVoices fits in 32 bits.
+constexpr double kMaxGain = 8.0;
 
 } // namespace
 
@@ -127,18 +129,24 @@ SoundTransform Mixer::transform(uint64_t group) const {
 
 Mixer::Gains Mixer::gainsFor(uint64_t group) const {
     // The group's matrix, then the global one; volumes multiply.
-    auto toGains = [](const SoundTransform& t) {
-        float v = static_cast<float>(t.volume / 100.0);
-        return Gains{static_cast<float>(t.ll / 100.0) * v, static_cast<float>(t.lr / 100.0) * v,
-                     static_cast<float>(t.rr / 100.0) * v, static_cast<float>(t.rl / 100.0) * v};
+    // Scripts may set any 32-bit percentage; far past full scale a sound is
+    // only clipping, and held to kMaxGain every voice's sum stays inside 32 bits.
+    auto gain = [](double percent) { return std::clamp(percent / 100.0, -kMaxGain, kMaxGain); };
+    auto toGains = [&](const SoundTransform& t) {
+        double v = gain(t.volume);
+        auto g = [&](double percent) {
+            return static_cast<float>(std::clamp(gain(percent) * v, -kMaxGain, kMaxGain));
+        };
+        return Gains{g(t.ll), g(t.lr), g(t.rr), g(t.rl)};
     };
     Gains g = toGains(transform(kGlobalGroup));
     if (group == kGlobalGroup)
         return g;
     Gains own = toGains(transform(group));
     // out = G * (O * in): left = g.ll*oL + g.rl*oR, with oL = own.ll*L + own.rl*R.
-    return Gains{g.ll * own.ll + g.rl * own.lr, g.lr * own.ll + g.rr * own.lr, g.rr * own.rr + g.lr * own.rl,
-                 g.ll * own.rl + g.rl * own.rr};
+    auto held = [](float x) { return std::clamp(x, float(-kMaxGain), float(kMaxGain)); };
+    return Gains{held(g.ll * own.ll + g.rl * own.lr), held(g.lr * own.ll + g.rr * own.lr),
+                 held(g.rr * own.rr + g.lr * own.rl), held(g.ll * own.rl + g.rl * own.rr)};
 }
 
 void Mixer::envelopeAt(const Voice& v, float& left, float& right) const {

@@ -27,13 +27,16 @@ void MovieAudio::setRate(int rate) {
     m_decoded.clear();
     m_streams.clear();
     m_mixer = rate > 0 ? std::make_unique<Mixer>(rate) : nullptr;
+    if (m_mixer)
+        for (const auto& [group, transform] : m_transforms)
+            m_mixer->setTransform(group, transform);
 }
 
 SampleBuffer MovieAudio::decodeFile(const SoundFormat& format, std::span<const uint8_t> data,
                                     int skipFrames) {
-    if (!m_mixer)
-        return nullptr;
-    int out = m_mixer->rate();
+    // Without a mixer a file is still decoded (at the usual rate) when a
+    // script loads it: its length is what the script asks for next.
+    int out = m_mixer ? m_mixer->rate() : kFileRateWithoutMixer;
     if (format.codec == SoundCodec::Adpcm && data.size() > kMaxAdpcmBytes)
         data = data.first(kMaxAdpcmBytes);
     AudioDecoder decoder(format, out, AudioDecoder::Pieces::CutAnywhere);
@@ -191,6 +194,33 @@ void MovieAudio::mix(std::span<int16_t> out) {
         m_mixer->mix(out);
     else
         std::fill(out.begin(), out.end(), int16_t{0});
+}
+
+uint16_t MovieAudio::exportedSound(const std::string& name) const {
+    uint16_t id = m_exported ? m_exported(name) : 0;
+    const CharacterDef* def = id ? m_dictionary.find(id) : nullptr;
+    return def && def->tagCode == TagCode::DefineSound ? id : 0;
+}
+
+double MovieAudio::durationMs(uint16_t id) const {
+    const CharacterDef* def = m_dictionary.find(id);
+    if (!def || def->tagCode != TagCode::DefineSound)
+        return -1;
+    auto parsed = SoundDefinition::parse(def->body);
+    if (!parsed.ok() || parsed->format.codecRate() <= 0)
+        return -1;
+    return parsed->sampleCount * 1000.0 / parsed->format.codecRate();
+}
+
+void MovieAudio::setTransform(uint64_t group, const SoundTransform& transform) {
+    m_transforms[group] = transform;
+    if (m_mixer)
+        m_mixer->setTransform(group, transform);
+}
+
+SoundTransform MovieAudio::transform(uint64_t group) const {
+    auto it = m_transforms.find(group);
+    return it == m_transforms.end() ? SoundTransform{} : it->second;
 }
 
 void MovieAudio::stopAll() {

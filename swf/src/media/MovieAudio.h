@@ -28,6 +28,7 @@ class MovieAudio : public detail::SoundSink {
     static constexpr double kMaxSoundSeconds = 600;
     // A stream's queue is held to this much sound when nobody mixes it.
     static constexpr double kMaxStreamQueueSeconds = 10;
+    static constexpr int kFileRateWithoutMixer = 44100;
 
     MovieAudio(const Dictionary& dictionary, std::function<uint16_t(const std::string&)> exported);
 
@@ -60,6 +61,17 @@ class MovieAudio : public detail::SoundSink {
     void mix(std::span<int16_t> out);
     void stopAll();
 
+    // The DefineSound exported under a linkage name, 0 when there is none.
+    uint16_t exportedSound(const std::string& name) const;
+    // A DefineSound's length in milliseconds from its header (no decoding),
+    // or -1 when the id is not a sound.
+    double durationMs(uint16_t id) const;
+
+    // A group's transform as scripts set it; kept while sound is off, so that
+    // scripts read back what they set and the mix hears it once sound is on.
+    void setTransform(uint64_t group, const SoundTransform& transform);
+    SoundTransform transform(uint64_t group) const;
+
   private:
     struct StreamState {
         SoundStreamHead head;
@@ -74,6 +86,7 @@ class MovieAudio : public detail::SoundSink {
     std::unordered_map<uint16_t, SampleBuffer> m_decoded;
     std::map<uint64_t, StreamState> m_streams;
     std::vector<int16_t> m_scratch;
+    std::map<uint64_t, SoundTransform> m_transforms;
     bool m_silenced = false;
 };
 

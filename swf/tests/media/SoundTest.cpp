@@ -255,34 +255,20 @@ TEST(Sound, CompressedStreamStaysInSyncOverTenSeconds) {
             }
         }
         ASSERT_TRUE(encoded.available);
-        SwfWriter w(10, {0, 2000, 0, 2000}, kFps);
-        SoundFormatSpec format{static_cast<uint8_t>(mp3 ? 2 : 1), 2, true, false};
-        w.tag(TagCode::SoundStreamHead2, streamHeadBody(format, static_cast<uint16_t>(rate / kFps)));
-        size_t packet = 0;
-        long encodedSamples = 0;
-        for (int f = 1; f <= frames; ++f) {
-            std::vector<uint8_t> data;
-            int seek = 0;
-            if (mp3) {
-                // Whole MP3 frames until the block covers its movie frame.
-                if (f == 1)
-                    seek = encoded.delay;
-                long until = static_cast<long>(f * rate / kFps) + encoded.delay;
-                int count = 0;
-                while (packet < encoded.packets.size() && encodedSamples < until) {
-                    data.insert(data.end(), encoded.packets[packet].begin(), encoded.packets[packet].end());
-                    encodedSamples += encoded.packetSamples[packet];
-                    count += encoded.packetSamples[packet];
-                    ++packet;
-                }
-                w.tag(TagCode::SoundStreamBlock,
-                      streamBlockBody(data, true, static_cast<uint16_t>(count), static_cast<int16_t>(seek)));
-            } else {
+        std::vector<uint8_t> movie;
+        if (mp3) {
+            movie = mp3StreamMovie(encoded, rate, frames, kFps);
+        } else {
+            SwfWriter w(10, {0, 2000, 0, 2000}, kFps);
+            w.tag(TagCode::SoundStreamHead2,
+                  streamHeadBody({1, 2, true, false}, static_cast<uint16_t>(rate / kFps)));
+            for (int f = 1; f <= frames; ++f) {
                 w.tag(TagCode::SoundStreamBlock, streamBlockBody(encoded.packets[size_t(f - 1)]));
+                w.showFrame();
             }
-            w.showFrame();
+            movie = w.build();
         }
-        Mix mix = record(w.build(), frames);
+        Mix mix = record(movie, frames);
         for (int burst : {100, 220}) {
             size_t expected = static_cast<size_t>((burst - 1) * kFrame);
             size_t onset = mix.onset(expected - size_t(3 * kFrame), 3000);

@@ -104,6 +104,30 @@ std::vector<uint8_t> joinPackets(const Encoded& encoded) {
     return out;
 }
 
+std::vector<uint8_t> mp3StreamMovie(const Encoded& encoded, int rate, int frames, double fps) {
+    SwfWriter w(10, {0, 2000, 0, 2000}, fps);
+    SoundFormatSpec format{2, static_cast<uint8_t>(rate >= 44100 ? 3 : rate >= 22050 ? 2 : 1), true, false};
+    w.tag(TagCode::SoundStreamHead2, streamHeadBody(format, static_cast<uint16_t>(rate / fps)));
+    size_t packet = 0;
+    long encodedSamples = 0;
+    for (int f = 1; f <= frames; ++f) {
+        std::vector<uint8_t> data;
+        int seek = f == 1 ? encoded.delay : 0;
+        long until = static_cast<long>(f * rate / fps) + encoded.delay;
+        int count = 0;
+        while (packet < encoded.packets.size() && encodedSamples < until) {
+            data.insert(data.end(), encoded.packets[packet].begin(), encoded.packets[packet].end());
+            encodedSamples += encoded.packetSamples[packet];
+            count += encoded.packetSamples[packet];
+            ++packet;
+        }
+        w.tag(TagCode::SoundStreamBlock,
+              streamBlockBody(data, true, static_cast<uint16_t>(count), static_cast<int16_t>(seek)));
+        w.showFrame();
+    }
+    return w.build();
+}
+
 int Mix::peak(size_t from, size_t to, int channel) const {
     int best = 0;
     for (size_t f = from; f < std::min(to, frames()); ++f)

@@ -28,6 +28,11 @@ Encoded encodeTone(ToneCodec codec, const std::vector<int16_t>& samples, int rat
 std::vector<uint8_t> joinAdpcm(const Encoded& encoded);
 std::vector<uint8_t> joinPackets(const Encoded& encoded);
 
+// A movie of `frames` frames at fps whose stream sound is encoded MP3 (mono
+// at rate): each frame's block holds whole MP3 frames until it covers that
+// movie frame, the first one saying how many samples the encoder put first.
+std::vector<uint8_t> mp3StreamMovie(const Encoded& encoded, int rate, int frames, double fps);
+
 // What tests read from a stereo mix (interleaved values).
 struct Mix {
     std::vector<int16_t> values;

@@ -32,6 +32,7 @@ void installLoadVarsClass(Interpreter& in);
 void installClipLoading(Interpreter& in);
 void installFilterClasses(Interpreter& in);
 void installSharedObjectClass(Interpreter& in);
+void installSoundClass(Interpreter& in);
 
 // Makes _global, the root prototypes and every built-in.
 void installBuiltins(Interpreter& in);
