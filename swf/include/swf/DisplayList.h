@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <swf/Types.h>
+#include <swf/geometry/Drawing.h>
 #include <swf/input/EditField.h>
 
 namespace swf {
@@ -126,8 +127,18 @@ class DisplayList {
     }
     void clear() { m_objects.clear(); }
 
+    // What scripts drew into the timeline's clip, under its objects; null
+    // until a script draws. Gotos and clear() of the objects leave it.
+    const geometry::Drawing* drawing() const { return m_drawing.get(); }
+    geometry::Drawing& draw() {
+        if (!m_drawing)
+            m_drawing = std::make_unique<geometry::Drawing>();
+        return *m_drawing;
+    }
+
   private:
     Map m_objects;
+    std::unique_ptr<geometry::Drawing> m_drawing;
 };
 
 } // namespace swf

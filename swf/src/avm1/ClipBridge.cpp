@@ -556,6 +556,10 @@ Object* ClipBridge::duplicateClip(Object* clip, const std::string& name, int dep
     source.visible = ref.object->visible;
     source.blendMode = ref.object->blendMode;
     source.filters = ref.object->filters;
+    // The copy shows what was drawn into the original.
+    std::optional<geometry::Drawing> drawn;
+    if (const geometry::Drawing* drawing = ref.list->drawing())
+        drawn = *drawing;
     bool empty = ref.object->character == m_stage.runner.emptyClipCharacter();
     Object* parent = clip->clipParent;
     Object* copy = placeClip(parent, empty ? 0 : source.characterId, name, depth);
@@ -566,6 +570,8 @@ Object* ClipBridge::duplicateClip(Object* clip, const std::string& name, int dep
         made.object->visible = source.visible;
         made.object->blendMode = source.blendMode;
         made.object->filters = source.filters;
+        if (drawn)
+            made.list->draw() = *drawn;
     }
     return copy;
 }

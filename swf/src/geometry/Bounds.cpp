@@ -18,6 +18,11 @@ Box mapped(const Box& box, const Matrix& m) {
 
 } // namespace
 
+Box StageGeometry::drawingBounds(const DisplayList& list, const Matrix& m) {
+    const Drawing* drawing = list.drawing();
+    return drawing ? mapped(drawing->shape().bounds, m) : Box{};
+}
+
 Box StageGeometry::bounds(const DisplayObject& object, const Matrix& toTarget, bool visibleOnly) const {
     refill();
     return object.character ? characterBounds(object, toTarget, visibleOnly, 0) : Box{};
@@ -25,7 +30,7 @@ Box StageGeometry::bounds(const DisplayObject& object, const Matrix& toTarget, b
 
 Box StageGeometry::listBounds(const DisplayList& list, const Matrix& toTarget, bool visibleOnly) const {
     refill();
-    Box box;
+    Box box = drawingBounds(list, toTarget);
     for (const auto& [depth, child] : list.objects())
         if (child.character && (child.visible || !visibleOnly))
             box.add(characterBounds(child, toTarget * child.matrix, visibleOnly, 1));
@@ -51,10 +56,12 @@ Box StageGeometry::characterBounds(const DisplayObject& object, const Matrix& m,
         return mapped(m_cache.editText(def).bounds, m);
     case TagCode::DefineSprite: {
         Box box;
-        if (object.children)
+        if (object.children) {
+            box = drawingBounds(*object.children, m);
             for (const auto& [depth, child] : object.children->objects())
                 if (child.character && (child.visible || !visibleOnly))
                     box.add(characterBounds(child, m * child.matrix, visibleOnly, nesting + 1));
+        }
         return box;
     }
     case TagCode::DefineButton:

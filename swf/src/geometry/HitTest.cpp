@@ -185,7 +185,11 @@ bool StageGeometry::rangeContains(const DisplayList& list, Point point, bool fil
         }
         return false;
     };
-    return inRange(inRange, objects.begin(), objects.end());
+    if (inRange(inRange, objects.begin(), objects.end()))
+        return true;
+    // Drawn content lies under the objects.
+    const Drawing* drawing = list.drawing();
+    return drawing && drawing->shape().contains(point, !fillsOnly);
 }
 
 bool StageGeometry::characterContains(const DisplayObject& object, Point local, bool fillsOnly,

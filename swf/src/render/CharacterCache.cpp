@@ -9,6 +9,9 @@ namespace {
 // Morph ratios kept prepared per morph shape; a tween visits each ratio once
 // per loop, so a handful avoids rebuilding while bounding memory.
 constexpr size_t kMorphRatiosKept = 8;
+// Drawings kept prepared; clips that drew and left the stage are dropped
+// when this many have piled up.
+constexpr size_t kDrawingsKept = 256;
 
 } // namespace
 
@@ -62,7 +65,22 @@ const PreparedFont& CharacterCache::font(const CharacterDef& def) {
     return it->second;
 }
 
+const PreparedShape& CharacterCache::drawing(const geometry::Drawing& drawing) {
+    auto it = m_drawings.find(drawing.id());
+    if (it == m_drawings.end()) {
+        if (m_drawings.size() >= kDrawingsKept)
+            m_drawings.clear();
+        it = m_drawings.emplace(drawing.id(), PreparedDrawing{drawing.version() + 1, {}}).first;
+    }
+    if (it->second.version != drawing.version()) {
+        it->second.shape = prepareShape(drawing.shape());
+        it->second.version = drawing.version();
+    }
+    return it->second.shape;
+}
+
 void CharacterCache::clear() {
+    m_drawings.clear();
     m_shapes.clear();
     m_morphs.clear();
     m_bitmaps.clear();

@@ -136,6 +136,8 @@ const QImage* StagePainter::bitmapById(uint16_t id) {
 
 void StagePainter::drawList(QPainter& painter, const DisplayList& list, const QTransform& transform,
                             const ColorTransform& ct) {
+    if (const geometry::Drawing* drawing = list.drawing(); drawing && !drawing->isEmpty())
+        drawShape(painter, m_cache.drawing(*drawing), transform, ct);
     drawRange(painter, list.objects().begin(), list.objects().end(), transform, ct);
 }
 
@@ -437,8 +439,9 @@ void StagePainter::drawStaticText(QPainter& painter, const geometry::StaticText&
     }
 }
 
-void StagePainter::drawEditText(QPainter& painter, const geometry::EditText& text, const input::EditField* field,
-                                const QTransform& t, const ColorTransform& ct) {
+void StagePainter::drawEditText(QPainter& painter, const geometry::EditText& text,
+                                const input::EditField* field, const QTransform& t,
+                                const ColorTransform& ct) {
     const QRectF bounds = toRectF(text.bounds);
     painter.setWorldTransform(t);
     if (text.border && !painter.testRenderHint(QPainter::Antialiasing) && t.type() <= QTransform::TxScale) {
@@ -534,8 +537,8 @@ void StagePainter::drawEditText(QPainter& painter, const geometry::EditText& tex
 // A one-pixel line before the character at caret, on the field's own font
 // metrics. FIXME: wrapped lines, alignment and embedded fonts' own advances
 // are not followed, so the caret sits as if the text were left-aligned device text.
-void StagePainter::drawCaret(QPainter& painter, const geometry::EditText& text, const QString& shown, size_t caret,
-                             const QColor& color) {
+void StagePainter::drawCaret(QPainter& painter, const geometry::EditText& text, const QString& shown,
+                             size_t caret, const QColor& color) {
     QFont qfont(deviceFamily(QString::fromStdString(text.fontClass)));
     qfont.setPixelSize(std::max(1, static_cast<int>(std::lround(text.height))));
     QFontMetricsF metrics(qfont);

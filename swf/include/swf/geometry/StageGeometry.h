@@ -76,6 +76,8 @@ class StageGeometry {
     bool pick(const DisplayList& list, Point point, Point start, const HitHooks& hooks, HitPath& path,
               int nesting) const;
     Box characterBounds(const DisplayObject& object, const Matrix& m, bool visibleOnly, int nesting) const;
+    // What scripts drew into a timeline, mapped by m.
+    static Box drawingBounds(const DisplayList& list, const Matrix& m);
 
     // Characters a query may still look at. Buttons expand their records
     // afresh wherever they are used, so buttons made of buttons could ask

@@ -10,6 +10,7 @@
 #include <QPainterPath>
 
 #include <swf/Dictionary.h>
+#include <swf/geometry/Drawing.h>
 #include <swf/geometry/GeometryCache.h>
 #include <swf/render/PreparedShape.h>
 
@@ -37,6 +38,8 @@ class CharacterCache {
     // Null when the bitmap does not decode (too big, broken data).
     const QImage* bitmap(const CharacterDef& def, std::span<const uint8_t> jpegTables);
     const PreparedFont& font(const CharacterDef& def);
+    // What a script drew, prepared again only when it changed.
+    const PreparedShape& drawing(const geometry::Drawing& drawing);
     void clear();
 
   private:
@@ -46,6 +49,11 @@ class CharacterCache {
     std::unordered_map<const CharacterDef*, std::map<uint16_t, PreparedShape>> m_morphs;
     std::unordered_map<const CharacterDef*, QImage> m_bitmaps;
     std::unordered_map<const CharacterDef*, PreparedFont> m_fonts;
+    struct PreparedDrawing {
+        uint64_t version = 0;
+        PreparedShape shape;
+    };
+    std::unordered_map<uint64_t, PreparedDrawing> m_drawings; // by drawing id
 };
 
 } // namespace swf::render

@@ -19,7 +19,7 @@ void installBuiltins(Interpreter& in) {
         installKeyBuiltins, installMouseBuiltins,     installStageBuiltins,       installSelectionBuiltins,
         installXmlClasses,  installGeometryClasses,   installColorTransformClass, installTransformClass,
         installColorClass,  installLoadVarsClass,     installClipLoading,         installFilterClasses,
-        installButtonClass, installSharedObjectClass, installSoundClass,
+        installButtonClass, installSharedObjectClass, installSoundClass, installDrawingApi,
     };
     for (Installer install : kInstallers)
         install(in);

@@ -33,6 +33,7 @@ void installClipLoading(Interpreter& in);
 void installFilterClasses(Interpreter& in);
 void installSharedObjectClass(Interpreter& in);
 void installSoundClass(Interpreter& in);
+void installDrawingApi(Interpreter& in); // after the MovieClip class
 
 // Makes _global, the root prototypes and every built-in.
 void installBuiltins(Interpreter& in);

@@ -1,0 +1,208 @@
+// The drawing methods of clips through whole movies: what scripts draw
+// lands in the clip's geometry, measures with getBounds and hits with hitTest.
+#include <gtest/gtest.h>
+#include <swf/DisplayList.h>
+#include <swf/Player.h>
+#include <swf/testing/SwfWriter.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "ActionAssembler.h"
+
+namespace {
+
+using swf::avm1::ActionCode;
+using swf::tests::ActionAssembler;
+using Arg = std::variant<double, std::string>;
+
+// clip.method(args...); its result is traced when `traced`.
+void call(ActionAssembler& a, const std::string& clip, const std::string& method,
+          const std::vector<Arg>& args, bool traced = false) {
+    for (auto it = args.rbegin(); it != args.rend(); ++it) {
+        if (const double* d = std::get_if<double>(&*it))
+            a.num(*d);
+        else
+            a.str(std::get<std::string>(*it));
+    }
+    a.i32(static_cast<int32_t>(args.size()))
+        .str(clip)
+        .op(ActionCode::GetVariable)
+        .str(method)
+        .op(ActionCode::CallMethod);
+    traced ? a.trace() : a.op(ActionCode::Pop);
+}
+
+// Traces "xMin yMin xMax yMax" of clip.getBounds(_root).
+void traceBounds(ActionAssembler& a, const std::string& clip) {
+    a.str("_root")
+        .op(ActionCode::GetVariable)
+        .i32(1)
+        .str(clip)
+        .op(ActionCode::GetVariable)
+        .str("getBounds")
+        .op(ActionCode::CallMethod);
+    a.str("b").op(ActionCode::StackSwap).op(ActionCode::SetVariable);
+    bool first = true;
+    for (const char* edge : {"xMin", "yMin", "xMax", "yMax"}) {
+        a.str("b").op(ActionCode::GetVariable).str(edge).op(ActionCode::GetMember);
+        if (!first)
+            a.op(ActionCode::StringAdd);
+        if (edge != std::string("yMax"))
+            a.str(" ").op(ActionCode::StringAdd);
+        first = false;
+    }
+    a.trace();
+}
+
+struct DrawRun {
+    std::vector<std::string> lines;
+    swf::Player player;
+};
+
+void play(DrawRun& run, const ActionAssembler& a) {
+    swf::testing::SwfWriter w(8);
+    w.doAction(a.bytes());
+    w.showFrame();
+    run.player.setTraceHandler([&](const std::string& l) { run.lines.push_back(l); });
+    auto loaded = run.player.load(w.build());
+    ASSERT_TRUE(loaded.ok()) << loaded.error().message;
+}
+
+// A clip "c" at depth 1 of the root.
+void makeClip(ActionAssembler& a) {
+    a.i32(1)
+        .str("c")
+        .i32(2)
+        .str("_root")
+        .op(ActionCode::GetVariable)
+        .str("createEmptyMovieClip")
+        .op(ActionCode::CallMethod);
+    a.op(ActionCode::Pop);
+}
+
+const swf::geometry::Drawing* drawingOfClip(const swf::Player& player) {
+    for (const auto& [depth, object] : player.displayList().objects())
+        if (object.name == "c" && object.children)
+            return object.children->drawing();
+    return nullptr;
+}
+
+TEST(ScriptDrawing, DrawnShapesMeasureAndHitLikeAuthoredOnes) {
+    ActionAssembler a;
+    makeClip(a);
+    call(a, "c", "lineStyle", {10.0, double(0xff0000), 100.0});
+    call(a, "c", "beginFill", {double(0x00ff00), 50.0});
+    call(a, "c", "moveTo", {10.0, 10.0});
+    call(a, "c", "lineTo", {110.0, 10.0});
+    call(a, "c", "lineTo", {110.0, 60.0});
+    call(a, "c", "endFill", {});
+    traceBounds(a, "c");
+    call(a, "c", "hitTest", {100.0, 20.0, 1.0}, true); // inside the triangle
+    call(a, "c", "hitTest", {20.0, 50.0, 1.0}, true);  // beside it, inside its box
+    call(a, "c", "hitTest", {60.0, 36.0, 1.0}, true);  // on the stroked closing edge
+    call(a, "c", "clear", {});
+    call(a, "c", "lineTo", {300.0, 300.0}); // the line style went with clear
+    traceBounds(a, "c");
+    DrawRun run;
+    play(run, a);
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"5 5 115 65", "true", "false", "true",
+                                                   "6710886.35 6710886.35 6710886.35 6710886.35"}));
+}
+
+TEST(ScriptDrawing, StylesTakeTheScriptsArguments) {
+    ActionAssembler a;
+    makeClip(a);
+    call(a, "c", "lineStyle",
+         {4.0, double(0x123456), 50.0, 1.0, std::string("none"), std::string("square"), std::string("miter"),
+          7.0});
+    call(a, "c", "beginFill", {double(0xabcdef)});
+    call(a, "c", "lineTo", {10.0, 0.0});
+    call(a, "c", "lineStyle", {});
+    call(a, "c", "lineTo", {10.0, 10.0});
+    DrawRun run;
+    play(run, a);
+    const swf::geometry::Drawing* d = drawingOfClip(run.player);
+    ASSERT_TRUE(d);
+    ASSERT_EQ(d->shape().layers.size(), 1u);
+    const auto& layer = d->shape().layers[0];
+    const swf::geometry::FillStyle& fill = layer.styles.fills.at(0);
+    EXPECT_EQ(fill.type, swf::geometry::FillStyle::Solid);
+    EXPECT_EQ(fill.color, (swf::Rgba{0xab, 0xcd, 0xef, 255}));
+    ASSERT_EQ(layer.styles.lines.size(), 1u); // no style after lineStyle()
+    const swf::geometry::LineStyle& line = layer.styles.lines[0];
+    EXPECT_EQ(line.width, 80);
+    EXPECT_EQ(line.color, (swf::Rgba{0x12, 0x34, 0x56, 128}));
+    EXPECT_TRUE(line.noHScale && line.noVScale);
+    EXPECT_EQ(line.startCap, swf::geometry::LineStyle::Cap::Square);
+    EXPECT_EQ(line.join, swf::geometry::LineStyle::Join::Miter);
+    EXPECT_EQ(line.miterLimit, 7);
+    EXPECT_EQ(layer.lines[0].elements().size(), 2u); // move and one edge
+}
+
+// beginGradientFill(type, colors, alphas, ratios, matrix, spread, interpolation, focal)
+void gradientFill(ActionAssembler& a, const std::string& method, const std::string& type,
+                  const std::vector<double>& matrixBox, int stops, double focal) {
+    a.num(focal).str("linearRGB").str("reflect");
+    // {matrixType: "box", x, y, w, h, r}
+    const char* names[] = {"x", "y", "w", "h", "r"};
+    for (int i = 0; i < 5; ++i)
+        a.str(names[i]).num(matrixBox[i]);
+    a.str("matrixType").str("box").i32(6).op(ActionCode::InitObject);
+    for (double item : {0.0, 255.0, 128.0}) { // ratios, alphas, colours: built reversed by InitArray
+        for (int i = stops - 1; i >= 0; --i)
+            a.num(item == 0 ? i * 255.0 / std::max(1, stops - 1)
+                            : (item == 255 ? 100.0 - i : double(0x010203 * (i + 1))));
+        a.i32(stops).op(ActionCode::InitArray);
+    }
+    a.str(type)
+        .i32(8)
+        .str("c")
+        .op(ActionCode::GetVariable)
+        .str(method)
+        .op(ActionCode::CallMethod)
+        .op(ActionCode::Pop);
+}
+
+TEST(ScriptDrawing, GradientsTakeTheirStopsMatrixAndSpread) {
+    ActionAssembler a;
+    makeClip(a);
+    gradientFill(a, "beginGradientFill", "radial", {100, 50, 200, 100, 0}, 3, 0.5);
+    call(a, "c", "lineTo", {10.0, 10.0});
+    DrawRun run;
+    play(run, a);
+    const swf::geometry::Drawing* d = drawingOfClip(run.player);
+    ASSERT_TRUE(d);
+    ASSERT_FALSE(d->shape().layers.empty());
+    const swf::geometry::FillStyle& fill = d->shape().layers[0].styles.fills.at(0);
+    EXPECT_EQ(fill.type, swf::geometry::FillStyle::Focal);
+    EXPECT_DOUBLE_EQ(fill.gradient.focal, 0.5);
+    EXPECT_EQ(fill.gradient.spread, swf::geometry::Gradient::Spread::Reflect);
+    EXPECT_TRUE(fill.gradient.linearRgb);
+    ASSERT_EQ(fill.gradient.stops.size(), 3u);
+    EXPECT_EQ(fill.gradient.stops[1].ratio, 128);
+    EXPECT_EQ(fill.gradient.stops[2].color, (swf::Rgba{3, 6, 9, 250}));
+    // The gradient square is mapped onto the box: its centre and half-size.
+    EXPECT_DOUBLE_EQ(fill.matrix.a * 16384, 200 * 20 / 2.0);
+    EXPECT_DOUBLE_EQ(fill.matrix.d * 16384, 100 * 20 / 2.0);
+    EXPECT_DOUBLE_EQ(fill.matrix.tx, 200 * 20);
+    EXPECT_DOUBLE_EQ(fill.matrix.ty, 100 * 20);
+}
+
+TEST(ScriptDrawing, BadGradientsDrawNothing) {
+    ActionAssembler a;
+    makeClip(a);
+    gradientFill(a, "beginGradientFill", "conic", {0, 0, 10, 10, 0}, 2, 0); // no such type
+    call(a, "c", "lineTo", {10.0, 10.0});
+    call(a, "c", "lineGradientStyle", {}); // no line style to colour
+    a.str("done").trace();
+    DrawRun run;
+    play(run, a);
+    EXPECT_EQ(run.lines, std::vector<std::string>{"done"});
+    const swf::geometry::Drawing* d = drawingOfClip(run.player);
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(d->shape().bounds.empty);
+}
+
+} // namespace
