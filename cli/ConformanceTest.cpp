@@ -4,6 +4,8 @@
 #include <swf/render/Renderer.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -127,7 +129,12 @@ ConformanceTest ConformanceTest::read(const std::string& corpus, const std::stri
 
 ConformanceResult runConformanceTest(const ConformanceTest& test) {
     namespace fs = std::filesystem;
-    swf::SteppedRun run;
+    // The corpus's expected output was recorded on a fixed clock in a fixed
+    // zone (UTC+05:45, 2001-02-03 04:05:06 local): dates repeat only there.
+    constexpr double kCorpusWallClockMs = 981152406000.0;
+    setenv("TZ", "<+0545>-05:45", 1);
+    tzset();
+    swf::SteppedRun run(kCorpusWallClockMs);
     swf::Player& player = run.player();
     std::string traced;
     player.setTraceHandler([&](const std::string& line) {

@@ -1,0 +1,132 @@
+// Date in the user's local time zone, pinned by the tests through TZ.
+#include <gtest/gtest.h>
+#include <swf/Player.h>
+#include <swf/testing/SwfWriter.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ActionAssembler.h"
+
+namespace {
+
+using swf::avm1::ActionCode;
+using swf::tests::ActionAssembler;
+
+// Sets TZ for one test and puts the old value back after it.
+class PinnedZone {
+  public:
+    explicit PinnedZone(const char* zone) {
+        if (const char* old = std::getenv("TZ"))
+            m_old = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~PinnedZone() {
+        if (m_old)
+            setenv("TZ", m_old->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+  private:
+    std::optional<std::string> m_old;
+};
+
+void pushNumbers(ActionAssembler& a, const std::vector<double>& numbers) {
+    for (auto it = numbers.rbegin(); it != numbers.rend(); ++it)
+        a.num(*it);
+    a.i32(static_cast<int32_t>(numbers.size()));
+}
+
+// trace(new Date(ctor...).method(args...)); a second method, when given,
+// is called after the first and traced instead (a setter then a getter).
+void traceDate(ActionAssembler& a, const std::vector<double>& ctor, const std::string& method,
+               const std::vector<double>& args, const std::string& then = "") {
+    pushNumbers(a, ctor);
+    a.str("Date").op(ActionCode::NewObject);
+    a.str("d").op(ActionCode::StackSwap).op(ActionCode::SetVariable);
+    pushNumbers(a, args);
+    a.str("d").op(ActionCode::GetVariable).str(method).op(ActionCode::CallMethod);
+    if (!then.empty()) {
+        a.op(ActionCode::Pop);
+        a.i32(0).str("d").op(ActionCode::GetVariable).str(then).op(ActionCode::CallMethod);
+    }
+    a.trace();
+}
+
+std::vector<std::string> run(const ActionAssembler& a, double now = 0) {
+    swf::testing::SwfWriter w(8);
+    w.doAction(a.bytes());
+    w.showFrame();
+    swf::Player player;
+    std::vector<std::string> lines;
+    player.setTraceHandler([&](const std::string& l) { lines.push_back(l); });
+    player.setDateSource([now] { return now; });
+    EXPECT_TRUE(player.load(w.build()).ok());
+    return lines;
+}
+
+TEST(ScriptDate, ReadsAndBuildsInTheLocalZone) {
+    struct Case {
+        const char* zone;
+        std::vector<double> ctor;
+        const char* method;
+        std::vector<double> args;
+        const char* then;
+        const char* traced;
+    };
+    const Case cases[] = {
+        {"<+0545>-05:45", {0}, "toString", {}, "", "Thu Jan 1 05:45:00 GMT+0545 1970"},
+        {"<-03>3", {0}, "toString", {}, "", "Wed Dec 31 21:00:00 GMT-0300 1969"},
+        {"<+0545>-05:45", {0}, "getTimezoneOffset", {}, "", "-345"},
+        {"<-03>3", {0}, "getTimezoneOffset", {}, "", "180"},
+        {"<+0545>-05:45", {0}, "getHours", {}, "", "5"},
+        {"<+0545>-05:45", {0}, "getUTCHours", {}, "", "0"},
+        {"<-03>3", {0}, "getDate", {}, "", "31"},
+        {"<-03>3", {0}, "getUTCDate", {}, "", "1"},
+        {"<-03>3", {0}, "getFullYear", {}, "", "1969"},
+        {"<-03>3", {0}, "getYear", {}, "", "69"},
+        // Fields given to the constructor are local time.
+        {"<+0545>-05:45", {2001, 1, 3, 4, 5, 6}, "getTime", {}, "", "981152406000"},
+        {"UTC0", {2001, 1, 3, 4, 5, 6}, "getTime", {}, "", "981173106000"},
+        {"<+0545>-05:45", {99, 0}, "getFullYear", {}, "", "1999"},
+        // Local setters keep the other local fields; UTC setters the UTC ones.
+        {"<+0545>-05:45", {0}, "setHours", {23}, "", "64800000"},
+        {"<+0545>-05:45", {0}, "setUTCHours", {23}, "", "82800000"},
+        {"<-03>3", {0}, "setDate", {15}, "getDate", "15"},
+        {"<-03>3", {0}, "setMonth", {13}, "toString", "Tue Mar 3 21:00:00 GMT-0300 1970"},
+        {"<-03>3", {0}, "setUTCMinutes", {90, 30}, "getUTCHours", "1"},
+        {"<-03>3", {0}, "setFullYear", {2000, 1, 29}, "toString", "Tue Feb 29 21:00:00 GMT-0300 2000"},
+        {"<-03>3", {0}, "setYear", {5}, "getFullYear", "1905"},
+        {"<+0545>-05:45", {0}, "setSeconds", {}, "getTime", "NaN"},
+        {"<+0545>-05:45", {1e16}, "toString", {}, "", "Invalid Date"},
+        {"<+0545>-05:45", {std::nan("")}, "setFullYear", {2000}, "getTime", "NaN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.method);
+        PinnedZone zone(c.zone);
+        ActionAssembler a;
+        traceDate(a, c.ctor, c.method, c.args, c.then);
+        EXPECT_EQ(run(a), std::vector<std::string>{c.traced});
+    }
+}
+
+TEST(ScriptDate, UtcAndTodayComeFromTheArgumentsAndTheClock) {
+    PinnedZone zone("<+0545>-05:45");
+    ActionAssembler a;
+    for (const std::vector<double>& args : std::vector<std::vector<double>>{{2000, 0, 1}, {70, 0}, {1}}) {
+        pushNumbers(a, args);
+        a.str("Date").op(ActionCode::GetVariable).str("UTC").op(ActionCode::CallMethod).trace();
+    }
+    a.i32(0).str("Date").op(ActionCode::CallFunction).trace(); // Date() is today's text
+    EXPECT_EQ(run(a, 981152406000.0), (std::vector<std::string>{"946684800000", "0", "undefined",
+                                                                "Sat Feb 3 04:05:06 GMT+0545 2001"}));
+}
+
+} // namespace
