@@ -64,11 +64,8 @@ Path* Drawing::linePath() {
 }
 
 void Drawing::moveTo(Point p) {
-    if (m_filling && m_contourOpen) {
-        // A fill's contours are closed without a stroke when the pen jumps.
-        m_shape.layers.back().fills.front().close();
-        m_contourOpen = false;
-    }
+    // A fill's contour is closed, and the closing edge stroked, when the pen jumps.
+    closeContour();
     m_pen = p;
     m_lineAtPen = false;
     ++m_version;
@@ -131,15 +128,19 @@ void Drawing::beginFill(const FillStyle& fill) {
     ++m_version;
 }
 
+void Drawing::closeContour() {
+    if (!m_filling || !m_contourOpen)
+        return;
+    if (!(m_pen == m_contourStart))
+        addEdge(m_contourStart, m_contourStart, false);
+    m_shape.layers.back().fills.front().close();
+    m_contourOpen = false;
+}
+
 void Drawing::endFill() {
     if (!m_filling)
         return;
-    if (m_contourOpen) {
-        if (!(m_pen == m_contourStart))
-            addEdge(m_contourStart, m_contourStart, false);
-        m_shape.layers.back().fills.front().close();
-        m_contourOpen = false;
-    }
+    closeContour();
     m_filling = false;
     // Lines drawn after the fill lie above it and above its lines.
     m_newLayer = true;

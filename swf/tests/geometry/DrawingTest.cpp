@@ -30,6 +30,16 @@ void square(Drawing& d, double x, double y, double size) {
     d.lineTo({x, y + size});
 }
 
+// Two edges of a filled right triangle under a 40-twip line; the third
+// edge, back to 0,0, is left to whatever closes the fill.
+void openTriangle(Drawing& d) {
+    d.setLineStyle(line(40));
+    d.beginFill(solid(1, 2, 3));
+    d.moveTo({0, 0});
+    d.lineTo({1000, 0});
+    d.lineTo({1000, 1000});
+}
+
 struct Expected {
     Box bounds;
     std::vector<Point> inside;
@@ -106,14 +116,16 @@ TEST(Drawing, BuildsShapesWithTheirBoundsAndArea) {
          {{}, {}, {{50, 50}, {250, 250}}}},
         {"the closing edge of a fill is stroked",
          [](Drawing& d) {
-             d.setLineStyle(line(40));
-             d.beginFill(solid(1, 2, 3));
-             d.moveTo({0, 0});
-             d.lineTo({1000, 0});
-             d.lineTo({1000, 1000});
+             openTriangle(d);
              d.endFill();
          },
          {{-20, -20, 1020, 1020, false}, {{500, 515}, {800, 200}}, {{200, 800}}}},
+        {"a jump of the pen closes the fill's contour with a stroke",
+         [](Drawing& d) {
+             openTriangle(d);
+             d.moveTo({5000, 5000});
+         },
+         {{-20, -20, 1020, 1020, false}, {{500, 515}, {800, 200}}, {{200, 800}, {5000, 5000}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

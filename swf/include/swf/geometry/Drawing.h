@@ -44,6 +44,8 @@ class Drawing {
 
   private:
     void addEdge(Point control, Point to, bool curve);
+    // Closes the fill's contour in progress with a stroked edge to its start.
+    void closeContour();
     ShapeLayer& layer();
     Path* linePath();
 

@@ -215,9 +215,14 @@ size_t lengthOf(Interpreter& in, Object* list) {
 // focalPointRatio) as a fill; false when the arguments make no gradient.
 bool gradientFill(Interpreter& in, const std::vector<Value>& args, FillStyle& out) {
     const std::string type = in.toString(arg(args, 0));
-    Object* colors = arg(args, 1).objectOrNull();
-    Object* alphas = arg(args, 2).objectOrNull();
-    Object* ratios = arg(args, 3).objectOrNull();
+    // The three lists must be arrays; other objects make no gradient.
+    const auto arrayAt = [&](size_t i) {
+        Object* o = arg(args, i).objectOrNull();
+        return o && o->kind() == ObjectKind::Array ? o : nullptr;
+    };
+    Object* colors = arrayAt(1);
+    Object* alphas = arrayAt(2);
+    Object* ratios = arrayAt(3);
     if ((type != "linear" && type != "radial") || !colors || !alphas || !ratios || args.size() < 5)
         return false;
     const size_t count = lengthOf(in, colors);
