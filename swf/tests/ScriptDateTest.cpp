@@ -1,42 +1,16 @@
 // Date in the user's local time zone, pinned by the tests through TZ.
 #include <gtest/gtest.h>
-#include <swf/Player.h>
-#include <swf/testing/SwfWriter.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <ctime>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "ActionAssembler.h"
+#include "ScriptHarness.h"
 
 namespace {
 
 using swf::avm1::ActionCode;
 using swf::tests::ActionAssembler;
-
-// Sets TZ for one test and puts the old value back after it.
-class PinnedZone {
-  public:
-    explicit PinnedZone(const char* zone) {
-        if (const char* old = std::getenv("TZ"))
-            m_old = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~PinnedZone() {
-        if (m_old)
-            setenv("TZ", m_old->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-  private:
-    std::optional<std::string> m_old;
-};
 
 void pushNumbers(ActionAssembler& a, const std::vector<double>& numbers) {
     for (auto it = numbers.rbegin(); it != numbers.rend(); ++it)
@@ -58,18 +32,6 @@ void traceDate(ActionAssembler& a, const std::vector<double>& ctor, const std::s
         a.i32(0).str("d").op(ActionCode::GetVariable).str(then).op(ActionCode::CallMethod);
     }
     a.trace();
-}
-
-std::vector<std::string> run(const ActionAssembler& a, double now = 0) {
-    swf::testing::SwfWriter w(8);
-    w.doAction(a.bytes());
-    w.showFrame();
-    swf::Player player;
-    std::vector<std::string> lines;
-    player.setTraceHandler([&](const std::string& l) { lines.push_back(l); });
-    player.setDateSource([now] { return now; });
-    EXPECT_TRUE(player.load(w.build()).ok());
-    return lines;
 }
 
 TEST(ScriptDate, ReadsAndBuildsInTheLocalZone) {
@@ -110,23 +72,24 @@ TEST(ScriptDate, ReadsAndBuildsInTheLocalZone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.zone) + " " + c.method);
-        PinnedZone zone(c.zone);
+        swf::tests::PinnedVariable zone("TZ", c.zone);
         ActionAssembler a;
         traceDate(a, c.ctor, c.method, c.args, c.then);
-        EXPECT_EQ(run(a), std::vector<std::string>{c.traced});
+        EXPECT_EQ(swf::tests::traceFrameScript(a, 0.0), std::vector<std::string>{c.traced});
     }
 }
 
 TEST(ScriptDate, UtcAndTodayComeFromTheArgumentsAndTheClock) {
-    PinnedZone zone("<+0545>-05:45");
+    swf::tests::PinnedVariable zone("TZ", "<+0545>-05:45");
     ActionAssembler a;
     for (const std::vector<double>& args : std::vector<std::vector<double>>{{2000, 0, 1}, {70, 0}, {1}}) {
         pushNumbers(a, args);
         a.str("Date").op(ActionCode::GetVariable).str("UTC").op(ActionCode::CallMethod).trace();
     }
     a.i32(0).str("Date").op(ActionCode::CallFunction).trace(); // Date() is today's text
-    EXPECT_EQ(run(a, 981152406000.0), (std::vector<std::string>{"946684800000", "0", "undefined",
-                                                                "Sat Feb 3 04:05:06 GMT+0545 2001"}));
+    EXPECT_EQ(
+        swf::tests::traceFrameScript(a, 981152406000.0),
+        (std::vector<std::string>{"946684800000", "0", "undefined", "Sat Feb 3 04:05:06 GMT+0545 2001"}));
 }
 
 } // namespace

@@ -2,14 +2,12 @@
 // lands in the clip's geometry, measures with getBounds and hits with hitTest.
 #include <gtest/gtest.h>
 #include <swf/DisplayList.h>
-#include <swf/Player.h>
-#include <swf/testing/SwfWriter.h>
 
 #include <string>
 #include <variant>
 #include <vector>
 
-#include "ActionAssembler.h"
+#include "ScriptHarness.h"
 
 namespace {
 
@@ -56,20 +54,6 @@ void traceBounds(ActionAssembler& a, const std::string& clip) {
     a.trace();
 }
 
-struct DrawRun {
-    std::vector<std::string> lines;
-    swf::Player player;
-};
-
-void play(DrawRun& run, const ActionAssembler& a) {
-    swf::testing::SwfWriter w(8);
-    w.doAction(a.bytes());
-    w.showFrame();
-    run.player.setTraceHandler([&](const std::string& l) { run.lines.push_back(l); });
-    auto loaded = run.player.load(w.build());
-    ASSERT_TRUE(loaded.ok()) << loaded.error().message;
-}
-
 // A clip "c" at depth 1 of the root.
 void makeClip(ActionAssembler& a) {
     a.i32(1)
@@ -105,8 +89,8 @@ TEST(ScriptDrawing, DrawnShapesMeasureAndHitLikeAuthoredOnes) {
     call(a, "c", "clear", {});
     call(a, "c", "lineTo", {300.0, 300.0}); // the line style went with clear
     traceBounds(a, "c");
-    DrawRun run;
-    play(run, a);
+    swf::tests::FrameScriptRun run;
+    swf::tests::runFrameScript(run, a);
     EXPECT_EQ(run.lines, (std::vector<std::string>{"5 5 115 65", "true", "false", "true",
                                                    "6710886.35 6710886.35 6710886.35 6710886.35"}));
 }
@@ -121,8 +105,8 @@ TEST(ScriptDrawing, StylesTakeTheScriptsArguments) {
     call(a, "c", "lineTo", {10.0, 0.0});
     call(a, "c", "lineStyle", {});
     call(a, "c", "lineTo", {10.0, 10.0});
-    DrawRun run;
-    play(run, a);
+    swf::tests::FrameScriptRun run;
+    swf::tests::runFrameScript(run, a);
     const swf::geometry::Drawing* d = drawingOfClip(run.player);
     ASSERT_TRUE(d);
     ASSERT_EQ(d->shape().layers.size(), 1u);
@@ -170,8 +154,8 @@ TEST(ScriptDrawing, GradientsTakeTheirStopsMatrixAndSpread) {
     makeClip(a);
     gradientFill(a, "beginGradientFill", "radial", {100, 50, 200, 100, 0}, 3, 0.5);
     call(a, "c", "lineTo", {10.0, 10.0});
-    DrawRun run;
-    play(run, a);
+    swf::tests::FrameScriptRun run;
+    swf::tests::runFrameScript(run, a);
     const swf::geometry::Drawing* d = drawingOfClip(run.player);
     ASSERT_TRUE(d);
     ASSERT_FALSE(d->shape().layers.empty());
@@ -197,8 +181,8 @@ TEST(ScriptDrawing, BadGradientsDrawNothing) {
     call(a, "c", "lineTo", {10.0, 10.0});
     call(a, "c", "lineGradientStyle", {}); // no line style to colour
     a.str("done").trace();
-    DrawRun run;
-    play(run, a);
+    swf::tests::FrameScriptRun run;
+    swf::tests::runFrameScript(run, a);
     EXPECT_EQ(run.lines, std::vector<std::string>{"done"});
     const swf::geometry::Drawing* d = drawingOfClip(run.player);
     ASSERT_TRUE(d);

@@ -1,0 +1,68 @@
+#pragma once
+
+// Small movies of one frame script for the script tests: run them, keep
+// what they trace; and environment variables pinned for one test.
+#include <gtest/gtest.h>
+#include <swf/Player.h>
+#include <swf/testing/SwfWriter.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ActionAssembler.h"
+
+namespace swf::tests {
+
+// A player and the lines it traced.
+struct FrameScriptRun {
+    std::vector<std::string> lines;
+    Player player;
+};
+
+// Loads a movie whose first frame runs `a`; Date reads `now` when given.
+inline void runFrameScript(FrameScriptRun& run, const ActionAssembler& a,
+                           std::optional<double> now = std::nullopt, int version = 8) {
+    testing::SwfWriter w(version);
+    w.doAction(a.bytes());
+    w.showFrame();
+    run.player.setTraceHandler([&run](const std::string& l) { run.lines.push_back(l); });
+    if (now)
+        run.player.setDateSource([t = *now] { return t; });
+    auto loaded = run.player.load(w.build());
+    EXPECT_TRUE(loaded.ok()) << loaded.error().message;
+}
+
+inline std::vector<std::string> traceFrameScript(const ActionAssembler& a,
+                                                 std::optional<double> now = std::nullopt) {
+    FrameScriptRun run;
+    runFrameScript(run, a, now);
+    return run.lines;
+}
+
+// Sets (or with null, removes) an environment variable for one test and
+// puts the old value back after it; TZ is applied at once.
+class PinnedVariable {
+  public:
+    PinnedVariable(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+        tzset();
+    }
+    ~PinnedVariable() {
+        m_old ? setenv(m_name, m_old->c_str(), 1) : unsetenv(m_name);
+        tzset();
+    }
+    PinnedVariable(const PinnedVariable&) = delete;
+    PinnedVariable& operator=(const PinnedVariable&) = delete;
+
+  private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+} // namespace swf::tests
