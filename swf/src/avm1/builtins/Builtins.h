@@ -34,6 +34,7 @@ void installFilterClasses(Interpreter& in);
 void installSharedObjectClass(Interpreter& in);
 void installSoundClass(Interpreter& in);
 void installDrawingApi(Interpreter& in); // after the MovieClip class
+void installSystemObject(Interpreter& in);
 
 // Makes _global, the root prototypes and every built-in.
 void installBuiltins(Interpreter& in);
