@@ -704,6 +704,24 @@ TEST(Script, XmlNodesLinkAndMoveBetweenParents) {
 }
 
 // new flash.geom.<type>(numbers...)
+TEST(Script, XmlNodesAlreadyUnderTheirParentStayInPlace) {
+    ActionAssembler a;
+    newXml(a, "<r><a/><b/></r>");
+    // r.appendChild(a) and r.insertBefore(b, a) leave the order as it was.
+    pushPath(a, "x.firstChild.firstChild");
+    a.i32(1);
+    pushPath(a, "x.firstChild");
+    a.str("appendChild").op(kCallMethod).op(kPop);
+    a.i32(0).str("x").op(kGetVariable).str("toString").op(kCallMethod).trace();
+    pushPath(a, "x.firstChild.firstChild");
+    pushPath(a, "x.firstChild.lastChild");
+    a.i32(2);
+    pushPath(a, "x.firstChild");
+    a.str("insertBefore").op(kCallMethod).op(kPop);
+    a.i32(0).str("x").op(kGetVariable).str("toString").op(kCallMethod).trace();
+    EXPECT_EQ(traceOf(a.end()), (std::vector<std::string>{"<r><a /><b /></r>", "<r><a /><b /></r>"}));
+}
+
 void newGeom(ActionAssembler& a, const std::string& type, const std::vector<double>& numbers) {
     for (auto it = numbers.rbegin(); it != numbers.rend(); ++it)
         a.num(*it);

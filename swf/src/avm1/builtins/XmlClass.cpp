@@ -83,7 +83,9 @@ bool isAncestor(Object* maybe, Object* node) {
 bool insert(Object* parent, Object* child, Object* before) {
     XmlNodeData* p = nodeOf(parent);
     XmlNodeData* c = nodeOf(child);
-    if (!p || !c || isAncestor(child, parent))
+    // A node already under this parent stays where it is; one under another
+    // parent moves; a node never goes under its own descendants.
+    if (!p || !c || c->parent == parent || isAncestor(child, parent))
         return false;
     detach(child);
     auto at = before ? std::find(p->children.begin(), p->children.end(), before) : p->children.end();
