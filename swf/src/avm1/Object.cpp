@@ -2,21 +2,46 @@
 
 namespace swf::avm1 {
 
+namespace {
+
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+} // namespace
+
 std::string Object::key(std::string_view name) const {
     std::string k(name);
     if (!m_caseSensitive)
         for (char& c : k)
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
+            c = lower(c);
     return k;
 }
 
 bool Object::sameName(std::string_view a, std::string_view b) const {
-    return m_caseSensitive ? a == b : key(a) == key(b);
+    if (m_caseSensitive || a.size() != b.size())
+        return a == b;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
 }
 
 Object::Slot* Object::findOwn(std::string_view name) {
-    auto it = m_index.find(key(name));
+    // Lookups are the interpreter's commonest step: names of usual length
+    // are folded on the stack rather than into a new string.
+    constexpr size_t kShortName = 64;
+    auto it = m_index.end();
+    if (m_caseSensitive) {
+        it = m_index.find(name);
+    } else if (name.size() <= kShortName) {
+        char folded[kShortName];
+        for (size_t i = 0; i < name.size(); ++i)
+            folded[i] = lower(name[i]);
+        it = m_index.find(std::string_view(folded, name.size()));
+    } else {
+        it = m_index.find(key(name));
+    }
     return it == m_index.end() ? nullptr : &m_slots[it->second];
 }
 

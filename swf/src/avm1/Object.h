@@ -100,7 +100,12 @@ class Object {
     Object* m_proto;
     bool m_caseSensitive;
     std::vector<Slot> m_slots;
-    std::unordered_map<std::string, size_t> m_index;
+    // Looked up by string_view, so that finding a slot makes no string.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, size_t, KeyHash, std::equal_to<>> m_index;
 };
 
 } // namespace swf::avm1
