@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include <swf/Reader.h>
 
@@ -252,8 +253,11 @@ Value Interpreter::construct(const Value& ctor, std::vector<Value> args) {
     if (version() < 6)
         obj->define("constructor", c, PropFlag::DontEnum);
     m_constructing = c->native != nullptr;
+    m_refused = false;
     Value r = call(c, obj, std::move(args), proto);
     m_constructing = false;
+    if (std::exchange(m_refused, false))
+        return {};
     // Built-ins may answer with an object of their own (Array, boxed values).
     if (c->native && r.isObject())
         return r;

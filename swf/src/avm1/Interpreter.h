@@ -137,6 +137,8 @@ class Interpreter : public detail::ActionSink {
         m_constructing = false;
         return c;
     }
+    // A built-in constructor refusing its arguments: `new` gives undefined.
+    void refuseConstruction() { m_refused = true; }
     void throwValue(Value v);
     // Ends every running script (a cap was passed) with one warning line.
     void abort(const std::string& why);
@@ -232,6 +234,7 @@ class Interpreter : public detail::ActionSink {
     Value m_thrown;
     bool m_warned = false; // this frame
     bool m_constructing = false;
+    bool m_refused = false;
     int m_action = -1; // the action record running now, named in warnings
     std::vector<std::string> m_urls;
     input::InputDispatcher* m_input = nullptr;

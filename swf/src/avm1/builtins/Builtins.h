@@ -35,6 +35,7 @@ void installSharedObjectClass(Interpreter& in);
 void installSoundClass(Interpreter& in);
 void installDrawingApi(Interpreter& in); // after the MovieClip class
 void installSystemObject(Interpreter& in);
+void installBitmapDataClass(Interpreter& in);
 
 // Makes _global, the root prototypes and every built-in.
 void installBuiltins(Interpreter& in);

@@ -9,6 +9,7 @@
 
 #include "../Args.h"
 #include "../Interpreter.h"
+#include "BitmapDataObjects.h"
 #include "Builtins.h"
 #include "ClassBuilder.h"
 #include "FilterObjects.h"
@@ -355,8 +356,8 @@ template <Field F> Value setField(Interpreter& in, Object* self, std::vector<Val
         s->clamp = in.toBoolean(v);
         break;
     case Field::MapBitmap:
-        if (Object* o = v.objectOrNull())
-            s->mapBitmap = o;
+        if (isBitmapData(v))
+            s->mapBitmap = v.asObject();
         break;
     case Field::MapPoint: {
         auto whole = [&](const char* axis) {
