@@ -1,5 +1,8 @@
 // flash.display.BitmapData: a script's own bitmap, kept in the core as plain
 // pixels. A disposed bitmap answers -1 to every question.
+// FIXME: draw, applyFilter, noise, perlinNoise, pixelDissolve, threshold,
+// hitTest, compare, merge, paletteMap, copyChannel and loadBitmap are missing,
+// and a bitmap cannot yet be shown (attachBitmap, beginBitmapFill).
 #include <cmath>
 
 #include "../../bitmap/Pixels.h"
