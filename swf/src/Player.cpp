@@ -100,7 +100,7 @@ Result<void> Player::load(std::span<const uint8_t> fileBytes, size_t maxUncompre
     auto& l = *loaded;
     l.scripts = std::make_unique<avm1::Interpreter>(
         avm1::Stage{l.runner, l.dictionary, l.root, l.list, l.frame, m_state->playing, l.movie->version(),
-                    l.movie->frameRate(), l.movie->frameSize(), moviePath});
+                    l.movie->frameRate(), l.movie->frameSize(), moviePath, &l.geometry});
     l.scripts->setTraceHandler(m_state->traceHandler);
     l.scripts->setWarningHandler(m_state->warningHandler);
     l.scripts->setRandomSeed(m_state->randomSeed);

@@ -21,7 +21,7 @@ namespace {
 // in both directions, labels, sprites' execution order, init actions,
 // duplicated and attached clips, slash and dot paths, case rules, registered
 // clip classes, XML, Point, Rectangle, Matrix and ColorTransform, Sound's levels, variables and
-// XML loaded from files beside the movie.
+// XML loaded from files beside the movie, text fields and their formats.
 const char* const kPassing[] = {
     "avm1/access_unnamed_shape",
     "avm1/array_call_method",
@@ -53,6 +53,8 @@ const char* const kPassing[] = {
     "avm1/depth_replacement_audio_unloading",
     "avm1/display_object_properties",
     "avm1/do_init_action",
+    "avm1/edittext_leading",
+    "avm1/edittext_password",
     "avm1/empty_movieclip_can_attach_movies",
     "avm1/error",
     "avm1/escape",
@@ -86,6 +88,7 @@ const char* const kPassing[] = {
     "avm1/looping",
     "avm1/looping_real_2_declared_2",
     "avm1/matrix",
+    "avm1/mouse_wheel_enabled",
     "avm1/movieclip_init_object",
     "avm1/movieclip_prototype_extension",
     "avm1/new_object_enumerate",
@@ -103,6 +106,10 @@ const char* const kPassing[] = {
     "avm1/sound_gettransform_props",
     "avm1/sound_setters",
     "avm1/swf4_bool",
+    "avm1/textfield_asbroadcaster",
+    "avm1/textfield_border_color",
+    "avm1/textfield_maxchars",
+    "avm1/textfield_text",
     "avm1/this_swf7",
     "avm1/try_finally_simple",
     "avm1/typeof_globals",
@@ -128,6 +135,7 @@ const char* const kPassing[] = {
     "ported/avm1/label",
     "ported/avm1/loadevent",
     "ported/avm1/loadvariables/loadvars",
+    "ported/avm1/lookup",
     "ported/avm1/nativeinheritance",
     "ported/avm1/property-paths/property-paths-6",
     "ported/avm1/property-paths/property-paths-7",

@@ -26,6 +26,10 @@ class Dictionary {
     }
     bool define(const CharacterDef& def) { return m_defs.emplace(def.id, def).second; }
     size_t size() const { return m_defs.size(); }
+    template <typename Visit> void forEach(Visit visit) const {
+        for (const auto& [id, def] : m_defs)
+            visit(def);
+    }
     void clear() {
         m_defs.clear();
         m_attachments.clear();

@@ -13,6 +13,7 @@
 #include "ClipBridge.h"
 #include "Heap.h"
 #include "Interpreter.h"
+#include "builtins/TextFieldObject.h"
 
 namespace swf::avm1 {
 namespace {
@@ -153,7 +154,7 @@ void ClipBridge::markLive() {
     for (size_t i = 0; i < work.size(); ++i)
         for (auto& [depth, object] : work[i]->objects()) {
             if (Object* clip = known(object.serial))
-                Heap::mark(clip);
+                Heap::mark(clip); // clips and text fields
             if (object.children)
                 work.push_back(object.children.get());
         }
@@ -204,6 +205,9 @@ int ClipBridge::propertyIndex(const std::string& name) {
 }
 
 Object* ClipBridge::clipObject(Object* parent, DisplayObject& object) {
+    // Text fields have objects of their own kind.
+    if (!object.children && object.character && object.character->tagCode == TagCode::DefineEditText)
+        return textFieldObject(parent, object);
     auto it = m_clips.find(object.serial);
     if (it != m_clips.end()) {
         it->second->clipDepth = object.depth;
@@ -267,6 +271,41 @@ Object* ClipBridge::childByName(Object* clip, const std::string& name, const Cli
     for (auto& [depth, object] : ref.list->objects())
         if (scriptable(object) && clip->sameName(defaultName(object), name))
             return clipObject(clip, object);
+    return nullptr;
+}
+
+Object* ClipBridge::textFieldObject(Object* parent, DisplayObject& object) {
+    auto it = m_clips.find(object.serial);
+    if (it != m_clips.end()) {
+        it->second->clipDepth = object.depth;
+        return it->second;
+    }
+    Object* field = m_in.make(ObjectKind::Plain, m_in.realm().prototype("TextField"));
+    field->clipSerial = object.serial;
+    field->clipParent = parent;
+    field->clipDepth = object.depth;
+    field->clipName = defaultName(object);
+    m_clips.emplace(object.serial, field);
+    initTextFieldObject(m_in, field);
+    return field;
+}
+
+bool ClipBridge::isTextField(Object* o) const {
+    return o && !o->isClip() && o->clipSerial && known(o->clipSerial) == o;
+}
+
+Object* ClipBridge::textFieldForSerial(uint64_t serial) {
+    if (Object* field = known(serial))
+        return field;
+    std::vector<std::pair<Object*, DisplayList*>> work{{m_root, &m_stage.rootList}};
+    for (size_t i = 0; i < work.size() && i < 100000; ++i)
+        for (auto& [depth, object] : work[i].second->objects()) {
+            if (object.serial == serial && object.character &&
+                object.character->tagCode == TagCode::DefineEditText)
+                return textFieldObject(work[i].first, object);
+            if (object.children)
+                work.emplace_back(clipObject(work[i].first, object), object.children.get());
+        }
     return nullptr;
 }
 

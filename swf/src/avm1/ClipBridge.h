@@ -13,6 +13,9 @@
 namespace swf {
 class Dictionary;
 class DisplayList;
+namespace geometry {
+class GeometryCache;
+}
 struct DisplayObject;
 } // namespace swf
 
@@ -31,8 +34,9 @@ struct Stage {
     bool& rootPlaying;
     int version;
     double frameRate;
-    Rect frameSize{};      // twips
-    std::string moviePath; // the movie file; empty when it came from memory
+    Rect frameSize{};                            // twips
+    std::string moviePath;                       // the movie file; empty when it came from memory
+    geometry::GeometryCache* geometry = nullptr; // fonts for text layout; null: device fonts only
 };
 
 // A clip's display object found again from its script object.
@@ -71,6 +75,11 @@ class ClipBridge {
     bool scriptable(const DisplayObject& object) const;
     // `resolved`, when given, is what resolve(clip) gave, to save a second walk.
     Object* childByName(Object* clip, const std::string& name, const ClipRef* resolved = nullptr);
+    // The script object of a text field (made on first use); the one of a
+    // field on stage by its serial, or null.
+    Object* textFieldObject(Object* parent, DisplayObject& object);
+    Object* textFieldForSerial(uint64_t serial);
+    bool isTextField(Object* o) const;
     // The clip a reference stands for now: itself while on stage, else the
     // clip found at its old path (a reference is a path), else null. `out`
     // receives the found clip's resolve().

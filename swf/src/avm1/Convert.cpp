@@ -109,6 +109,8 @@ Value Interpreter::toPrimitive(const Value& v, bool preferString) {
         return v;
     if (o->isClip())
         return m_clips.targetPath(o);
+    if (m_clips.isTextField(o))
+        return m_clips.targetPath(o->clipParent) + "." + o->clipName;
     bool stringFirst = preferString || o->kind() == ObjectKind::Date;
     const char* first = stringFirst ? "toString" : "valueOf";
     const char* second = stringFirst ? "valueOf" : "toString";

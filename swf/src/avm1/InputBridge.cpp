@@ -166,9 +166,10 @@ void InputBridge::writeVariable(uint64_t clipSerial, const std::string& path, co
         m_in.setVariableAt(clip, path, value);
 }
 
-void InputBridge::textChanged(uint64_t) {
-    // FIXME: text fields have no script objects of their own yet, so their
-    // onChanged handlers and listeners are not called.
+void InputBridge::textChanged(uint64_t serial) {
+    // The field's listeners (itself first) hear of the user's change.
+    if (Object* field = m_in.clips().textFieldForSerial(serial))
+        m_in.callMethod(field, "broadcastMessage", {Value("onChanged"), Value(field)});
 }
 
 bool InputBridge::hasKeyEvents(uint64_t clipSerial) {

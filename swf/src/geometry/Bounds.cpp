@@ -53,7 +53,7 @@ Box StageGeometry::characterBounds(const DisplayObject& object, const Matrix& m,
     case TagCode::DefineText2:
         return mapped(m_cache.staticText(def).bounds, m);
     case TagCode::DefineEditText:
-        return mapped(m_cache.editText(def).bounds, m);
+        return mapped((object.editField ? object.editField->text.bounds : m_cache.editText(def).bounds), m);
     case TagCode::DefineSprite: {
         Box box;
         if (object.children) {

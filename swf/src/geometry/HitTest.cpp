@@ -213,7 +213,8 @@ bool StageGeometry::characterContains(const DisplayObject& object, Point local, 
         return textContains(def, local);
     case TagCode::DefineEditText:
         // A text field takes the mouse over its whole box.
-        return m_cache.editText(def).bounds.contains(local);
+        return (object.editField ? object.editField->text.bounds : m_cache.editText(def).bounds)
+            .contains(local);
     default:
         break;
     }

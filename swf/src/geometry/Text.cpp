@@ -153,6 +153,7 @@ EditText parseEditText(std::span<const uint8_t> body, int swfVersion) {
     e.hasFont = f1 & 0x01;
     bool hasFontClass = f2 & 0x80;
     bool hasLayout = f2 & 0x20;
+    e.autoSize = f2 & 0x40;
     e.noSelect = f2 & 0x10;
     e.border = f2 & 0x08;
     e.html = f2 & 0x02;
@@ -183,6 +184,7 @@ EditText parseEditText(std::span<const uint8_t> body, int swfVersion) {
         std::string s = swfVersion >= 6 ? raw : latin1ToUtf8(raw);
         replaceAll(s, "\r\n", "\n");
         std::replace(s.begin(), s.end(), '\r', '\n');
+        e.source = s;
         e.text = e.html ? htmlToPlain(s) : s;
     }
     return e;

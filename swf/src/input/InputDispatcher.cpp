@@ -8,6 +8,8 @@
 #include <swf/input/EditField.h>
 #include <swf/input/KeyCodes.h>
 #include <swf/input/TabOrder.h>
+#include <swf/text/FieldSetup.h>
+#include <swf/text/FontFinder.h>
 
 #include "../avm1/Text.h"
 
@@ -535,16 +537,7 @@ std::optional<std::string> InputDispatcher::takeClipboardText() {
 
 void InputDispatcher::makeField(DisplayObject& o) {
     const geometry::EditText& def = m_cache.editText(*o.character);
-    auto field = std::make_unique<EditField>();
-    field->editable = !def.readOnly;
-    field->selectable = !def.noSelect;
-    field->variable = def.variable;
-    field->editor.setMaxChars(def.maxLength);
-    field->editor.setMultiline(def.multiline);
-    field->editor.setPassword(def.password);
-    std::string text = def.text;
-    std::replace(text.begin(), text.end(), '\n', '\r');
-    field->editor.setText(toU32(text));
+    auto field = text::makeEditField(def, text::FontFinder(m_dictionary, m_cache).fontName(def.fontId));
     o.editField = std::move(field);
     // Its variable is settled at the next sync, as for any new field.
     m_freshFields.insert(o.serial);
@@ -836,8 +829,13 @@ void InputDispatcher::syncFields() {
             continue;
         }
         std::u32string text = toU32(*value);
-        if (text != field.editor.text()) {
-            field.editor.setText(text);
+        if (field.text.html && *value != field.boundHtml) {
+            // An HTML field's variable holds markup: its text is what the markup reads as.
+            field.boundHtml = *value;
+            text::setFieldHtml(field, *value);
+            ++m_changes;
+        } else if (!field.text.html && text != field.editor.text()) {
+            text::setFieldText(field, text);
             ++field.revision;
             ++m_changes;
         }

@@ -13,6 +13,8 @@
 #include <swf/render/Filters.h>
 #include <swf/render/Paint.h>
 #include <swf/render/PathFill.h>
+#include <swf/text/FieldSetup.h>
+#include <swf/text/FontFinder.h>
 
 namespace swf::render {
 
@@ -360,7 +362,7 @@ void StagePainter::drawCharacter(QPainter& painter, const DisplayObject& object,
     } else if (tag == TagCode::DefineText || tag == TagCode::DefineText2) {
         drawStaticText(painter, m_cache.geometry().staticText(def), t, ct);
     } else if (tag == TagCode::DefineEditText) {
-        drawEditText(painter, m_cache.geometry().editText(def), object.editField.get(), t, ct);
+        drawEditText(painter, object, t, ct);
     } else if (tag == TagCode::DefineSprite) {
         if (object.children)
             drawList(painter, *object.children, t, ct);
@@ -439,119 +441,121 @@ void StagePainter::drawStaticText(QPainter& painter, const geometry::StaticText&
     }
 }
 
-void StagePainter::drawEditText(QPainter& painter, const geometry::EditText& text,
-                                const input::EditField* field, const QTransform& t,
+void StagePainter::drawEditText(QPainter& painter, const DisplayObject& object, const QTransform& t,
                                 const ColorTransform& ct) {
-    const QRectF bounds = toRectF(text.bounds);
+    geometry::GeometryCache& geometry = m_cache.geometry();
+    text::FontFinder fonts(m_dictionary, geometry);
+    // Before the first frame's end a field has no live state yet: draw its definition's.
+    std::unique_ptr<input::EditField> initial;
+    const input::EditField* field = object.editField.get();
+    if (!field) {
+        const geometry::EditText& def = geometry.editText(*object.character);
+        initial = text::makeEditField(def, fonts.fontName(def.fontId));
+        field = initial.get();
+    }
+    const text::TextFieldState& state = field->text;
+    if (state.bounds.empty)
+        return;
+    const QRectF bounds(state.bounds.xMin, state.bounds.yMin, state.bounds.xMax - state.bounds.xMin,
+                        state.bounds.yMax - state.bounds.yMin);
+    auto colour = [&](uint32_t rgb) {
+        return m_maskMode
+                   ? QColor(Qt::black)
+                   : transformColor(Rgba{static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+                                         static_cast<uint8_t>(rgb), 255},
+                                    ct);
+    };
     painter.setWorldTransform(t);
-    if (text.border && !painter.testRenderHint(QPainter::Antialiasing) && t.type() <= QTransform::TxScale) {
-        drawAliasedBorder(painter, t.mapRect(bounds),
-                          m_maskMode ? QColor(Qt::black) : transformColor(Rgba{0, 0, 0, 255}, ct),
-                          m_maskMode ? QColor(Qt::black) : transformColor(Rgba{255, 255, 255, 255}, ct));
+    if (state.border && !painter.testRenderHint(QPainter::Antialiasing) && t.type() <= QTransform::TxScale) {
+        drawAliasedBorder(painter, t.mapRect(bounds), colour(state.borderColor),
+                          state.background ? colour(state.backgroundColor) : QColor(Qt::transparent));
         painter.setWorldTransform(t);
-    } else if (text.border) {
-        QPen pen(m_maskMode ? QColor(Qt::black) : transformColor(Rgba{0, 0, 0, 255}, ct));
+    } else if (state.border || state.background) {
+        QPen pen(colour(state.borderColor));
         pen.setCosmetic(true);
         pen.setWidthF(1.0);
-        painter.setPen(pen);
-        painter.setBrush(m_maskMode ? QColor(Qt::black) : transformColor(Rgba{255, 255, 255, 255}, ct));
+        painter.setPen(state.border ? pen : QPen(Qt::NoPen));
+        painter.setBrush(state.background ? QBrush(colour(state.backgroundColor)) : QBrush(Qt::NoBrush));
         painter.drawRect(bounds);
         painter.setBrush(Qt::NoBrush);
     }
-    QString shown;
-    if (field) {
-        const std::u32string held = field->editor.displayText();
-        shown = QString::fromUcs4(held.data(), static_cast<qsizetype>(held.size()));
-        shown.replace(QChar('\r'), QChar('\n'));
-    } else {
-        const QString plain = QString::fromStdString(text.text);
-        shown = text.password ? QString(plain.size(), QChar('*')) : plain;
+
+    const std::u32string& chars = field->editor.text();
+    text::FontFor fontFor;
+    if (state.embedFonts)
+        fontFor = [&](const text::TextFormat& f) { return fonts.find(f, state.fontId); };
+    const text::TextLayout layout = text::layoutField(chars, state, field->editor.password(), fontFor);
+    // The layout is in pixels from the text area's corner, past the gutter.
+    const int first = std::clamp(state.scroll, 1, static_cast<int>(layout.lines.size())) - 1;
+    const QTransform area = QTransform::fromTranslate(bounds.left() / 20.0 + kGutter / 20.0 - state.hscroll,
+                                                      bounds.top() / 20.0 + kGutter / 20.0 -
+                                                          layout.lines[static_cast<size_t>(first)].top) *
+                            QTransform::fromScale(20, 20) * t;
+    const text::FormatMap& formats = state.formats;
+    auto formatAt = [&](size_t i) -> const text::TextFormat& {
+        return i < formats.size() ? formats.at(i) : state.newFormat;
+    };
+    if (field->focused && field->editable && !m_maskMode) {
+        size_t caret = std::min(field->editor.caret(), chars.size());
+        const text::LayoutLine& line = layout.lines[layout.lineOf(caret)];
+        double x = caret < chars.size() ? layout.charX[caret]
+                   : chars.empty()      ? line.x
+                                        : layout.charX[chars.size() - 1] + layout.advances[chars.size() - 1];
+        if (caret == chars.size() && !chars.empty() && (chars.back() == U'\r' || chars.back() == U'\n'))
+            x = line.x;
+        painter.setWorldTransform(area);
+        QPen pen(colour(formatAt(caret ? caret - 1 : 0).color.value_or(0)));
+        pen.setCosmetic(true);
+        pen.setWidthF(1.0);
+        painter.setPen(pen);
+        painter.drawLine(QPointF(x, line.top), QPointF(x, line.top + line.ascent + line.descent));
     }
-    QColor color = m_maskMode ? QColor(Qt::black) : transformColor(text.color, ct);
-    if (field && field->focused && field->editable && !m_maskMode)
-        drawCaret(painter, text, shown, field->editor.caret(), color);
-    if (shown.isEmpty())
+    if (chars.empty())
         return;
-    QRectF area = bounds.adjusted(kGutter + text.leftMargin, kGutter, -kGutter - text.rightMargin, -kGutter);
     painter.save();
+    painter.setWorldTransform(t);
     painter.setClipRect(bounds, Qt::IntersectClip);
-
-    const CharacterDef* fontDef = text.hasFont ? m_dictionary.find(text.fontId) : nullptr;
-    const PreparedFont* prepared =
-        fontDef && geometry::isFontTag(fontDef->tagCode) ? &m_cache.font(*fontDef) : nullptr;
-    const geometry::Font* font = prepared ? prepared->font : nullptr;
-    if (text.useOutlines && font && !font->codes.empty()) {
-        // Embedded glyphs: lay the lines out with the font's own advances.
-        double scale = text.height / font->emSize;
-        double ascent = font->ascent > 0 ? font->ascent * scale : text.height * 0.8;
-        double descent = font->descent > 0 ? font->descent * scale : text.height * 0.2;
-        double y = area.top() + ascent;
-        QBrush brush(color);
-        for (const QString& line : shown.split('\n')) {
-            double width = 0;
-            for (QChar c : line) {
-                int g = font->glyphFor(c.unicode());
-                if (g >= 0 && static_cast<size_t>(g) < font->advances.size())
-                    width += font->advances[g] * scale;
+    const double visibleBottom = layout.lines[static_cast<size_t>(first)].top + bounds.height() / 20.0;
+    for (size_t l = static_cast<size_t>(first); l < layout.lines.size(); ++l) {
+        const text::LayoutLine& line = layout.lines[l];
+        if (line.top > visibleBottom)
+            break;
+        for (size_t i = line.begin; i < line.end; ++i) {
+            const text::TextFormat& f = formatAt(i);
+            char32_t c = field->editor.password() ? U'*' : chars[i];
+            const QColor ink = colour(f.color.value_or(0));
+            const double size = f.size.value_or(12);
+            const double x = layout.charX[i];
+            const CharacterDef* fontDef = state.embedFonts ? fonts.findDef(f, state.fontId) : nullptr;
+            if (fontDef) {
+                const PreparedFont& font = m_cache.font(*fontDef);
+                int g = font.font->glyphFor(c);
+                if (g >= 0 && static_cast<size_t>(g) < font.glyphs.size() && font.font->emSize > 0) {
+                    double scale = size / font.font->emSize;
+                    fillShapePath(painter, font.glyphs[static_cast<size_t>(g)], QBrush(ink),
+                                  QTransform(scale, 0, 0, scale, x, line.baseline()) * area);
+                }
+            } else if (c != U' ' && c != U'\t') {
+                QFont qfont(deviceFamily(QString::fromStdString(f.font.value_or(""))));
+                qfont.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
+                qfont.setBold(f.bold.value_or(false));
+                qfont.setItalic(f.italic.value_or(false));
+                painter.setWorldTransform(area);
+                painter.setFont(qfont);
+                painter.setPen(ink);
+                painter.drawText(QPointF(x, line.baseline()), QString::fromUcs4(&c, 1));
             }
-            double x = area.left() + text.indent;
-            if (text.align == 1)
-                x = area.right() - width;
-            else if (text.align == 2)
-                x = area.left() + (area.width() - width) / 2;
-            for (QChar c : line) {
-                int g = font->glyphFor(c.unicode());
-                if (g < 0 || static_cast<size_t>(g) >= font->glyphs.size())
-                    continue;
-                fillShapePath(painter, prepared->glyphs[g], brush, QTransform(scale, 0, 0, scale, x, y) * t);
-                x += static_cast<size_t>(g) < font->advances.size()
-                         ? font->advances[g] * scale
-                         : prepared->glyphs[g].boundingRect().right() * scale;
+            if (f.underline.value_or(false)) {
+                painter.setWorldTransform(area);
+                QPen pen(ink);
+                pen.setCosmetic(true);
+                painter.setPen(pen);
+                double y = line.baseline() + 1;
+                painter.drawLine(QPointF(x, y), QPointF(x + layout.advances[i], y));
             }
-            y += ascent + descent + text.leading;
         }
-        painter.restore();
-        return;
     }
-
-    // Device text through the system's fonts.
-    QFont qfont(deviceFamily(QString::fromStdString(font ? font->name : text.fontClass)));
-    qfont.setPixelSize(std::max(1, static_cast<int>(std::lround(text.height))));
-    if (font) {
-        qfont.setBold(font->bold);
-        qfont.setItalic(font->italic);
-    }
-    painter.setFont(qfont);
-    painter.setPen(color);
-    int flags = Qt::AlignTop;
-    flags |= text.align == 1   ? Qt::AlignRight
-             : text.align == 2 ? Qt::AlignHCenter
-             : text.align == 3 ? Qt::AlignJustify
-                               : Qt::AlignLeft;
-    if (text.wordWrap)
-        flags |= Qt::TextWordWrap;
-    painter.drawText(area, flags, shown);
     painter.restore();
-}
-
-// A one-pixel line before the character at caret, on the field's own font
-// metrics. FIXME: wrapped lines, alignment and embedded fonts' own advances
-// are not followed, so the caret sits as if the text were left-aligned device text.
-void StagePainter::drawCaret(QPainter& painter, const geometry::EditText& text, const QString& shown,
-                             size_t caret, const QColor& color) {
-    QFont qfont(deviceFamily(QString::fromStdString(text.fontClass)));
-    qfont.setPixelSize(std::max(1, static_cast<int>(std::lround(text.height))));
-    QFontMetricsF metrics(qfont);
-    const QRectF area = toRectF(text.bounds).adjusted(kGutter + text.leftMargin, kGutter, 0, 0);
-    const QString before = shown.left(static_cast<qsizetype>(std::min<size_t>(caret, shown.size())));
-    const qsizetype lineStart = before.lastIndexOf('\n') + 1;
-    const double x = area.left() + metrics.horizontalAdvance(before.mid(lineStart));
-    const double y = area.top() + before.count('\n') * metrics.lineSpacing();
-    QPen pen(color);
-    pen.setCosmetic(true);
-    pen.setWidthF(1.0);
-    painter.setPen(pen);
-    painter.drawLine(QPointF(x, y), QPointF(x, y + metrics.height()));
 }
 
 void StagePainter::drawButton(QPainter& painter, const geometry::Button& button, uint8_t state,

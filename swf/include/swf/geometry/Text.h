@@ -44,6 +44,7 @@ struct EditText {
     bool useOutlines = false;
     bool readOnly = false;
     bool noSelect = false;
+    bool autoSize = false;
     bool hasFont = false;
     uint16_t fontId = 0;
     uint16_t maxLength = 0; // 0: no limit
@@ -56,7 +57,8 @@ struct EditText {
     double rightMargin = 0;
     double indent = 0;
     double leading = 0;
-    std::string text; // UTF-8 plain text, HTML markup removed, line breaks as '\n'
+    std::string text;   // UTF-8 plain text, HTML markup removed, line breaks as '\n'
+    std::string source; // UTF-8 text as the tag holds it (HTML when html is set)
 };
 
 EditText parseEditText(std::span<const uint8_t> body, int swfVersion = 8);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include <swf/input/TextEditor.h>
+#include <swf/text/TextFieldState.h>
 
 namespace swf::input {
 
@@ -16,6 +17,9 @@ struct EditField {
     bool editable = false;
     bool selectable = true;
     bool focused = false;
+    // Its box, look and formats.
+    text::TextFieldState text;
+    std::string boundHtml; // an HTML field's bound variable as last read
     // Grows with every change of text, caret or focus, so views redraw.
     uint64_t revision = 0;
 };

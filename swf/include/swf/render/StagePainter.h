@@ -41,14 +41,12 @@ class StagePainter {
                     const ColorTransform& ct);
     void drawStaticText(QPainter& painter, const geometry::StaticText& text, const QTransform& transform,
                         const ColorTransform& ct);
-    // field: the text the field holds now and its caret; null draws the definition's text.
-    void drawEditText(QPainter& painter, const geometry::EditText& text, const input::EditField* field,
-                      const QTransform& transform, const ColorTransform& ct);
-    void drawCaret(QPainter& painter, const geometry::EditText& text, const QString& shown, size_t caret,
-                   const QColor& color);
-    // state: the record state bit to show (1 up, 2 over, 4 down).
-    void drawButton(QPainter& painter, const geometry::Button& button, uint8_t state, const QTransform& transform,
-                    const ColorTransform& ct);
+    // A text field as the core lays it out: box, border, background, the
+    // lines from its scroll position on, and the caret when it has the focus.
+    void drawEditText(QPainter& painter, const DisplayObject& object, const QTransform& transform,
+                      const ColorTransform& ct);
+    void drawButton(QPainter& painter, const geometry::Button& button, uint8_t state,
+                    const QTransform& transform, const ColorTransform& ct);
     // The area of a mask that is one filled path of a shape, in the shape's
     // coordinates; null for other masks.
     const QPainterPath* maskPath(const DisplayObject& mask);

@@ -19,7 +19,7 @@ void installBuiltins(Interpreter& in) {
         installKeyBuiltins, installMouseBuiltins,     installStageBuiltins,       installSelectionBuiltins,
         installXmlClasses,  installGeometryClasses,   installColorTransformClass, installTransformClass,
         installColorClass,  installLoadVarsClass,     installClipLoading,         installFilterClasses,
-        installButtonClass, installSharedObjectClass, installSoundClass, installDrawingApi, installSystemObject, installBitmapDataClass,
+        installButtonClass, installSharedObjectClass, installSoundClass, installDrawingApi, installSystemObject, installBitmapDataClass, installTextFormatClass, installTextFieldClass, installStyleSheetClass,
     };
     for (Installer install : kInstallers)
         install(in);

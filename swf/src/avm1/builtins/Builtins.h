@@ -36,6 +36,9 @@ void installSoundClass(Interpreter& in);
 void installDrawingApi(Interpreter& in); // after the MovieClip class
 void installSystemObject(Interpreter& in);
 void installBitmapDataClass(Interpreter& in);
+void installTextFormatClass(Interpreter& in);
+void installTextFieldClass(Interpreter& in);
+void installStyleSheetClass(Interpreter& in);
 
 // Makes _global, the root prototypes and every built-in.
 void installBuiltins(Interpreter& in);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include <swf/Dictionary.h>
+#include <swf/geometry/GeometryCache.h>
+#include <swf/text/TextFieldState.h>
+#include <swf/text/TextLayout.h>
+
+namespace swf::text {
+
+// The embedded font a field's text is drawn with: the movie's font of the
+// format's name (bold and italic matched where the movie has both), else the
+// field's own font; none for device text.
+class FontFinder {
+  public:
+    FontFinder(const Dictionary& dictionary, geometry::GeometryCache& cache)
+        : m_dictionary(dictionary), m_cache(cache) {}
+
+    const geometry::Font* find(const TextFormat& format, uint16_t fallbackId);
+    // The font's definition, for views that keep their own glyph data by definition.
+    const CharacterDef* findDef(const TextFormat& format, uint16_t fallbackId);
+    // The function a layout of this field asks: fonts only when the field embeds them.
+    FontFor forField(const TextFieldState& field, bool useOutlines);
+    // The name of a font character; empty when id is no font.
+    std::string fontName(uint16_t id);
+
+  private:
+    const Dictionary& m_dictionary;
+    geometry::GeometryCache& m_cache;
+};
+
+// Lays a field out as it is now (text, formats, box, wrap).
+TextLayout layoutField(const std::u32string& text, const TextFieldState& field, bool password, FontFor fonts);
+
+} // namespace swf::text

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <swf/text/FormatMap.h>
+#include <swf/text/TextFormat.h>
+
+namespace swf::text {
+
+// The format a style sheet gives a selector ("p", ".note"); none when it has no such style.
+using StyleLookup = std::function<std::optional<TextFormat>(const std::string& selector)>;
+
+struct HtmlOptions {
+    bool condenseWhite = false; // runs of white space (line breaks too) show as one space
+    StyleLookup styles;         // empty: no style sheet
+};
+
+// Text fields' HTML subset (UTF-8) as styled text: p, br, b, i, u, font
+// (face, size, color, letterSpacing, kerning), a (href, target), li,
+// textformat, span (class) and the common entities. Unknown tags are
+// dropped with their markup; their text stays. Paragraph ends and <br> are
+// the field's line break '\r'. `base` is the format text outside any tag has.
+StyledText parseHtml(const std::string& html, const TextFormat& base, const HtmlOptions& options = {});
+
+// A field's text and formats as the HTML a script reads back: one
+// paragraph (P or LI, inside TEXTFORMAT when it has margins, indents,
+// leading or tab stops) per line, with FONT, A, B, I and U where the
+// formats say.
+std::string toHtml(const std::u32string& text, const FormatMap& formats, const TextFormat& fallback);
+
+} // namespace swf::text

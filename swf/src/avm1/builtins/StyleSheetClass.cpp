@@ -1,0 +1,318 @@
+// TextField.StyleSheet: named styles (plain objects of CSS properties in
+// their script spelling, fontFamily, fontSize, ...), read from CSS text or
+// set one by one, and the text formats they turn into for HTML fields.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "../Args.h"
+#include "../Interpreter.h"
+#include "Builtins.h"
+#include "ClassBuilder.h"
+#include "TextFieldObject.h"
+#include "TextFormatObject.h"
+
+namespace swf::avm1 {
+namespace {
+
+class StyleSheetHost : public HostData {
+  public:
+    // Styles in the order they were first set; names compare without case.
+    std::vector<std::pair<std::string, Object*>> styles;
+    void visitReferences(const std::function<void(Object*)>& visit) const override {
+        for (const auto& [name, style] : styles)
+            visit(style);
+    }
+};
+
+std::string lower(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos)
+        return {};
+    size_t e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+StyleSheetHost* sheetOf(Object* self) {
+    return self ? dynamic_cast<StyleSheetHost*>(self->host.get()) : nullptr;
+}
+
+Object** findStyle(StyleSheetHost& sheet, const std::string& name) {
+    std::string key = lower(name);
+    for (auto& [n, style] : sheet.styles)
+        if (n == key)
+            return &style;
+    return nullptr;
+}
+
+// A copy, so that changing what getStyle gave changes nothing in the sheet.
+Object* copyOf(Interpreter& in, Object* from) {
+    Object* copy = in.makeObject();
+    for (const std::string& name : in.enumerate(from))
+        in.set(copy, name, in.get(from, name));
+    return copy;
+}
+
+void putStyle(Interpreter& in, StyleSheetHost& sheet, const std::string& name, Object* style) {
+    Object** at = findStyle(sheet, name);
+    if (!style) {
+        if (at)
+            std::erase_if(sheet.styles, [&](const auto& s) { return &s.second == at; });
+        return;
+    }
+    Object* copy = copyOf(in, style);
+    if (at)
+        *at = copy;
+    else
+        sheet.styles.emplace_back(lower(name), copy);
+}
+
+// "font-family" -> "fontFamily"
+std::string camelCase(const std::string& css) {
+    std::string out;
+    bool up = false;
+    for (char c : css) {
+        if (c == '-') {
+            up = true;
+            continue;
+        }
+        out += up ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        up = false;
+    }
+    return out;
+}
+
+// Parses CSS text into (selector, declarations) pairs; false when it does not read.
+bool parseCss(const std::string& css,
+              std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>& out) {
+    std::string text;
+    // Comments go first.
+    for (size_t i = 0; i < css.size(); ++i) {
+        if (css.compare(i, 2, "/*") == 0) {
+            size_t end = css.find("*/", i + 2);
+            if (end == std::string::npos)
+                return false;
+            i = end + 1;
+            continue;
+        }
+        text += css[i];
+    }
+    size_t i = 0;
+    while (true) {
+        size_t open = text.find('{', i);
+        if (open == std::string::npos)
+            return trim(text.substr(i)).empty();
+        size_t close = text.find('}', open);
+        if (close == std::string::npos)
+            return false;
+        std::vector<std::pair<std::string, std::string>> declarations;
+        std::string body = text.substr(open + 1, close - open - 1);
+        size_t start = 0;
+        while (start < body.size()) {
+            size_t semi = body.find(';', start);
+            if (semi == std::string::npos)
+                semi = body.size();
+            std::string decl = body.substr(start, semi - start);
+            size_t colon = decl.find(':');
+            if (colon != std::string::npos) {
+                std::string name = trim(decl.substr(0, colon));
+                if (!name.empty())
+                    declarations.emplace_back(camelCase(name), trim(decl.substr(colon + 1)));
+            } else if (!trim(decl).empty()) {
+                return false;
+            }
+            start = semi + 1;
+        }
+        std::string selectors = text.substr(i, open - i);
+        size_t s = 0;
+        while (s <= selectors.size()) {
+            size_t comma = selectors.find(',', s);
+            if (comma == std::string::npos)
+                comma = selectors.size();
+            std::string name = trim(selectors.substr(s, comma - s));
+            if (name.empty())
+                return false;
+            out.emplace_back(name, declarations);
+            s = comma + 1;
+        }
+        i = close + 1;
+    }
+}
+
+std::optional<double> leadingNumber(const std::string& s) {
+    try {
+        size_t used = 0;
+        double v = std::stod(s, &used);
+        return std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+text::TextFormat formatOfStyle(Interpreter& in, Object* style) {
+    text::TextFormat f;
+    auto member = [&](const char* name) -> std::optional<std::string> {
+        Value v = in.get(style, name);
+        if (v.isUndefined())
+            return std::nullopt;
+        return in.toString(v);
+    };
+    if (auto v = member("color")) {
+        std::string hex = v->starts_with("#") ? v->substr(1) : "";
+        if (!hex.empty() && hex.size() <= 6 && std::all_of(hex.begin(), hex.end(), [](char c) {
+                return std::isxdigit(static_cast<unsigned char>(c));
+            }))
+            f.color = static_cast<uint32_t>(std::stoul(hex, nullptr, 16));
+    }
+    if (auto v = member("fontFamily")) {
+        std::string family = trim(v->substr(0, v->find(',')));
+        if (family.size() >= 2 && (family.front() == '"' || family.front() == '\'') &&
+            family.back() == family.front())
+            family = family.substr(1, family.size() - 2);
+        static const std::pair<const char*, const char*> kGeneric[] = {
+            {"sans-serif", "_sans"}, {"serif", "_serif"}, {"mono", "_typewriter"}};
+        for (const auto& [css, device] : kGeneric)
+            if (family == css)
+                family = device;
+        f.font = family;
+    }
+    if (auto v = member("fontSize"))
+        if (auto n = leadingNumber(*v))
+            f.size = std::max(0.0, std::round(*n));
+    if (auto v = member("fontStyle"))
+        f.italic = lower(*v) == "italic";
+    if (auto v = member("fontWeight"))
+        f.bold = lower(*v) == "bold";
+    if (auto v = member("textDecoration"))
+        f.underline = lower(*v) == "underline";
+    if (auto v = member("textAlign")) {
+        std::string a = lower(*v);
+        if (a == "left" || a == "right" || a == "center" || a == "justify")
+            f.align = a;
+    }
+    if (auto v = member("marginLeft"))
+        if (auto n = leadingNumber(*v))
+            f.leftMargin = std::max(0.0, std::round(*n));
+    if (auto v = member("marginRight"))
+        if (auto n = leadingNumber(*v))
+            f.rightMargin = std::max(0.0, std::round(*n));
+    if (auto v = member("textIndent"))
+        if (auto n = leadingNumber(*v))
+            f.indent = std::round(*n);
+    if (auto v = member("leading"))
+        if (auto n = leadingNumber(*v))
+            f.leading = std::round(*n);
+    if (auto v = member("letterSpacing"))
+        if (auto n = leadingNumber(*v))
+            f.letterSpacing = *n;
+    if (auto v = member("kerning"))
+        f.kerning = lower(*v) == "true";
+    if (auto v = member("display")) {
+        std::string d = lower(*v);
+        if (d == "block" || d == "inline" || d == "none")
+            f.display = d;
+    }
+    return f;
+}
+
+Value styleSheetCtor(Interpreter& in, Object* self, std::vector<Value>&) {
+    if (in.takeConstructing() && self)
+        self->host = std::make_unique<StyleSheetHost>();
+    return {};
+}
+
+Value getStyle(Interpreter& in, Object* self, std::vector<Value>& args) {
+    StyleSheetHost* sheet = sheetOf(self);
+    if (!sheet)
+        return {};
+    Object** style = findStyle(*sheet, in.toString(arg(args, 0)));
+    return style ? Value(copyOf(in, *style)) : Value::null();
+}
+
+Value setStyle(Interpreter& in, Object* self, std::vector<Value>& args) {
+    StyleSheetHost* sheet = sheetOf(self);
+    if (sheet && !args.empty())
+        putStyle(in, *sheet, in.toString(args[0]), arg(args, 1).objectOrNull());
+    return {};
+}
+
+Value getStyleNames(Interpreter& in, Object* self, std::vector<Value>&) {
+    StyleSheetHost* sheet = sheetOf(self);
+    if (!sheet)
+        return {};
+    std::vector<Value> names;
+    for (const auto& [name, style] : sheet->styles)
+        names.emplace_back(name);
+    return in.makeArray(names);
+}
+
+Value clearStyles(Interpreter&, Object* self, std::vector<Value>&) {
+    if (StyleSheetHost* sheet = sheetOf(self))
+        sheet->styles.clear();
+    return {};
+}
+
+Value parseCSSMethod(Interpreter& in, Object* self, std::vector<Value>& args) {
+    StyleSheetHost* sheet = sheetOf(self);
+    if (!sheet)
+        return {};
+    std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> rules;
+    if (!parseCss(in.toString(arg(args, 0)), rules))
+        return false;
+    for (const auto& [selector, declarations] : rules) {
+        Object** existing = findStyle(*sheet, selector);
+        Object* style = existing ? *existing : in.makeObject();
+        for (const auto& [name, value] : declarations)
+            in.set(style, name, value);
+        if (!existing)
+            sheet->styles.emplace_back(lower(selector), style);
+    }
+    return true;
+}
+
+Value transform(Interpreter& in, Object* self, std::vector<Value>& args) {
+    Object* style = arg(args, 0).objectOrNull();
+    if (!sheetOf(self) && !self)
+        return {};
+    if (!style)
+        return Value::null();
+    return makeTextFormat(in, formatOfStyle(in, style));
+}
+
+constexpr NativeMethod kMethods[] = {
+    {"getStyle", getStyle}, {"setStyle", setStyle},       {"getStyleNames", getStyleNames},
+    {"clear", clearStyles}, {"parseCSS", parseCSSMethod}, {"transform", transform},
+};
+
+} // namespace
+
+std::optional<text::TextFormat> styleSheetFormat(Interpreter& in, Object* sheet,
+                                                 const std::string& selector) {
+    StyleSheetHost* host = sheetOf(sheet);
+    if (!host)
+        return std::nullopt;
+    Object** style = findStyle(*host, selector);
+    if (!style)
+        return std::nullopt;
+    // A script may override transform to make its own formats.
+    Value made = in.callMethod(sheet, "transform", {Value(*style)});
+    if (const text::TextFormat* f = textFormatOf(made))
+        return *f;
+    return formatOfStyle(in, *style);
+}
+
+void installStyleSheetClass(Interpreter& in) {
+    // Lives on TextField as TextField.StyleSheet, not on _global.
+    BuiltClass built = defineClass(in, ClassSpec{nullptr, styleSheetCtor, kMethods});
+    in.realm().prototypes["TextField.StyleSheet"] = built.prototype;
+    if (Object* textField = in.get(in.global(), "TextField").objectOrNull())
+        textField->define("StyleSheet", built.constructor, PropFlag::DontEnum);
+}
+
+} // namespace swf::avm1

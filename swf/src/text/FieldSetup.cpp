@@ -1,0 +1,68 @@
+#include <swf/text/FieldSetup.h>
+
+#include <algorithm>
+
+#include "../avm1/Text.h"
+
+namespace swf::text {
+
+std::unique_ptr<input::EditField> makeEditField(const geometry::EditText& def, const std::string& fontName) {
+    auto field = std::make_unique<input::EditField>();
+    field->editable = !def.readOnly;
+    field->selectable = !def.noSelect;
+    field->variable = def.variable;
+    field->editor.setMaxChars(def.maxLength);
+    field->editor.setMultiline(def.multiline);
+    field->editor.setPassword(def.password);
+    TextFieldState& s = field->text;
+    s.bounds = def.bounds;
+    s.wordWrap = def.wordWrap;
+    // The border flag draws both a black border and a white background.
+    s.border = def.border;
+    s.background = def.border;
+    s.html = def.html;
+    s.embedFonts = def.useOutlines;
+    s.fontId = def.hasFont ? def.fontId : 0;
+    s.autoSize = def.autoSize ? AutoSize::Left : AutoSize::None;
+    TextFormat& f = s.newFormat;
+    if (!fontName.empty())
+        f.font = fontName;
+    else if (!def.fontClass.empty())
+        f.font = def.fontClass;
+    f.size = def.height / 20.0;
+    f.color = (uint32_t{def.color.r} << 16) | (uint32_t{def.color.g} << 8) | def.color.b;
+    static const char* const kAlign[] = {"left", "right", "center", "justify"};
+    f.align = kAlign[std::clamp(def.align, 0, 3)];
+    f.leftMargin = def.leftMargin / 20.0;
+    f.rightMargin = def.rightMargin / 20.0;
+    f.indent = def.indent / 20.0;
+    f.leading = def.leading / 20.0;
+    if (def.html) {
+        setFieldHtml(*field, def.source);
+    } else {
+        std::string plain = def.text;
+        std::replace(plain.begin(), plain.end(), '\n', '\r');
+        auto chars = avm1::decodeUtf8(plain);
+        setFieldText(*field, std::u32string(chars.begin(), chars.end()));
+    }
+    return field;
+}
+
+void setFieldText(input::EditField& field, const std::u32string& text) {
+    field.editor.setText(text);
+    field.text.formats.assign(field.editor.text().size(), field.text.newFormat);
+    ++field.revision;
+}
+
+void setFieldHtml(input::EditField& field, const std::string& html, const StyleLookup& styles) {
+    HtmlOptions options;
+    options.condenseWhite = field.text.condenseWhite;
+    options.styles = styles;
+    StyledText styled = parseHtml(html, field.text.newFormat, options);
+    field.editor.setText(styled.text);
+    field.text.formats = std::move(styled.formats);
+    field.text.formats.fit(field.editor.text().size(), field.text.newFormat);
+    ++field.revision;
+}
+
+} // namespace swf::text

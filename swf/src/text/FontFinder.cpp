@@ -1,0 +1,66 @@
+#include <swf/text/FontFinder.h>
+
+#include <swf/Tag.h>
+
+namespace swf::text {
+namespace {
+
+// Each side of a field's text keeps this many pixels free.
+constexpr double kGutter = 2;
+
+} // namespace
+
+std::string FontFinder::fontName(uint16_t id) {
+    const CharacterDef* def = id ? m_dictionary.find(id) : nullptr;
+    if (!def || !geometry::isFontTag(def->tagCode))
+        return {};
+    return m_cache.font(*def).name;
+}
+
+const CharacterDef* FontFinder::findDef(const TextFormat& format, uint16_t fallbackId) {
+    const CharacterDef* best = nullptr;
+    int bestScore = -1;
+    if (format.font) {
+        bool bold = format.bold.value_or(false), italic = format.italic.value_or(false);
+        m_dictionary.forEach([&](const CharacterDef& def) {
+            if (!geometry::isFontTag(def.tagCode))
+                return;
+            const geometry::Font& font = m_cache.font(def);
+            if (font.glyphs.empty() || font.name != *format.font)
+                return;
+            int score = (font.bold == bold) + (font.italic == italic);
+            if (score > bestScore) {
+                best = &def;
+                bestScore = score;
+            }
+        });
+    }
+    if (best)
+        return best;
+    const CharacterDef* def = fallbackId ? m_dictionary.find(fallbackId) : nullptr;
+    return def && geometry::isFontTag(def->tagCode) && !m_cache.font(*def).glyphs.empty() ? def : nullptr;
+}
+
+const geometry::Font* FontFinder::find(const TextFormat& format, uint16_t fallbackId) {
+    const CharacterDef* def = findDef(format, fallbackId);
+    return def ? &m_cache.font(*def) : nullptr;
+}
+
+FontFor FontFinder::forField(const TextFieldState& field, bool useOutlines) {
+    if (!field.embedFonts && !useOutlines)
+        return {};
+    uint16_t fallback = field.fontId;
+    return [this, fallback](const TextFormat& f) { return find(f, fallback); };
+}
+
+TextLayout layoutField(const std::u32string& text, const TextFieldState& field, bool password,
+                       FontFor fonts) {
+    LayoutParams params;
+    params.width = std::max(0.0, (field.bounds.xMax - field.bounds.xMin) / 20.0 - 2 * kGutter);
+    params.wordWrap = field.wordWrap;
+    params.password = password;
+    params.fontFor = std::move(fonts);
+    return layoutText(text, field.formats, field.newFormat, params);
+}
+
+} // namespace swf::text

@@ -1,0 +1,569 @@
+// The HTML subset of text fields, read into styled text and written back.
+#include <swf/text/Html.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "../avm1/Text.h"
+
+namespace swf::text {
+namespace {
+
+std::string lower(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+struct Tag {
+    std::string name; // lower case, without '/'
+    bool closing = false;
+    std::vector<std::pair<std::string, std::string>> attributes; // names lower case
+
+    const std::string* attribute(const char* name) const {
+        for (const auto& [n, v] : attributes)
+            if (n == name)
+                return &v;
+        return nullptr;
+    }
+};
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The markup between '<' and '>' (exclusive).
+Tag parseTag(const std::string& s) {
+    Tag tag;
+    size_t i = 0;
+    while (i < s.size() && isSpace(s[i]))
+        ++i;
+    if (i < s.size() && s[i] == '/') {
+        tag.closing = true;
+        ++i;
+    }
+    size_t start = i;
+    while (i < s.size() && !isSpace(s[i]) && s[i] != '/')
+        ++i;
+    tag.name = lower(s.substr(start, i - start));
+    while (i < s.size()) {
+        while (i < s.size() && (isSpace(s[i]) || s[i] == '/'))
+            ++i;
+        start = i;
+        while (i < s.size() && !isSpace(s[i]) && s[i] != '=')
+            ++i;
+        std::string name = lower(s.substr(start, i - start));
+        if (name.empty())
+            break;
+        while (i < s.size() && isSpace(s[i]))
+            ++i;
+        std::string value;
+        if (i < s.size() && s[i] == '=') {
+            ++i;
+            while (i < s.size() && isSpace(s[i]))
+                ++i;
+            if (i < s.size() && (s[i] == '"' || s[i] == '\'')) {
+                char quote = s[i++];
+                size_t end = s.find(quote, i);
+                if (end == std::string::npos)
+                    end = s.size();
+                value = s.substr(i, end - i);
+                i = end + 1;
+            } else {
+                start = i;
+                while (i < s.size() && !isSpace(s[i]))
+                    ++i;
+                value = s.substr(start, i - start);
+            }
+        }
+        tag.attributes.emplace_back(std::move(name), std::move(value));
+    }
+    return tag;
+}
+
+// "&amp;" and friends; false when the text at i is no entity we know.
+bool decodeEntity(const std::string& html, size_t& i, std::string& out) {
+    static const std::pair<const char*, const char*> kEntities[] = {
+        {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}, {"nbsp", "\xc2\xa0"}};
+    size_t end = html.find(';', i);
+    // Entities are short; a lone '&' far from any ';' is text.
+    if (end == std::string::npos || end - i > 10)
+        return false;
+    std::string name = html.substr(i + 1, end - i - 1);
+    if (name.size() > 1 && name[0] == '#') {
+        bool hex = name[1] == 'x' || name[1] == 'X';
+        std::string digits = name.substr(hex ? 2 : 1);
+        if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [&](char c) {
+                return hex ? std::isxdigit(static_cast<unsigned char>(c))
+                           : std::isdigit(static_cast<unsigned char>(c));
+            }))
+            return false;
+        unsigned long code = std::stoul(digits, nullptr, hex ? 16 : 10);
+        avm1::appendUtf8(out, static_cast<uint32_t>(std::min(code, 0x10fffful)));
+        i = end;
+        return true;
+    }
+    for (const auto& [n, text] : kEntities)
+        if (lower(name) == n) {
+            out += text;
+            i = end;
+            return true;
+        }
+    return false;
+}
+
+std::optional<double> number(const std::string& s) {
+    try {
+        size_t used = 0;
+        double v = std::stod(s, &used);
+        return std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::optional<uint32_t> colour(const std::string& s) {
+    std::string hex = s.starts_with("#") ? s.substr(1) : s;
+    if (hex.empty() || hex.size() > 8 || !std::all_of(hex.begin(), hex.end(), [](char c) {
+            return std::isxdigit(static_cast<unsigned char>(c));
+        }))
+        return std::nullopt;
+    return static_cast<uint32_t>(std::stoul(hex, nullptr, 16) & 0xffffff);
+}
+
+// The format changes a tag's attributes make, on top of `current`.
+TextFormat tagFormat(const Tag& tag, const TextFormat& current) {
+    TextFormat f;
+    if (tag.name == "b") {
+        f.bold = true;
+    } else if (tag.name == "i") {
+        f.italic = true;
+    } else if (tag.name == "u") {
+        f.underline = true;
+    } else if (tag.name == "a") {
+        if (const std::string* href = tag.attribute("href"))
+            f.url = *href;
+        if (const std::string* target = tag.attribute("target"))
+            f.target = *target;
+    } else if (tag.name == "font") {
+        if (const std::string* face = tag.attribute("face"))
+            f.font = *face;
+        if (const std::string* size = tag.attribute("size")) {
+            auto n = number(*size);
+            bool relative = !size->empty() && ((*size)[0] == '+' || (*size)[0] == '-');
+            if (n)
+                f.size = relative ? current.size.value_or(12) + *n : *n;
+        }
+        if (const std::string* c = tag.attribute("color"))
+            if (auto rgb = colour(*c))
+                f.color = *rgb;
+        if (const std::string* s = tag.attribute("letterspacing"))
+            if (auto n = number(*s))
+                f.letterSpacing = *n;
+        if (const std::string* k = tag.attribute("kerning"))
+            f.kerning = *k == "1" || lower(*k) == "true";
+    } else if (tag.name == "p") {
+        if (const std::string* a = tag.attribute("align"))
+            f.align = lower(*a);
+    } else if (tag.name == "li") {
+        f.bullet = true;
+    } else if (tag.name == "textformat") {
+        const std::pair<const char*, std::optional<double> TextFormat::*> kNumbers[] = {
+            {"leftmargin", &TextFormat::leftMargin},
+            {"rightmargin", &TextFormat::rightMargin},
+            {"indent", &TextFormat::indent},
+            {"blockindent", &TextFormat::blockIndent},
+            {"leading", &TextFormat::leading}};
+        for (const auto& [name, member] : kNumbers)
+            if (const std::string* v = tag.attribute(name))
+                if (auto n = number(*v))
+                    f.*member = *n;
+        if (const std::string* stops = tag.attribute("tabstops")) {
+            std::vector<double> list;
+            size_t start = 0;
+            while (start <= stops->size()) {
+                size_t comma = stops->find(',', start);
+                if (comma == std::string::npos)
+                    comma = stops->size();
+                if (auto n = number(stops->substr(start, comma - start)))
+                    list.push_back(*n);
+                start = comma + 1;
+            }
+            f.tabStops = list;
+        }
+    }
+    return f;
+}
+
+bool isKnown(const std::string& name) {
+    static const char* const kTags[] = {"b", "i", "u", "a", "font", "p", "li", "textformat", "span", "br"};
+    return std::any_of(std::begin(kTags), std::end(kTags), [&](const char* t) { return name == t; });
+}
+
+class HtmlReader {
+  public:
+    HtmlReader(const TextFormat& base, const HtmlOptions& options) : m_options(options) {
+        m_stack.push_back({"", base});
+    }
+
+    StyledText read(const std::string& html) {
+        std::string pending; // UTF-8 text not yet added
+        auto flush = [&] {
+            if (!pending.empty())
+                addText(pending);
+            pending.clear();
+        };
+        for (size_t i = 0; i < html.size(); ++i) {
+            char c = html[i];
+            if (c == '<') {
+                size_t end = html.find('>', i);
+                if (end == std::string::npos)
+                    break; // an unfinished tag ends the text
+                flush();
+                if (html.compare(i, 4, "<!--") == 0) {
+                    size_t close = html.find("-->", i + 4);
+                    i = close == std::string::npos ? html.size() : close + 2;
+                    continue;
+                }
+                handle(parseTag(html.substr(i + 1, end - i - 1)));
+                i = end;
+            } else if (c == '&') {
+                if (!decodeEntity(html, i, pending))
+                    pending += c;
+            } else {
+                pending += c;
+            }
+        }
+        flush();
+        // The last paragraph's own end is not a line of its own.
+        if (m_trailingBreak && !m_out.text.empty() && m_out.text.back() == U'\r') {
+            m_out.text.pop_back();
+            m_out.formats.fit(m_out.text.size(), top());
+        }
+        return std::move(m_out);
+    }
+
+  private:
+    struct Level {
+        std::string tag;
+        TextFormat format;
+    };
+
+    const TextFormat& top() const { return m_stack.back().format; }
+
+    void addText(const std::string& utf8) {
+        std::u32string chars;
+        for (uint32_t c : avm1::decodeUtf8(utf8)) {
+            if (m_options.condenseWhite && (c == ' ' || c == '\t' || c == '\n' || c == '\r')) {
+                // One space for a run of white space, none at a line's start.
+                bool lineStart = m_out.text.empty() || m_out.text.back() == U'\r';
+                bool afterSpace =
+                    !chars.empty() ? chars.back() == U' ' : !m_out.text.empty() && m_out.text.back() == U' ';
+                if (lineStart && chars.empty())
+                    continue;
+                if (!afterSpace)
+                    chars.push_back(U' ');
+                continue;
+            }
+            if (c == '\n')
+                c = U'\r';
+            chars.push_back(static_cast<char32_t>(c));
+        }
+        if (chars.empty())
+            return;
+        m_paragraphStart = false;
+        m_trailingBreak = false;
+        append(chars, top());
+    }
+
+    void append(const std::u32string& chars, const TextFormat& f) {
+        m_out.formats.fit(m_out.text.size(), f);
+        m_out.text += chars;
+        m_out.formats.append(chars.size(), f);
+    }
+
+    void lineBreak(bool paragraphEnd) {
+        append(U"\r", top());
+        m_paragraphStart = true;
+        m_trailingBreak = paragraphEnd;
+    }
+
+    // A style sheet's formats for a tag and its class, on top of `f`.
+    void styled(const Tag& tag, TextFormat& f) const {
+        if (!m_options.styles)
+            return;
+        if (auto s = m_options.styles(tag.name))
+            f.apply(*s);
+        if (const std::string* cls = tag.attribute("class"))
+            if (auto s = m_options.styles("." + *cls))
+                f.apply(*s);
+    }
+
+    void handle(const Tag& tag) {
+        if (tag.name == "br") {
+            if (!tag.closing)
+                lineBreak(false);
+            return;
+        }
+        bool paragraph = tag.name == "p" || tag.name == "li";
+        if (tag.closing) {
+            auto it = std::find_if(m_stack.rbegin(), m_stack.rend() - 1,
+                                   [&](const Level& l) { return l.tag == tag.name; });
+            if (it == m_stack.rend() - 1)
+                return; // a closing tag nothing opened
+            if (paragraph)
+                lineBreak(true);
+            m_stack.erase(std::next(it).base(), m_stack.end());
+            return;
+        }
+        if (!isKnown(tag.name) && !(m_options.styles && m_options.styles(tag.name)))
+            return;
+        // A paragraph opened after text starts on a line of its own.
+        if (paragraph && !m_paragraphStart && !m_out.text.empty())
+            lineBreak(true);
+        TextFormat f = top();
+        f.apply(tagFormat(tag, f));
+        styled(tag, f);
+        if (tag.name == "p" && !f.bullet)
+            f.bullet = false;
+        m_stack.push_back({tag.name, f});
+        if (paragraph)
+            m_paragraphStart = true;
+    }
+
+    const HtmlOptions& m_options;
+    std::vector<Level> m_stack;
+    StyledText m_out;
+    bool m_paragraphStart = true;
+    bool m_trailingBreak = false;
+};
+
+std::string formatNumber(double v) {
+    char buf[32];
+    if (std::floor(v) == v && std::fabs(v) < 1e15)
+        std::snprintf(buf, sizeof buf, "%.0f", v);
+    else
+        std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+std::string escape(const std::u32string& text) {
+    std::string out;
+    for (char32_t c : text) {
+        switch (c) {
+        case U'<':
+            out += "&lt;";
+            break;
+        case U'>':
+            out += "&gt;";
+            break;
+        case U'&':
+            out += "&amp;";
+            break;
+        case U'"':
+            out += "&quot;";
+            break;
+        default:
+            avm1::appendUtf8(out, c);
+        }
+    }
+    return out;
+}
+
+// Attribute values are UTF-8 already: only the markup characters change.
+std::string escapeUtf8(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string upper(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string fontOpen(const TextFormat& f) {
+    char color[16];
+    std::snprintf(color, sizeof color, "#%06X", f.color.value_or(0) & 0xffffff);
+    return "<FONT FACE=\"" + escapeUtf8(f.font.value_or("")) + "\" SIZE=\"" +
+           formatNumber(f.size.value_or(12)) + "\" COLOR=\"" + color + "\" LETTERSPACING=\"" +
+           formatNumber(f.letterSpacing.value_or(0)) + "\" KERNING=\"" +
+           (f.kerning.value_or(false) ? "1" : "0") + "\">";
+}
+
+bool sameFont(const TextFormat& a, const TextFormat& b) {
+    return a.font == b.font && a.size == b.size && a.color == b.color && a.letterSpacing == b.letterSpacing &&
+           a.kerning == b.kerning;
+}
+
+// Inline levels, outermost first: FONT, A, B, I, U.
+constexpr int kLevels = 5;
+
+bool levelSame(int level, const TextFormat& a, const TextFormat& b) {
+    switch (level) {
+    case 0:
+        return sameFont(a, b);
+    case 1:
+        return a.url.value_or("") == b.url.value_or("") && a.target.value_or("") == b.target.value_or("");
+    case 2:
+        return a.bold.value_or(false) == b.bold.value_or(false);
+    case 3:
+        return a.italic.value_or(false) == b.italic.value_or(false);
+    default:
+        return a.underline.value_or(false) == b.underline.value_or(false);
+    }
+}
+
+bool levelOpen(int level, const TextFormat& f) {
+    switch (level) {
+    case 0:
+        return true;
+    case 1:
+        return !f.url.value_or("").empty();
+    case 2:
+        return f.bold.value_or(false);
+    case 3:
+        return f.italic.value_or(false);
+    default:
+        return f.underline.value_or(false);
+    }
+}
+
+std::string openTag(int level, const TextFormat& f) {
+    switch (level) {
+    case 0:
+        return fontOpen(f);
+    case 1: {
+        return "<A HREF=\"" + escapeUtf8(f.url.value_or("")) + "\" TARGET=\"" +
+               escapeUtf8(f.target.value_or("")) + "\">";
+    }
+    case 2:
+        return "<B>";
+    case 3:
+        return "<I>";
+    default:
+        return "<U>";
+    }
+}
+
+const char* closeTag(int level) {
+    static const char* const kClose[] = {"</FONT>", "</A>", "</B>", "</I>", "</U>"};
+    return kClose[level];
+}
+
+std::string paragraph(const std::u32string& text, const FormatMap& formats, size_t begin, size_t end,
+                      const TextFormat& first) {
+    std::string body;
+    bool open[kLevels] = {};
+    TextFormat current = first;
+    auto openFrom = [&](int from, const TextFormat& f) {
+        for (int l = from; l < kLevels; ++l)
+            if (levelOpen(l, f)) {
+                body += openTag(l, f);
+                open[l] = true;
+            }
+    };
+    auto closeFrom = [&](int from) {
+        for (int l = kLevels - 1; l >= from; --l)
+            if (open[l]) {
+                body += closeTag(l);
+                open[l] = false;
+            }
+    };
+    openFrom(0, current);
+    size_t runStart = begin;
+    for (size_t i = begin + 1; i < end && i < formats.size(); ++i) {
+        if (formats.indexAt(i) == formats.indexAt(i - 1))
+            continue;
+        body += escape(text.substr(runStart, i - runStart));
+        runStart = i;
+        const TextFormat& next = formats.at(i);
+        int changed = 0;
+        while (changed < kLevels && levelSame(changed, current, next))
+            ++changed;
+        if (changed < kLevels) {
+            closeFrom(changed);
+            openFrom(changed, next);
+        }
+        current = next;
+    }
+    body += escape(text.substr(runStart, end - runStart));
+    closeFrom(0);
+
+    std::string out;
+    std::string blockAttrs;
+    const std::pair<const char*, std::optional<double> TextFormat::*> kBlock[] = {
+        {"LEFTMARGIN", &TextFormat::leftMargin},
+        {"RIGHTMARGIN", &TextFormat::rightMargin},
+        {"INDENT", &TextFormat::indent},
+        {"BLOCKINDENT", &TextFormat::blockIndent},
+        {"LEADING", &TextFormat::leading}};
+    for (const auto& [name, member] : kBlock) {
+        double v = (first.*member).value_or(0);
+        if (v != 0)
+            blockAttrs += std::string(" ") + name + "=\"" + formatNumber(v) + "\"";
+    }
+    if (first.tabStops && !first.tabStops->empty()) {
+        std::string list;
+        for (double s : *first.tabStops)
+            list += (list.empty() ? "" : ",") + formatNumber(s);
+        blockAttrs += " TABSTOPS=\"" + list + "\"";
+    }
+    if (first.bullet.value_or(false))
+        body = "<LI>" + body + "</LI>";
+    else
+        body = "<P ALIGN=\"" + upper(first.align.value_or("left")) + "\">" + body + "</P>";
+    if (!blockAttrs.empty())
+        return "<TEXTFORMAT" + blockAttrs + ">" + body + "</TEXTFORMAT>";
+    return body;
+}
+
+} // namespace
+
+StyledText parseHtml(const std::string& html, const TextFormat& base, const HtmlOptions& options) {
+    return HtmlReader(base, options).read(html);
+}
+
+std::string toHtml(const std::u32string& text, const FormatMap& formats, const TextFormat& fallback) {
+    std::string out;
+    size_t begin = 0;
+    while (true) {
+        size_t end = text.find(U'\r', begin);
+        bool last = end == std::u32string::npos;
+        if (last)
+            end = text.size();
+        // An empty line shows the format of the break that ends it, or of
+        // the text before it.
+        const TextFormat& first = begin < formats.size() ? formats.at(begin)
+                                  : begin > 0            ? formats.at(begin - 1)
+                                                         : fallback;
+        out += paragraph(text, formats, begin, end, first);
+        if (last)
+            break;
+        begin = end + 1;
+    }
+    return out;
+}
+
+} // namespace swf::text

@@ -1,0 +1,140 @@
+// The HTML subset of text fields: what markup reads as (text and formats)
+// and what a field's text and formats write back.
+#include <gtest/gtest.h>
+#include <swf/text/Html.h>
+
+#include <string>
+
+namespace {
+
+using swf::text::FormatMap;
+using swf::text::HtmlOptions;
+using swf::text::parseHtml;
+using swf::text::TextFormat;
+using swf::text::toHtml;
+
+std::string narrow(const std::u32string& s) {
+    std::string out;
+    for (char32_t c : s)
+        out += c == U'\r' ? '|' : static_cast<char>(c);
+    return out;
+}
+
+TextFormat base() {
+    TextFormat f = TextFormat::fieldDefault();
+    f.font = "Base";
+    return f;
+}
+
+struct TextCase {
+    const char* html;
+    const char* text; // '|' stands for the field's line break
+};
+
+TEST(Html, MarkupReadsAsText) {
+    const TextCase cases[] = {
+        {"plain", "plain"},
+        {"<p>one</p><p>two</p>", "one|two"},
+        {"<p>one</p>", "one"},
+        {"a<br>b<br/>c", "a|b|c"},
+        {"<b>bold</b> and <i>it</i>", "bold and it"},
+        {"&lt;tag&gt; &amp; &quot;q&quot; &#65;&#x42;", "<tag> & \"q\" AB"},
+        {"a & b", "a & b"},
+        {"<unknown>kept</unknown>", "kept"},
+        {"<li>one</li><li>two</li>", "one|two"},
+        {"text<p>para</p>", "text|para"},
+        {"<p>a</p><p></p>", "a|"},
+        {"cut <b", "cut "},
+        {"<!-- note -->x", "x"},
+        {"<textformat leading='2'><p>x</p></textformat>", "x"},
+    };
+    for (const auto& c : cases) {
+        auto styled = parseHtml(c.html, base());
+        EXPECT_EQ(narrow(styled.text), c.text) << c.html;
+        EXPECT_EQ(styled.formats.size(), styled.text.size()) << c.html;
+    }
+}
+
+TEST(Html, TagsSetFormats) {
+    auto styled = parseHtml("<font face='Mono' size='20' color='#FF0000'>r</font><b>b</b><i>i</i><u>u</u>"
+                            "<a href='http://x' target='_blank'>a</a><font size='+2'>s</font>"
+                            "<p align='center'>c</p><li>l</li>",
+                            base());
+    ASSERT_EQ(narrow(styled.text), "rbiuas|c|l");
+    const auto& f = styled.formats;
+    EXPECT_EQ(f.at(0).font, "Mono");
+    EXPECT_EQ(f.at(0).size, 20);
+    EXPECT_EQ(f.at(0).color, 0xff0000u);
+    EXPECT_EQ(f.at(1).bold, true);
+    EXPECT_EQ(f.at(1).font, "Base"); // outside the font tag again
+    EXPECT_EQ(f.at(2).italic, true);
+    EXPECT_EQ(f.at(2).bold, false);
+    EXPECT_EQ(f.at(3).underline, true);
+    EXPECT_EQ(f.at(4).url, "http://x");
+    EXPECT_EQ(f.at(4).target, "_blank");
+    EXPECT_EQ(f.at(5).size, 14); // relative to the 12 around it
+    EXPECT_EQ(f.at(7).align, "center");
+    EXPECT_EQ(f.at(9).bullet, true);
+}
+
+TEST(Html, StyleSheetStylesTagsAndClasses) {
+    HtmlOptions options;
+    options.styles = [](const std::string& selector) -> std::optional<TextFormat> {
+        TextFormat f;
+        if (selector == "p")
+            f.size = 30;
+        else if (selector == ".warn")
+            f.color = 0x00ff00;
+        else if (selector == "custom")
+            f.bold = true;
+        else
+            return std::nullopt;
+        return f;
+    };
+    auto styled = parseHtml("<p>a<span class='warn'>b</span></p><custom>c</custom>", base(), options);
+    ASSERT_EQ(narrow(styled.text), "ab|c");
+    EXPECT_EQ(styled.formats.at(0).size, 30);
+    EXPECT_EQ(styled.formats.at(1).color, 0x00ff00u);
+    EXPECT_EQ(styled.formats.at(1).size, 30);
+    EXPECT_EQ(styled.formats.at(3).bold, true);
+}
+
+TEST(Html, CondenseWhiteFoldsRuns) {
+    HtmlOptions options;
+    options.condenseWhite = true;
+    EXPECT_EQ(narrow(parseHtml("  a \n\t b  <br>  c", base(), options).text), "a b |c");
+    EXPECT_EQ(narrow(parseHtml("a\nb", base()).text), "a|b");
+}
+
+TEST(Html, WritesParagraphsAndInlineTags) {
+    TextFormat f = base();
+    auto styled = parseHtml("x<b>y</b>\r<a href='u'>z</a>", f);
+    std::string html = toHtml(styled.text, styled.formats, f);
+    const std::string font =
+        "<FONT FACE=\"Base\" SIZE=\"12\" COLOR=\"#000000\" LETTERSPACING=\"0\" KERNING=\"0\">";
+    EXPECT_EQ(html, "<P ALIGN=\"LEFT\">" + font + "x<B>y</B></FONT></P><P ALIGN=\"LEFT\">" + font +
+                        "<A HREF=\"u\" TARGET=\"\">z</A></FONT></P>");
+}
+
+TEST(Html, BlockFormatsWriteATextFormatTag) {
+    TextFormat f = base();
+    f.leading = 2;
+    f.rightMargin = 3;
+    f.bullet = true;
+    FormatMap formats;
+    formats.assign(2, f);
+    std::string html = toHtml(U"<&", formats, f);
+    EXPECT_EQ(html, "<TEXTFORMAT RIGHTMARGIN=\"3\" LEADING=\"2\"><LI><FONT FACE=\"Base\" SIZE=\"12\" "
+                    "COLOR=\"#000000\" LETTERSPACING=\"0\" KERNING=\"0\">&lt;&amp;</FONT></LI></TEXTFORMAT>");
+}
+
+TEST(Html, ReadingWhatWasWrittenKeepsTextAndFormats) {
+    TextFormat f = base();
+    auto first = parseHtml("<p align='right'><font color='#123456'>a<i>b</i></font></p><p>c</p>", f);
+    auto again = parseHtml(toHtml(first.text, first.formats, f), f);
+    ASSERT_EQ(narrow(again.text), narrow(first.text));
+    for (size_t i = 0; i < first.text.size(); ++i)
+        EXPECT_EQ(again.formats.at(i), first.formats.at(i)) << i;
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+// Laying out a field's text: lines, wrapping, alignment and the metrics
+// scripts read.
+#include <gtest/gtest.h>
+#include <swf/text/TextLayout.h>
+
+namespace {
+
+using namespace swf::text;
+
+TextLayout layout(const std::u32string& text, double width, bool wrap,
+                  const TextFormat& f = TextFormat::fieldDefault()) {
+    FormatMap formats;
+    formats.assign(text.size(), f);
+    LayoutParams params;
+    params.width = width;
+    params.wordWrap = wrap;
+    return layoutText(text, formats, f, params);
+}
+
+TEST(TextLayout, LineBreaksMakeLines) {
+    TextLayout l = layout(U"ab\rcd\n\r", 1000, false);
+    ASSERT_EQ(l.lines.size(), 4u);
+    EXPECT_EQ(l.lines[0].begin, 0u);
+    EXPECT_EQ(l.lines[0].end, 2u);
+    EXPECT_EQ(l.lines[1].begin, 3u);
+    EXPECT_EQ(l.lines[1].end, 5u);
+    EXPECT_EQ(l.lines[3].begin, l.lines[3].end); // the empty line after the last break
+    EXPECT_GT(l.lines[1].top, l.lines[0].top);
+}
+
+TEST(TextLayout, WrapBreaksAtSpacesAndInsideLongWords) {
+    TextFormat f = TextFormat::fieldDefault();
+    double a = deviceAdvance(U'a', f);
+    // Room for five letters a line.
+    TextLayout words = layout(U"aaa aaa aaa", a * 5.5, true, f);
+    ASSERT_EQ(words.lines.size(), 3u);
+    EXPECT_EQ(words.lines[0].begin, 0u);
+    EXPECT_EQ(words.lines[1].begin, 4u);
+    EXPECT_EQ(words.lines[2].begin, 8u);
+    TextLayout word = layout(U"aaaaaaaaaaaa", a * 5.5, true, f);
+    ASSERT_EQ(word.lines.size(), 3u);
+    EXPECT_EQ(word.lines[1].begin, 5u);
+    TextLayout unwrapped = layout(U"aaa aaa aaa", a * 5.5, false, f);
+    EXPECT_EQ(unwrapped.lines.size(), 1u);
+    EXPECT_NEAR(unwrapped.textWidth, a * 9 + deviceAdvance(U' ', f) * 2, 1e-9);
+}
+
+TEST(TextLayout, AlignmentPlacesTheLine) {
+    TextFormat f = TextFormat::fieldDefault();
+    double width = deviceAdvance(U'x', f) * 2;
+    const std::pair<const char*, double> cases[] = {
+        {"left", 0}, {"right", 100 - width}, {"center", (100 - width) / 2}};
+    for (const auto& [align, x] : cases) {
+        f.align = align;
+        TextLayout l = layout(U"xx", 100, false, f);
+        EXPECT_NEAR(l.lines[0].x, x, 1e-9) << align;
+        EXPECT_NEAR(l.charX[1], x + width / 2, 1e-9) << align;
+    }
+}
+
+TEST(TextLayout, MarginsIndentAndLeading) {
+    TextFormat f = TextFormat::fieldDefault();
+    f.leftMargin = 5;
+    f.indent = 7;
+    f.leading = 3;
+    TextLayout l = layout(U"a\rb", 100, false, f);
+    EXPECT_NEAR(l.lines[0].x, 12, 1e-9); // the indent is the paragraph's first line's
+    EXPECT_NEAR(l.lines[1].x, 12, 1e-9); // a new paragraph
+    EXPECT_NEAR(l.lines[1].top - l.lines[0].top, deviceAscent(f) + deviceDescent(f) + 3, 1e-9);
+    // The last line's leading is not part of the text's height.
+    EXPECT_NEAR(l.textHeight, 2 * (deviceAscent(f) + deviceDescent(f)) + 3, 1e-9);
+}
+
+TEST(TextLayout, EmptyTextHasOneLineOfTheFormatsHeight) {
+    TextFormat f = TextFormat::fieldDefault();
+    TextLayout l = layout(U"", 100, true, f);
+    ASSERT_EQ(l.lines.size(), 1u);
+    EXPECT_EQ(l.textWidth, 0);
+    EXPECT_NEAR(l.textHeight, deviceAscent(f) + deviceDescent(f), 1e-9);
+    EXPECT_EQ(l.lineOf(0), 0u);
+}
+
+TEST(TextLayout, LetterSpacingWidensEveryCharacter) {
+    TextFormat f = TextFormat::fieldDefault();
+    double plain = layout(U"abc", 100, false, f).textWidth;
+    f.letterSpacing = 2;
+    EXPECT_NEAR(layout(U"abc", 100, false, f).textWidth, plain + 6, 1e-9);
+}
+
+} // namespace
