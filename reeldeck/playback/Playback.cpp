@@ -63,15 +63,18 @@ void Playback::setMovie(const QString& movie) {
     m_lastError.clear();
     m_session.unload();
 
-    QFile file(localPath(movie));
+    const QString path = localPath(movie);
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         m_lastError = QStringLiteral("The movie could not be opened: %1").arg(file.errorString());
     } else if (file.size() > kMaxMovieFileBytes) {
         m_lastError = QStringLiteral("The movie is too large.");
     } else {
         const QByteArray bytes = file.readAll();
+        // A file on disk: its own loads read from its folder.
         loadBytes(std::span(reinterpret_cast<const uint8_t*>(bytes.constData()),
-                            static_cast<size_t>(bytes.size())));
+                            static_cast<size_t>(bytes.size())),
+                  path);
     }
     finishLoad();
 }
@@ -86,8 +89,9 @@ void Playback::holdAddress(const QString& address) {
     emit advanced();
 }
 
-void Playback::loadBytes(std::span<const uint8_t> bytes) {
-    auto loaded = m_session.load(bytes);
+void Playback::loadBytes(std::span<const uint8_t> bytes, const QString& filePath) {
+    auto loaded = filePath.isEmpty() ? m_session.load(bytes)
+                                     : m_session.loadFromFile(bytes, QFile::encodeName(filePath).toStdString());
     if (!loaded)
         m_lastError = QString::fromStdString(loaded.error().message);
 }

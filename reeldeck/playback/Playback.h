@@ -77,7 +77,9 @@ class Playback : public QObject {
   private:
     void createTimer();
     void setReadyState(int state);
-    void loadBytes(std::span<const uint8_t> bytes);
+    // filePath is the file the bytes were read from; empty for a download,
+    // whose movie may not read local files.
+    void loadBytes(std::span<const uint8_t> bytes, const QString& filePath = {});
     void finishLoad();
     void download(const QString& address);
     void schedule();

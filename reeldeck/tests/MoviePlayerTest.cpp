@@ -13,6 +13,10 @@
 
 #include <swf/Clock.h>
 #include <swf/render/Renderer.h>
+#include <swf/testing/SwfWriter.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -256,6 +260,56 @@ TEST_F(MoviePlayerTest, BadFilesLeaveNoMovieAndSayWhy) {
     MoviePlayer player;
     player.setMovie(folder + "/missing.swf");
     EXPECT_FALSE(player.TotalFrames().has_value());
+}
+
+// A movie that asks for the variables in `file` on its first frame and
+// traces `nested` on its second.
+std::vector<uint8_t> variablesMovie(const std::string& file) {
+    auto push = [](std::vector<uint8_t>& code, const std::string& text) {
+        code.insert(code.end(), {0x96, static_cast<uint8_t>(text.size() + 2), 0, 0});
+        code.insert(code.end(), text.begin(), text.end());
+        code.push_back(0);
+    };
+    std::vector<uint8_t> ask;
+    push(ask, file);
+    push(ask, "_level0");
+    ask.insert(ask.end(), {0x9a, 1, 0, 0x80, 0}); // GetURL2 loading variables, then the end
+    std::vector<uint8_t> tell;
+    push(tell, "nested");
+    tell.insert(tell.end(), {0x1c, 0x26, 0x07, 0}); // get, trace, stop, end
+    swf::testing::SwfWriter w(10);
+    w.doAction(ask);
+    w.showFrame();
+    w.doAction(tell);
+    w.showFrame();
+    return w.build();
+}
+
+// The program reads the movie's bytes itself, so it must still tell the engine
+// where they came from: a movie's loads are read from its own folder.
+TEST_F(MoviePlayerTest, AMovieOpenedFromAFileLoadsTheFilesBesideIt) {
+    {
+        QFile data(folder + "/vars.txt");
+        ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+        data.write("nested=beside");
+    }
+    const auto bytes = variablesMovie("vars.txt");
+    QFile file(folder + "/loads.swf");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    file.close();
+
+    swf::SteppedClock clock;
+    auto playback = std::make_shared<Playback>(clock);
+    std::vector<std::string> lines;
+    playback->session().player().setTraceHandler([&](const std::string& line) { lines.push_back(line); });
+    playback->setMovie(file.fileName());
+    ASSERT_EQ(playback->lastError(), QString());
+    for (int i = 0; i < 3; ++i) {
+        clock.step(100);
+        playback->advance();
+    }
+    EXPECT_EQ(lines, std::vector<std::string>{"beside"});
 }
 
 } // namespace

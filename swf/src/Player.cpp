@@ -129,9 +129,13 @@ Result<void> Player::load(std::span<const uint8_t> fileBytes, size_t maxUncompre
 
 Result<void> Player::loadFile(const std::string& path) {
     auto bytes = SWF_TRY(readFileBytes(path, kMaxFileSize));
+    return loadFromFile(bytes, path);
+}
+
+Result<void> Player::loadFromFile(std::span<const uint8_t> fileBytes, const std::string& moviePath) {
     std::error_code ec;
-    m_state->loadingPath = std::filesystem::absolute(path, ec).string();
-    return load(bytes);
+    m_state->loadingPath = std::filesystem::absolute(moviePath, ec).string();
+    return load(fileBytes);
 }
 
 void Player::unload() {

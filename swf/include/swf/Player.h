@@ -48,6 +48,10 @@ class Player {
     // The same with a lower cap on the uncompressed size (fuzzing, previews).
     Result<void> load(std::span<const uint8_t> fileBytes, size_t maxUncompressed);
     Result<void> loadFile(const std::string& path);
+    // Bytes already read from the file at moviePath: the movie's own loads
+    // (data files, shared objects) are then found beside that file. Bytes of
+    // no file (a download, a test) load with load() and may read nothing.
+    Result<void> loadFromFile(std::span<const uint8_t> fileBytes, const std::string& moviePath);
     void unload();
     bool hasMovie() const;
     const Movie* movie() const;

@@ -58,6 +58,8 @@ class Session {
     Result<void> load(std::span<const uint8_t> fileBytes);
     Result<void> load(std::span<const uint8_t> fileBytes, size_t maxUncompressed);
     Result<void> loadFile(const std::string& path);
+    // Bytes read from the file at moviePath (see Player::loadFromFile).
+    Result<void> loadFromFile(std::span<const uint8_t> fileBytes, const std::string& moviePath);
     void unload();
     bool hasMovie() const { return m_player.hasMovie(); }
 

@@ -78,6 +78,13 @@ Result<void> Session::loadFile(const std::string& path) {
     return loaded;
 }
 
+Result<void> Session::loadFromFile(std::span<const uint8_t> fileBytes, const std::string& moviePath) {
+    m_queue.clear();
+    auto loaded = m_player.loadFromFile(fileBytes, moviePath);
+    startClock();
+    return loaded;
+}
+
 void Session::unload() {
     m_queue.clear();
     m_player.unload();
