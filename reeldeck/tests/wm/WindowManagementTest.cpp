@@ -346,8 +346,12 @@ TEST_F(WindowManagementTest, FullScreenCoversTheScreenAndEscapeReturnsAtTheSameF
     EXPECT_EQ(player->CurrentFrame(), std::optional<int>(9));
     if (onX11()) {
         // Full screen, and of a kind task bars leave out (they list normal windows).
-        const QString state = windowProperty(fullScreen->winId(), "_NET_WM_STATE");
-        EXPECT_TRUE(state.contains(QStringLiteral("_NET_WM_STATE_FULLSCREEN"))) << state.toStdString();
+        // The window manager sets the state after the window has its size, so wait for it.
+        QString state;
+        EXPECT_TRUE(waitFor([&] {
+            state = windowProperty(fullScreen->winId(), "_NET_WM_STATE");
+            return state.contains(QStringLiteral("_NET_WM_STATE_FULLSCREEN"));
+        })) << state.toStdString();
         const QString type = windowProperty(fullScreen->winId(), "_NET_WM_WINDOW_TYPE");
         EXPECT_TRUE(type.contains(QStringLiteral("_NET_WM_WINDOW_TYPE_UTILITY"))) << type.toStdString();
     }
