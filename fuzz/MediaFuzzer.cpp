@@ -3,11 +3,15 @@
 // mode 1 feeds it as stream blocks whose sizes the next bytes give, with a
 // seek in the middle; mode 2 plays it through the mixer with a sound info
 // and script levels far out of range; mode 3 reads it as an MP3 file a
-// script loads (ID3 tags, then frames cut anywhere).
+// script loads (ID3 tags, then frames cut anywhere). With bit 0x40 of the
+// mode byte set, the rest is video instead: the first byte picks the codec
+// (and deblocking), then packets each led by a 16-bit little-endian length
+// become a stream's frames, shown in order and then sought back and forth.
 #include <swf/media/AudioDecoder.h>
 #include <swf/media/Mixer.h>
 #include <swf/media/Mp3File.h>
 #include <swf/media/SoundFormat.h>
+#include <swf/media/VideoPlayback.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -20,12 +24,42 @@ namespace {
 
 // Enough output to cover the codecs' state machines without slow inputs.
 constexpr size_t kMaxValues = 1 << 20;
+// Frames of one fuzzed video: enough for key frames, inter frames and seeks.
+constexpr uint16_t kMaxVideoFrames = 48;
+
+void fuzzVideo(uint8_t pick, std::span<const uint8_t> rest) {
+    swf::media::VideoStreamDef def;
+    def.codec = static_cast<uint8_t>(2 + pick % 5);
+    def.deblocking = (pick & 0x80) ? 1 : 0;
+    def.width = 64;
+    def.height = 48;
+    swf::media::VideoPlayback::Frames frames;
+    size_t at = 0;
+    uint16_t count = 0;
+    while (at + 2 <= rest.size() && count < kMaxVideoFrames) {
+        size_t length = std::min<size_t>(rest[at] | size_t{rest[at + 1]} << 8, rest.size() - at - 2);
+        frames.emplace(count++, rest.subspan(at + 2, length));
+        at += 2 + length;
+    }
+    if (frames.empty())
+        return;
+    swf::media::VideoPlayback playback(def);
+    for (uint16_t f = 0; f < count; ++f)
+        playback.show(f, frames);
+    playback.show(count / 2, frames);
+    playback.show(count + 5, frames);
+    playback.show(0, frames);
+}
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2)
         return 0;
+    if (data[1] & 0x40) {
+        fuzzVideo(data[0], std::span<const uint8_t>(data + 2, size - 2));
+        return 0;
+    }
     auto format = swf::media::SoundFormat::fromByte(data[0]);
     int mode = data[1] % 4;
     std::span<const uint8_t> rest(data + 2, size - 2);

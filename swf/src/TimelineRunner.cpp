@@ -114,6 +114,16 @@ void TimelineRunner::runFrame(const Instance& instance, int frame, bool actions)
             if (actions && m_soundSink)
                 m_soundSink->streamBlock(instance.serial, frame, tag);
             break;
+        case TagCode::VideoFrame: {
+            // A video's frames arrive with the timeline, wherever they sit;
+            // the stream's display object picks one by its ratio.
+            Reader r(tag.body);
+            uint16_t stream = r.u16();
+            uint16_t number = r.u16();
+            if (!r.failed())
+                m_dictionary.addVideoFrame(stream, number, tag.body.subspan(4));
+            break;
+        }
         case TagCode::DoInitAction: {
             // Once per sprite, on whichever frame first carries them.
             Reader r(tag.body);

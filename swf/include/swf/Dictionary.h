@@ -34,6 +34,7 @@ class Dictionary {
         m_defs.clear();
         m_attachments.clear();
         m_jpegTables = {};
+        m_videoFrames.clear();
     }
 
     // Tags that add to a character defined before them (DefineFontInfo 1/2,
@@ -53,10 +54,23 @@ class Dictionary {
     std::span<const uint8_t> jpegTables() const { return m_jpegTables; }
     void setJpegTables(std::span<const uint8_t> tables) { m_jpegTables = tables; }
 
+    // The VideoFrame tags seen so far, by stream id and then frame number;
+    // the data is the codec packet (the tag body after its two numbers). The
+    // first frame of a number wins, like a definition.
+    using VideoFrames = std::map<uint16_t, std::span<const uint8_t>>;
+    void addVideoFrame(uint16_t stream, uint16_t frame, std::span<const uint8_t> data) {
+        m_videoFrames[stream].emplace(frame, data);
+    }
+    const VideoFrames* videoFrames(uint16_t stream) const {
+        auto it = m_videoFrames.find(stream);
+        return it == m_videoFrames.end() ? nullptr : &it->second;
+    }
+
   private:
     std::unordered_map<uint16_t, CharacterDef> m_defs;
     std::map<std::pair<uint16_t, uint16_t>, CharacterDef> m_attachments;
     std::span<const uint8_t> m_jpegTables;
+    std::unordered_map<uint16_t, VideoFrames> m_videoFrames;
 };
 
 } // namespace swf

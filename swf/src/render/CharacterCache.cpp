@@ -12,6 +12,9 @@ constexpr size_t kMorphRatiosKept = 8;
 // Drawings kept prepared; clips that drew and left the stage are dropped
 // when this many have piled up.
 constexpr size_t kDrawingsKept = 256;
+// Placed videos kept decoding; each holds a decoder and a picture, so videos
+// that left the stage are dropped when this many have piled up.
+constexpr size_t kVideosKept = 32;
 
 } // namespace
 
@@ -85,6 +88,42 @@ void CharacterCache::clear() {
     m_morphs.clear();
     m_bitmaps.clear();
     m_fonts.clear();
+    m_videos.clear();
+}
+
+CharacterCache::VideoPicture CharacterCache::video(const CharacterDef& def, uint64_t serial, int frame,
+                                                   const Dictionary& dictionary) {
+    auto it = m_videos.find(serial);
+    if (it != m_videos.end() && it->second.def != &def) {
+        // The serial now shows another character (a goto replaced it).
+        m_videos.erase(it);
+        it = m_videos.end();
+    }
+    if (it == m_videos.end()) {
+        auto parsed = media::VideoStreamDef::parse(def.body);
+        if (!parsed)
+            return {};
+        if (m_videos.size() >= kVideosKept)
+            m_videos.clear();
+        it = m_videos.emplace(serial, PlacedVideo{&def, std::make_unique<media::VideoPlayback>(*parsed)})
+                 .first;
+    }
+    PlacedVideo& placed = it->second;
+    VideoPicture picture{nullptr, &placed.playback->definition()};
+    const media::VideoPlayback::Frames* frames = dictionary.videoFrames(def.id);
+    if (!frames)
+        return picture;
+    const media::VideoImage* image = placed.playback->show(frame, *frames);
+    if (!image)
+        return picture;
+    if (placed.imageFrame != placed.playback->shownFrame() || placed.image.isNull()) {
+        QImage wrapped(reinterpret_cast<const uchar*>(image->pixels.data()), image->width, image->height,
+                       image->width * 4, QImage::Format_ARGB32_Premultiplied);
+        placed.image = wrapped.copy();
+        placed.imageFrame = placed.playback->shownFrame();
+    }
+    picture.image = &placed.image;
+    return picture;
 }
 
 } // namespace swf::render

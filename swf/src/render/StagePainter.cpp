@@ -368,7 +368,31 @@ void StagePainter::drawCharacter(QPainter& painter, const DisplayObject& object,
             drawList(painter, *object.children, t, ct);
     } else if (tag == TagCode::DefineButton || tag == TagCode::DefineButton2) {
         drawButton(painter, m_cache.geometry().button(def, m_dictionary), object.buttonState, t, ct);
+    } else if (tag == TagCode::DefineVideoStream) {
+        // The placing tag's ratio is the stream's frame number.
+        drawVideo(painter, m_cache.video(def, object.serial, object.ratio, m_dictionary), t, ct);
     }
+}
+
+void StagePainter::drawVideo(QPainter& painter, const CharacterCache::VideoPicture& picture,
+                             const QTransform& t, const ColorTransform& ct) {
+    if (!picture.def)
+        return;
+    // The stream's declared size is what the video covers, whatever size its
+    // frames decode to.
+    const QRectF area(0, 0, picture.def->width * 20.0, picture.def->height * 20.0);
+    painter.setWorldTransform(t);
+    if (m_maskMode) {
+        painter.fillRect(area, Qt::black);
+        return;
+    }
+    if (!picture.image || picture.image->isNull())
+        return;
+    const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, picture.def->smoothing && smooth);
+    const QImage& image = *picture.image;
+    painter.drawImage(area, ct.isIdentity() ? image : transformImage(image, ct));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 
 void StagePainter::drawShape(QPainter& painter, const PreparedShape& shape, const QTransform& t,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -12,6 +13,7 @@
 #include <swf/Dictionary.h>
 #include <swf/geometry/Drawing.h>
 #include <swf/geometry/GeometryCache.h>
+#include <swf/media/VideoPlayback.h>
 #include <swf/render/PreparedShape.h>
 
 namespace swf::render {
@@ -38,6 +40,13 @@ class CharacterCache {
     // Null when the bitmap does not decode (too big, broken data).
     const QImage* bitmap(const CharacterDef& def, std::span<const uint8_t> jpegTables);
     const PreparedFont& font(const CharacterDef& def);
+    // A placed video's picture for a frame of its stream (each placed object,
+    // known by its serial, decodes on its own); null before any frame decodes.
+    struct VideoPicture {
+        const QImage* image = nullptr;
+        const media::VideoStreamDef* def = nullptr;
+    };
+    VideoPicture video(const CharacterDef& def, uint64_t serial, int frame, const Dictionary& dictionary);
     // What a script drew, prepared again only when it changed.
     const PreparedShape& drawing(const geometry::Drawing& drawing);
     void clear();
@@ -54,6 +63,13 @@ class CharacterCache {
         PreparedShape shape;
     };
     std::unordered_map<uint64_t, PreparedDrawing> m_drawings; // by drawing id
+    struct PlacedVideo {
+        const CharacterDef* def = nullptr;
+        std::unique_ptr<media::VideoPlayback> playback;
+        QImage image;
+        int imageFrame = -1;
+    };
+    std::unordered_map<uint64_t, PlacedVideo> m_videos; // by display object serial
 };
 
 } // namespace swf::render

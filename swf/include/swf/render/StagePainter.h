@@ -37,6 +37,8 @@ class StagePainter {
                        const ColorTransform& ct);
     void drawShape(QPainter& painter, const PreparedShape& shape, const QTransform& transform,
                    const ColorTransform& ct);
+    void drawVideo(QPainter& painter, const CharacterCache::VideoPicture& picture, const QTransform& t,
+                   const ColorTransform& ct);
     void drawBitmap(QPainter& painter, const QImage& image, const QTransform& transform,
                     const ColorTransform& ct);
     void drawStaticText(QPainter& painter, const geometry::StaticText& text, const QTransform& transform,
