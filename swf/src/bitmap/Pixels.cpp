@@ -33,7 +33,8 @@ uint32_t unpremultiply(uint32_t argb) {
         return 0;
     // Rounded, halves down, as movies read translucent colours back.
     auto scale = [&](int shift) {
-        return std::min<uint32_t>(255, (channel(argb, shift) * 255 + a / 2 - 1) / a);
+        uint32_t bias = a > 1 ? a / 2 - 1 : 0;
+        return std::min<uint32_t>(255, (channel(argb, shift) * 255 + bias) / a);
     };
     return pack(a, scale(16), scale(8), scale(0));
 }
@@ -88,7 +89,8 @@ void Pixels::fillRect(PixelRect rect, uint32_t argb) {
         std::fill_n(m_pixels.begin() + static_cast<ptrdiff_t>(y) * m_width + r.x, r.width, value);
 }
 
-void Pixels::copyPixels(const Pixels& from, PixelRect source, int dx, int dy, bool mergeAlpha) {
+template <class Visit>
+void Pixels::forEachCopied(const Pixels& from, PixelRect source, int dx, int dy, Visit&& visit) const {
     // Cut the source to its bitmap, then the destination to this one, moving both together.
     PixelRect s = from.clip(source);
     dx += s.x - source.x;
@@ -96,6 +98,13 @@ void Pixels::copyPixels(const Pixels& from, PixelRect source, int dx, int dy, bo
     PixelRect d = clip({dx, dy, s.width, s.height});
     s.x += d.x - dx;
     s.y += d.y - dy;
+    for (int row = 0; row < d.height; ++row)
+        for (int col = 0; col < d.width; ++col)
+            visit(s.x + col, s.y + row, d.x + col, d.y + row);
+}
+
+void Pixels::copyPixels(const Pixels& from, PixelRect source, int dx, int dy, bool mergeAlpha,
+                        AlphaSource alpha) {
     // A copy onto itself reads from a snapshot, so overlapping areas copy whole.
     std::vector<uint32_t> snapshot;
     const std::vector<uint32_t>* src = &from.m_pixels;
@@ -103,22 +112,219 @@ void Pixels::copyPixels(const Pixels& from, PixelRect source, int dx, int dy, bo
         snapshot = m_pixels;
         src = &snapshot;
     }
-    for (int row = 0; row < d.height; ++row)
-        for (int col = 0; col < d.width; ++col) {
-            uint32_t p = (*src)[static_cast<size_t>(s.y + row) * from.m_width + s.x + col];
-            uint32_t& out = m_pixels[static_cast<size_t>(d.y + row) * m_width + d.x + col];
-            if (mergeAlpha && m_transparent) {
-                // Source over, in premultiplied form.
-                uint32_t inv = 255 - channel(p, 24);
-                auto over = [&](int shift) {
-                    return std::min<uint32_t>(255,
-                                              channel(p, shift) + (channel(out, shift) * inv + 127) / 255);
-                };
-                out = pack(over(24), over(16), over(8), over(0));
-            } else {
-                out = m_transparent ? p : store(unpremultiply(p));
-            }
+    // An opaque alpha bitmap scales nothing.
+    const Pixels* mask = alpha.pixels && alpha.pixels->m_transparent ? alpha.pixels : nullptr;
+    bool over = mergeAlpha || !m_transparent;
+    forEachCopied(from, source, dx, dy, [&](int sx, int sy, int tx, int ty) {
+        uint32_t p = (*src)[static_cast<size_t>(sy) * from.m_width + sx];
+        if (mask) {
+            uint32_t m =
+                static_cast<uint32_t>(mask->alphaAt(alpha.x + sx - source.x, alpha.y + sy - source.y));
+            auto scale = [&](int shift) { return channel(p, shift) * m >> 8; };
+            p = pack(scale(24), scale(16), scale(8), scale(0));
         }
+        uint32_t& out = m_pixels[static_cast<size_t>(ty) * m_width + tx];
+        if (over) {
+            // Source over, in premultiplied form.
+            uint32_t inv = 256 - channel(p, 24);
+            auto blend = [&](int shift) {
+                return std::min<uint32_t>(255, channel(p, shift) + (channel(out, shift) * inv >> 8));
+            };
+            out = m_transparent ? pack(blend(24), blend(16), blend(8), blend(0))
+                                : pack(255, blend(16), blend(8), blend(0));
+        } else {
+            out = p;
+        }
+    });
+}
+
+namespace {
+
+// The bit shift of a channel flag (1 red, 2 green, 4 blue, 8 alpha), or -1.
+int channelShift(int flag) {
+    switch (flag) {
+    case 1:
+        return 16;
+    case 2:
+        return 8;
+    case 4:
+        return 0;
+    case 8:
+        return 24;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+void Pixels::copyChannel(const Pixels& from, PixelRect source, int dx, int dy, int sourceChannel,
+                         int destChannel) {
+    int to = channelShift(destChannel);
+    if (to < 0)
+        return;
+    int fromShift = channelShift(sourceChannel);
+    Pixels snapshot = &from == this ? *this : Pixels(0, 0, true);
+    const Pixels& src = &from == this ? snapshot : from;
+    forEachCopied(src, source, dx, dy, [&](int sx, int sy, int tx, int ty) {
+        uint32_t value = fromShift < 0 ? 0 : channel(src.getPixel32(sx, sy), fromShift);
+        uint32_t old = getPixel32(tx, ty);
+        setPixel32(tx, ty, (old & ~(0xffu << to)) | (value << to));
+    });
+}
+
+void Pixels::merge(const Pixels& from, PixelRect source, int dx, int dy,
+                   const std::array<int, 4>& multipliers) {
+    Pixels snapshot = &from == this ? *this : Pixels(0, 0, true);
+    const Pixels& src = &from == this ? snapshot : from;
+    std::array<uint32_t, 4> m{};
+    for (size_t i = 0; i < 4; ++i)
+        m[i] = static_cast<uint32_t>(std::clamp(multipliers[i], 0, 256));
+    forEachCopied(src, source, dx, dy, [&](int sx, int sy, int tx, int ty) {
+        uint32_t a = src.getPixel32(sx, sy), b = getPixel32(tx, ty);
+        auto mix = [&](int shift, uint32_t k) {
+            return (channel(a, shift) * k + channel(b, shift) * (256 - k)) / 256;
+        };
+        setPixel32(tx, ty, pack(mix(24, m[3]), mix(16, m[0]), mix(8, m[1]), mix(0, m[2])));
+    });
+}
+
+int Pixels::threshold(const Pixels& from, PixelRect source, int dx, int dy, Compare op, uint32_t threshold,
+                      uint32_t color, uint32_t mask, bool copySource) {
+    Pixels snapshot = &from == this ? *this : Pixels(0, 0, true);
+    const Pixels& src = &from == this ? snapshot : from;
+    uint32_t limit = threshold & mask;
+    int passed = 0;
+    forEachCopied(src, source, dx, dy, [&](int sx, int sy, int tx, int ty) {
+        uint32_t p = src.getPixel32(sx, sy);
+        uint32_t v = p & mask;
+        bool pass = false;
+        switch (op) {
+        case Compare::Less:
+            pass = v < limit;
+            break;
+        case Compare::LessOrEqual:
+            pass = v <= limit;
+            break;
+        case Compare::Greater:
+            pass = v > limit;
+            break;
+        case Compare::GreaterOrEqual:
+            pass = v >= limit;
+            break;
+        case Compare::Equal:
+            pass = v == limit;
+            break;
+        case Compare::NotEqual:
+            pass = v != limit;
+            break;
+        }
+        if (pass) {
+            setPixel32(tx, ty, color);
+            ++passed;
+        } else if (copySource) {
+            setPixel32(tx, ty, p);
+        }
+    });
+    return passed;
+}
+
+void Pixels::paletteMap(const Pixels& from, PixelRect source, int dx, int dy,
+                        const std::array<std::vector<uint32_t>, 4>& tables) {
+    Pixels snapshot = &from == this ? *this : Pixels(0, 0, true);
+    const Pixels& src = &from == this ? snapshot : from;
+    static constexpr int kShifts[4] = {16, 8, 0, 24};
+    forEachCopied(src, source, dx, dy, [&](int sx, int sy, int tx, int ty) {
+        uint32_t p = src.getPixel32(sx, sy);
+        uint32_t out = 0;
+        for (size_t i = 0; i < 4; ++i) {
+            uint32_t c = channel(p, kShifts[i]);
+            // A missing table passes its channel through unchanged.
+            out += tables[i].size() == 256 ? tables[i][c] : c << kShifts[i];
+        }
+        setPixel32(tx, ty, out);
+    });
+}
+
+void Pixels::noise(int32_t seed, int low, int high, int channels, bool grayscale) {
+    low = std::clamp(low, 0, 255);
+    high = std::clamp(high, 0, 255);
+    if (high < low)
+        std::swap(low, high);
+    // A small linear congruential generator of our own: movies only need the
+    // same seed to give the same picture.
+    uint32_t state = static_cast<uint32_t>(seed) ^ 0x5bd1e995u;
+    auto next = [&]() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<int>(low + (state >> 16) % static_cast<uint32_t>(high - low + 1));
+    };
+    for (int y = 0; y < m_height; ++y)
+        for (int x = 0; x < m_width; ++x) {
+            uint32_t r = 0, g = 0, b = 0, a = 255;
+            if (grayscale) {
+                uint32_t v = static_cast<uint32_t>(next());
+                r = g = b = v;
+            } else {
+                if (channels & 1)
+                    r = static_cast<uint32_t>(next());
+                if (channels & 2)
+                    g = static_cast<uint32_t>(next());
+                if (channels & 4)
+                    b = static_cast<uint32_t>(next());
+            }
+            if (channels & 8)
+                a = static_cast<uint32_t>(next());
+            setPixel32(x, y, pack(a, r, g, b));
+        }
+}
+
+int Pixels::alphaAt(int x, int y) const {
+    if (!contains(x, y))
+        return 0;
+    return m_transparent ? static_cast<int>(channel(m_pixels[static_cast<size_t>(y) * m_width + x], 24))
+                         : 255;
+}
+
+bool Pixels::overlaps(int x, int y, int alpha, const Pixels& other, int ox, int oy, int otherAlpha) const {
+    // The shared area in stage coordinates.
+    int64_t x0 = std::max<int64_t>(x, ox), y0 = std::max<int64_t>(y, oy);
+    int64_t x1 = std::min<int64_t>(int64_t{x} + m_width, int64_t{ox} + other.m_width);
+    int64_t y1 = std::min<int64_t>(int64_t{y} + m_height, int64_t{oy} + other.m_height);
+    for (int64_t sy = y0; sy < y1; ++sy)
+        for (int64_t sx = x0; sx < x1; ++sx)
+            if (alphaAt(static_cast<int>(sx - x), static_cast<int>(sy - y)) >= alpha &&
+                other.alphaAt(static_cast<int>(sx - ox), static_cast<int>(sy - oy)) >= otherAlpha)
+                return true;
+    return false;
+}
+
+bool Pixels::anyAlphaIn(PixelRect rect, int alpha) const {
+    PixelRect r = clip(rect);
+    for (int y = r.y; y < r.y + r.height; ++y)
+        for (int x = r.x; x < r.x + r.width; ++x)
+            if (alphaAt(x, y) >= alpha)
+                return true;
+    return false;
+}
+
+std::optional<Pixels> Pixels::difference(const Pixels& other) const {
+    Pixels out(m_width, m_height, true);
+    bool same = true;
+    for (int y = 0; y < m_height; ++y)
+        for (int x = 0; x < m_width; ++x) {
+            uint32_t a = getPixel32(x, y), b = other.getPixel32(x, y);
+            if (a == b)
+                continue;
+            same = false;
+            auto diff = [&](int shift) { return (channel(a, shift) - channel(b, shift)) & 0xff; };
+            if ((a & 0xffffff) != (b & 0xffffff))
+                out.setPixel32(x, y, pack(0xff, diff(16), diff(8), diff(0)));
+            else
+                out.setPixel32(x, y, (diff(24) << 24) | 0xffffff);
+        }
+    if (same)
+        return std::nullopt;
+    return out;
 }
 
 void Pixels::colorTransform(PixelRect rect, const std::array<double, 4>& multiplier,
@@ -137,13 +343,13 @@ void Pixels::colorTransform(PixelRect rect, const std::array<double, 4>& multipl
         }
 }
 
-void Pixels::floodFill(int x, int y, uint32_t argb) {
+bool Pixels::floodFill(int x, int y, uint32_t argb) {
     if (!contains(x, y))
-        return;
+        return false;
     uint32_t from = m_pixels[static_cast<size_t>(y) * m_width + x];
     uint32_t to = store(argb);
     if (from == to)
-        return;
+        return false;
     // An explicit stack of pixels, so a large area cannot exhaust the call stack.
     std::vector<std::pair<int, int>> work{{x, y}};
     while (!work.empty()) {
@@ -160,6 +366,7 @@ void Pixels::floodFill(int x, int y, uint32_t argb) {
         work.push_back({px, py + 1});
         work.push_back({px, py - 1});
     }
+    return true;
 }
 
 void Pixels::scroll(int dx, int dy) {

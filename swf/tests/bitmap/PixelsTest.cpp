@@ -126,3 +126,114 @@ TEST(Pixels, ColorTransformClampsEachChannel) {
 }
 
 } // namespace
+
+TEST(Pixels, CopyChannelMovesOneChannelAndIgnoresUnknownFlags) {
+    struct Case {
+        int from, to;
+        uint32_t read;
+    };
+    const Case cases[] = {
+        {2, 4, 0xff112256},  // green into blue
+        {8, 1, 0xffff2233},  // alpha into red
+        {3, 4, 0xff112200},  // not one channel: reads as 0
+        {2, 16, 0xff112233}, // no such destination: nothing changes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + "->" + std::to_string(c.to));
+        Pixels dest = make(2, 1, false, 0xff112233);
+        Pixels source = make(2, 1, false, 0xff345678);
+        dest.copyChannel(source, {0, 0, 1, 1}, 1, 0, c.from, c.to);
+        EXPECT_EQ(dest.getPixel32(0, 0), 0xff112233u); // outside the copied area
+        EXPECT_EQ(dest.getPixel32(1, 0), c.read);
+    }
+}
+
+TEST(Pixels, MergeMixesEachChannelByItsMultiplier) {
+    Pixels dest = make(1, 1, false, 0xff000000);
+    Pixels source = make(1, 1, false, 0xffffffff);
+    dest.merge(source, {0, 0, 1, 1}, 0, 0, {256, 128, 0, 256});
+    EXPECT_EQ(dest.getPixel32(0, 0), 0xffff7f00u);
+    // Multipliers out of range are held to 0..256.
+    dest.merge(source, {0, 0, 1, 1}, 0, 0, {-5, 999, 0, 256});
+    EXPECT_EQ(dest.getPixel32(0, 0), 0xffffff00u);
+}
+
+TEST(Pixels, ThresholdCountsAndPaintsThePixelsThatPass) {
+    Pixels source = make(2, 2, false, 0xff000000);
+    source.setPixel32(1, 1, 0xffff0000);
+    struct Case {
+        Pixels::Compare op;
+        bool copySource;
+        int passed;
+        uint32_t at00, at11;
+    };
+    const Case cases[] = {
+        {Pixels::Compare::Equal, false, 1, 0xff0000ff, 0xff00ff00},
+        {Pixels::Compare::NotEqual, false, 3, 0xff00ff00, 0xff0000ff},
+        {Pixels::Compare::Less, true, 3, 0xff00ff00, 0xffff0000},
+        {Pixels::Compare::GreaterOrEqual, true, 1, 0xff000000, 0xff00ff00},
+    };
+    for (const Case& c : cases) {
+        Pixels dest = make(2, 2, false, 0xff0000ff);
+        EXPECT_EQ(dest.threshold(source, {0, 0, 2, 2}, 0, 0, c.op, 0xffff0000, 0xff00ff00, 0xffffffff,
+                                 c.copySource),
+                  c.passed);
+        EXPECT_EQ(dest.getPixel32(0, 0), c.at00);
+        EXPECT_EQ(dest.getPixel32(1, 1), c.at11);
+    }
+}
+
+TEST(Pixels, HitTestsSeeAlphaOnlyWhereBothBitmapsOverlap) {
+    Pixels solid = make(2, 2, true, 0xff000000);
+    Pixels faint = make(2, 2, true, 0x10000000);
+    EXPECT_TRUE(solid.overlaps(0, 0, 255, solid, 1, 1, 255));
+    EXPECT_FALSE(solid.overlaps(0, 0, 255, solid, 2, 0, 255)); // side by side, no shared pixel
+    EXPECT_FALSE(solid.overlaps(0, 0, 1, faint, 0, 0, 0x11));
+    EXPECT_TRUE(solid.overlaps(0, 0, 1, faint, 0, 0, 0x10));
+    EXPECT_TRUE(solid.anyAlphaIn({1, 1, 5, 5}, 255));
+    EXPECT_FALSE(solid.anyAlphaIn({2, 2, 5, 5}, 1));
+    EXPECT_EQ(make(1, 1, false, 0).alphaAt(0, 0), 255); // opaque bitmaps hit everywhere
+}
+
+TEST(Pixels, DifferenceMarksColourAndAlphaChanges) {
+    Pixels a = make(3, 1, true, 0xffffffff);
+    Pixels b = make(3, 1, true, 0xffffffff);
+    EXPECT_FALSE(a.difference(b).has_value());
+    b.setPixel32(1, 0, 0xffef00ff);
+    b.setPixel32(2, 0, 0xfeffffff);
+    std::optional<Pixels> d = a.difference(b);
+    ASSERT_TRUE(d.has_value());
+    // Channels subtract modulo 256: this minus the other.
+    EXPECT_EQ(all(*d), (std::vector<uint32_t>{0, 0xff10ff00, 0x01ffffff}));
+}
+
+TEST(Pixels, AnAlphaBitmapScalesWhatIsCopied) {
+    Pixels dest = make(2, 1, true, 0);
+    Pixels source = make(2, 1, false, 0xffffffff);
+    Pixels mask = make(2, 1, true, 0);
+    mask.setPixel32(1, 0, 0x80000000);
+    dest.copyPixels(source, {0, 0, 2, 1}, 0, 0, false, {&mask, 0, 0});
+    EXPECT_EQ(dest.getPixel32(0, 0), 0u);
+    EXPECT_EQ(dest.getPixel32(1, 0) >> 24, 0x7fu);
+    // An opaque destination lays a translucent copy over what it has.
+    Pixels opaque = make(1, 1, false, 0xff000000);
+    Pixels half = make(1, 1, true, 0x80ffffff);
+    opaque.copyPixels(half, {0, 0, 1, 1}, 0, 0, false);
+    EXPECT_EQ(opaque.getPixel32(0, 0), 0xff808080u);
+}
+
+TEST(Pixels, NoiseRepeatsForTheSameSeedAndStaysInRange) {
+    Pixels a = make(8, 8, true, 0), b = make(8, 8, true, 0), c = make(8, 8, true, 0);
+    a.noise(7, 10, 20, 1, false);
+    b.noise(7, 10, 20, 1, false);
+    c.noise(8, 10, 20, 1, false);
+    EXPECT_EQ(all(a), all(b));
+    EXPECT_NE(all(a), all(c));
+    for (uint32_t p : all(a)) {
+        uint32_t alpha = p >> 24, red = (p >> 16) & 0xff;
+        EXPECT_EQ(alpha, 255u); // alpha was not asked for
+        EXPECT_GE(red, 10u);
+        EXPECT_LE(red, 20u);
+        EXPECT_EQ(p & 0xffff, 0u); // nor green and blue
+    }
+}

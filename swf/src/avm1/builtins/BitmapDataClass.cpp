@@ -1,9 +1,12 @@
 // flash.display.BitmapData: a script's own bitmap, kept in the core as plain
 // pixels. A disposed bitmap answers -1 to every question.
-// FIXME: draw, applyFilter, noise, perlinNoise, pixelDissolve, threshold,
-// hitTest, compare, merge, paletteMap, copyChannel and loadBitmap are missing,
-// and a bitmap cannot yet be shown (attachBitmap, beginBitmapFill).
+// Methods check their arguments in order and answer a small negative number
+// naming the first one that failed: -1 too few arguments (or a disposed
+// bitmap), then -2, -3, ... for the source bitmap, its disposal, the rectangle.
+// FIXME: draw, applyFilter, perlinNoise, pixelDissolve and loadBitmap are
+// missing, and a bitmap cannot yet be shown (attachBitmap, beginBitmapFill).
 #include <cmath>
+#include <variant>
 
 #include "../../bitmap/Pixels.h"
 #include "../Args.h"
@@ -45,6 +48,57 @@ uint32_t toArgb(Interpreter& in, const Value& v) {
 PixelRect rectOf(Interpreter& in, const Value& r) {
     return {toInt(in, in.getOf(r, "x")), toInt(in, in.getOf(r, "y")), toInt(in, in.getOf(r, "width")),
             toInt(in, in.getOf(r, "height"))};
+}
+
+// A rectangle argument: any object with all four members (a plain object will do).
+std::optional<PixelRect> rectArg(Interpreter& in, const Value& r) {
+    if (!r.isObject())
+        return std::nullopt;
+    for (const char* name : {"x", "y", "width", "height"})
+        if (in.getOf(r, name).isUndefined())
+            return std::nullopt;
+    return rectOf(in, r);
+}
+
+struct PixelPoint {
+    int x = 0;
+    int y = 0;
+};
+
+// A point argument: any object with both members.
+std::optional<PixelPoint> pointArg(Interpreter& in, const Value& p) {
+    if (!p.isObject())
+        return std::nullopt;
+    Value x = in.getOf(p, "x"), y = in.getOf(p, "y");
+    if (x.isUndefined() || y.isUndefined())
+        return std::nullopt;
+    return PixelPoint{toInt(in, x), toInt(in, y)};
+}
+
+// Where a copy lands: a missing or broken point means the top left corner.
+PixelPoint destinationArg(Interpreter& in, const Value& p) {
+    return pointArg(in, p).value_or(PixelPoint{});
+}
+
+// The source bitmap, rectangle and destination every copying method begins with.
+struct CopyArgs {
+    Pixels* from = nullptr;
+    PixelRect rect;
+    PixelPoint to;
+};
+
+// The copy arguments, or the code of the first one that failed.
+std::variant<CopyArgs, double> copyArgs(Interpreter& in, const std::vector<Value>& args) {
+    Object* source = arg(args, 0).objectOrNull();
+    if (!hostOf(source))
+        return -2.0;
+    Pixels* from = pixelsOf(source);
+    if (!from)
+        return -3.0;
+    std::optional<PixelRect> rect = rectArg(in, arg(args, 1));
+    if (!rect)
+        return -4.0;
+    return CopyArgs{from, *rect, destinationArg(in, arg(args, 2))};
 }
 
 Value rectangleValue(Interpreter& in, const PixelRect& r) {
@@ -134,20 +188,28 @@ Value setPixel32(Interpreter& in, Object* self, std::vector<Value>& args) {
 
 Value fillRect(Interpreter& in, Object* self, std::vector<Value>& args) {
     Pixels* p = pixelsOf(self);
-    if (!p || args.size() < 2 || !args[0].isObject())
+    std::optional<PixelRect> rect = p && args.size() >= 2 ? rectArg(in, args[0]) : std::nullopt;
+    if (!rect)
         return kDisposed;
-    p->fillRect(rectOf(in, args[0]), toArgb(in, args[1]));
+    p->fillRect(*rect, toArgb(in, args[1]));
     return kDone;
 }
 
 Value copyPixels(Interpreter& in, Object* self, std::vector<Value>& args) {
     Pixels* p = pixelsOf(self);
-    Pixels* from = pixelsOf(arg(args, 0).objectOrNull());
-    if (!p || !from || args.size() < 3 || !args[1].isObject() || !args[2].isObject())
+    if (!p || args.size() < 3)
         return kDisposed;
-    // FIXME: the alpha bitmap (fourth and fifth arguments) is not applied.
-    p->copyPixels(*from, rectOf(in, args[1]), toInt(in, in.getOf(args[2], "x")),
-                  toInt(in, in.getOf(args[2], "y")), in.toBoolean(arg(args, 5)));
+    auto checked = copyArgs(in, args);
+    if (const double* code = std::get_if<double>(&checked))
+        return *code;
+    const CopyArgs& c = std::get<CopyArgs>(checked);
+    // The alpha bitmap counts only together with its point.
+    bitmap::AlphaSource alpha;
+    if (args.size() > 4) {
+        PixelPoint at = destinationArg(in, args[4]);
+        alpha = {pixelsOf(args[3].objectOrNull()), at.x, at.y};
+    }
+    p->copyPixels(*c.from, c.rect, c.to.x, c.to.y, in.toBoolean(arg(args, 5)), alpha);
     return kDone;
 }
 
@@ -164,12 +226,15 @@ Value dispose(Interpreter&, Object* self, std::vector<Value>&) {
 
 Value colorTransform(Interpreter& in, Object* self, std::vector<Value>& args) {
     Pixels* p = pixelsOf(self);
-    const ColorValues* ct = colorValuesOf(arg(args, 1));
-    if (!p || !ct)
+    if (!p || args.size() < 2)
         return kDisposed;
-    if (!args[0].isObject())
+    std::optional<PixelRect> rect = rectArg(in, args[0]);
+    if (!rect)
         return -2.0;
-    p->colorTransform(rectOf(in, args[0]), ct->multiplier, ct->offset);
+    const ColorValues* ct = colorValuesOf(args[1]);
+    if (!ct)
+        return -3.0;
+    p->colorTransform(*rect, ct->multiplier, ct->offset);
     return kDisposed; // what movies read back from it, done or not
 }
 
@@ -177,8 +242,7 @@ Value floodFill(Interpreter& in, Object* self, std::vector<Value>& args) {
     Pixels* p = pixelsOf(self);
     if (!p || args.size() < 3)
         return kDisposed;
-    p->floodFill(toInt(in, args[0]), toInt(in, args[1]), toArgb(in, args[2]));
-    return 1.0;
+    return p->floodFill(toInt(in, args[0]), toInt(in, args[1]), toArgb(in, args[2])) ? 1.0 : 0.0;
 }
 
 Value scroll(Interpreter& in, Object* self, std::vector<Value>& args) {
@@ -197,6 +261,148 @@ Value getColorBoundsRect(Interpreter& in, Object* self, std::vector<Value>& args
     return rectangleValue(in, p->colorBounds(toArgb(in, args[0]), toArgb(in, args[1]), findColor));
 }
 
+Value copyChannel(Interpreter& in, Object* self, std::vector<Value>& args) {
+    Pixels* p = pixelsOf(self);
+    if (!p || args.size() < 5)
+        return kDisposed;
+    auto checked = copyArgs(in, args);
+    if (const double* code = std::get_if<double>(&checked))
+        return *code;
+    const CopyArgs& c = std::get<CopyArgs>(checked);
+    p->copyChannel(*c.from, c.rect, c.to.x, c.to.y, toInt(in, args[3]), toInt(in, args[4]));
+    return kDisposed; // what movies read back from it, done or not
+}
+
+Value merge(Interpreter& in, Object* self, std::vector<Value>& args) {
+    Pixels* p = pixelsOf(self);
+    if (!p || args.size() < 6)
+        return kDisposed;
+    auto checked = copyArgs(in, args);
+    if (const double* code = std::get_if<double>(&checked))
+        return *code;
+    const CopyArgs& c = std::get<CopyArgs>(checked);
+    // A missing alpha multiplier takes the source's alpha whole.
+    int alpha = args.size() > 6 ? toInt(in, args[6]) : 256;
+    p->merge(*c.from, c.rect, c.to.x, c.to.y,
+             {toInt(in, args[3]), toInt(in, args[4]), toInt(in, args[5]), alpha});
+    return kDisposed; // what movies read back from it, done or not
+}
+
+std::optional<Pixels::Compare> compareOf(const std::string& op) {
+    static const std::pair<const char*, Pixels::Compare> kOps[] = {
+        {"<", Pixels::Compare::Less},    {"<=", Pixels::Compare::LessOrEqual},
+        {">", Pixels::Compare::Greater}, {">=", Pixels::Compare::GreaterOrEqual},
+        {"==", Pixels::Compare::Equal},  {"!=", Pixels::Compare::NotEqual},
+    };
+    for (const auto& [name, value] : kOps)
+        if (op == name)
+            return value;
+    return std::nullopt;
+}
+
+Value threshold(Interpreter& in, Object* self, std::vector<Value>& args) {
+    Pixels* p = pixelsOf(self);
+    if (!p || args.size() < 5)
+        return kDisposed;
+    auto checked = copyArgs(in, args);
+    if (const double* code = std::get_if<double>(&checked))
+        return *code;
+    const CopyArgs& c = std::get<CopyArgs>(checked);
+    std::optional<Pixels::Compare> op = compareOf(in.toString(args[3]));
+    if (!op)
+        return kDone;
+    uint32_t color = args.size() > 5 ? toArgb(in, args[5]) : 0;
+    uint32_t mask = args.size() > 6 ? toArgb(in, args[6]) : 0xffffffffu;
+    return double(p->threshold(*c.from, c.rect, c.to.x, c.to.y, *op, toArgb(in, args[4]), color, mask,
+                               in.toBoolean(arg(args, 7))));
+}
+
+// A channel's table from a script array of 256 numbers; anything else is none.
+std::vector<uint32_t> paletteOf(Interpreter& in, const Value& v) {
+    std::vector<uint32_t> table;
+    if (!v.isObject() || in.toInt32(in.getOf(v, "length")) < 256)
+        return table;
+    table.reserve(256);
+    for (int i = 0; i < 256; ++i)
+        table.push_back(toArgb(in, in.getOf(v, std::to_string(i))));
+    return table;
+}
+
+Value paletteMap(Interpreter& in, Object* self, std::vector<Value>& args) {
+    Pixels* p = pixelsOf(self);
+    if (!p || args.size() < 3)
+        return kDisposed;
+    auto checked = copyArgs(in, args);
+    if (const double* code = std::get_if<double>(&checked))
+        return *code;
+    const CopyArgs& c = std::get<CopyArgs>(checked);
+    std::array<std::vector<uint32_t>, 4> tables = {paletteOf(in, arg(args, 3)), paletteOf(in, arg(args, 4)),
+                                                   paletteOf(in, arg(args, 5)), paletteOf(in, arg(args, 6))};
+    p->paletteMap(*c.from, c.rect, c.to.x, c.to.y, tables);
+    return kDone;
+}
+
+Value noise(Interpreter& in, Object* self, std::vector<Value>& args) {
+    Pixels* p = pixelsOf(self);
+    if (!p || args.empty())
+        return kDisposed;
+    int low = args.size() > 1 ? toInt(in, args[1]) : 0;
+    int high = args.size() > 2 ? toInt(in, args[2]) : 255;
+    int channels = args.size() > 3 ? toInt(in, args[3]) : 7;
+    p->noise(toInt(in, args[0]), low, high, channels, in.toBoolean(arg(args, 4)));
+    return kDone;
+}
+
+Value hitTest(Interpreter& in, Object* self, std::vector<Value>& args) {
+    Pixels* p = pixelsOf(self);
+    if (!p || args.size() < 3)
+        return kDisposed;
+    std::optional<PixelPoint> at = pointArg(in, args[0]);
+    if (!at)
+        return -2.0;
+    int alpha = toInt(in, args[1]);
+    const Value& other = args[2];
+    if (hostOf(other.objectOrNull())) {
+        const Pixels* otherPixels = pixelsOf(other.objectOrNull());
+        if (!otherPixels)
+            return -3.0;
+        PixelPoint otherAt;
+        if (args.size() > 3) {
+            std::optional<PixelPoint> given = pointArg(in, args[3]);
+            if (!given)
+                return -4.0;
+            otherAt = *given;
+        }
+        int otherAlpha = args.size() > 4 ? toInt(in, args[4]) : 1;
+        return p->overlaps(at->x, at->y, alpha, *otherPixels, otherAt.x, otherAt.y, otherAlpha);
+    }
+    if (other.isObject() && !in.getOf(other, "width").isUndefined()) {
+        std::optional<PixelRect> rect = rectArg(in, other);
+        if (!rect)
+            return -3.0;
+        return p->anyAlphaIn({rect->x - at->x, rect->y - at->y, rect->width, rect->height}, alpha);
+    }
+    std::optional<PixelPoint> point = pointArg(in, other);
+    if (!point)
+        return -3.0;
+    return p->alphaAt(point->x - at->x, point->y - at->y) >= alpha;
+}
+
+Value compare(Interpreter& in, Object* self, std::vector<Value>& args) {
+    Pixels* p = pixelsOf(self);
+    if (!p)
+        return kDisposed;
+    Pixels* other = pixelsOf(arg(args, 0).objectOrNull());
+    if (!other)
+        return -2.0;
+    if (p->width() != other->width())
+        return -3.0;
+    if (p->height() != other->height())
+        return -4.0;
+    std::optional<Pixels> difference = p->difference(*other);
+    return difference ? Value(makeBitmapObject(in, std::move(*difference))) : kDone;
+}
+
 constexpr NativeProperty kProperties[] = {
     {"width", getWidth},
     {"height", getHeight},
@@ -205,10 +411,25 @@ constexpr NativeProperty kProperties[] = {
 };
 
 constexpr NativeMethod kMethods[] = {
-    {"getPixel", getPixel},     {"getPixel32", getPixel32}, {"setPixel", setPixel},
-    {"setPixel32", setPixel32}, {"fillRect", fillRect},     {"copyPixels", copyPixels},
-    {"clone", clone},           {"dispose", dispose},       {"colorTransform", colorTransform},
-    {"floodFill", floodFill},   {"scroll", scroll},         {"getColorBoundsRect", getColorBoundsRect},
+    {"getPixel", getPixel},
+    {"getPixel32", getPixel32},
+    {"setPixel", setPixel},
+    {"setPixel32", setPixel32},
+    {"fillRect", fillRect},
+    {"copyPixels", copyPixels},
+    {"clone", clone},
+    {"dispose", dispose},
+    {"colorTransform", colorTransform},
+    {"floodFill", floodFill},
+    {"scroll", scroll},
+    {"getColorBoundsRect", getColorBoundsRect},
+    {"copyChannel", copyChannel},
+    {"merge", merge},
+    {"threshold", threshold},
+    {"paletteMap", paletteMap},
+    {"noise", noise},
+    {"hitTest", hitTest},
+    {"compare", compare},
 };
 
 } // namespace
@@ -229,6 +450,11 @@ void installBitmapDataClass(Interpreter& in) {
         Object::Slot& slot = built.prototype->define(p.name, Value(), 0);
         slot.getter = in.makeNative(p.get);
     }
+    // The channel flags copyChannel takes, as plain members of the class.
+    const std::pair<const char*, double> kChannels[] = {
+        {"RED_CHANNEL", 1}, {"GREEN_CHANNEL", 2}, {"BLUE_CHANNEL", 4}, {"ALPHA_CHANNEL", 8}};
+    for (const auto& [name, value] : kChannels)
+        built.constructor->define(name, value, 0);
 }
 
 } // namespace swf::avm1
