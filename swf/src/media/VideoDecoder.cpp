@@ -105,12 +105,14 @@ void fromYuv(const AVFrame& f, VideoImage& image) {
         const uint8_t* as = alpha ? f.data[3] + ptrdiff_t(y) * f.linesize[3] : nullptr;
         uint32_t* out = image.pixels.data() + size_t(y) * size_t(f.width);
         for (int x = 0; x < f.width; ++x) {
-            int c = 298 * (ys[x] - 16);
+            // 16.16 fixed point: the coefficients to five places, rounded
+            // once at the end (coarser steps are off by one in many greys).
+            int c = 76309 * (ys[x] - 16) + 32768;
             int d = us[x / 2] - 128;
             int e = vs[x / 2] - 128;
-            uint8_t r = clampByte((c + 409 * e + 128) >> 8);
-            uint8_t g = clampByte((c - 100 * d - 208 * e + 128) >> 8);
-            uint8_t b = clampByte((c + 516 * d + 128) >> 8);
+            uint8_t r = clampByte((c + 104597 * e) >> 16);
+            uint8_t g = clampByte((c - 25675 * d - 53279 * e) >> 16);
+            uint8_t b = clampByte((c + 132201 * d) >> 16);
             out[x] = premultiplied(as ? as[x] : 255, r, g, b);
         }
     }
