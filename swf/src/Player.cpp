@@ -77,6 +77,27 @@ struct Player::State {
 
 namespace {
 const DisplayList kEmptyList;
+
+// The serials of the clips holding the object with this serial, nearest
+// first and the root (0) last; empty when it is the root or not on stage.
+bool collectParents(const DisplayList& list, uint64_t serial, std::vector<uint64_t>& parents) {
+    for (const auto& [depth, object] : list.objects()) {
+        if (object.serial == serial)
+            return true;
+        if (object.children && collectParents(*object.children, serial, parents)) {
+            parents.push_back(object.serial);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<uint64_t> parentsOf(const DisplayList& root, uint64_t serial) {
+    std::vector<uint64_t> parents;
+    if (serial != 0 && collectParents(root, serial, parents))
+        parents.push_back(0);
+    return parents;
+}
 const Dictionary kEmptyDictionary;
 const std::vector<FrameLabel> kNoLabels;
 } // namespace
@@ -111,6 +132,7 @@ Result<void> Player::load(std::span<const uint8_t> fileBytes, size_t maxUncompre
                                                        l.movie->version());
     l.scripts->setInput(l.input.get());
     l.audio.setRate(m_state->audioRate);
+    l.audio.setAncestry([list = &l.list](uint64_t serial) { return parentsOf(*list, serial); });
     l.runner.setSoundSink(&l.audio);
     l.scripts->sounds().setAudio(&l.audio);
     m_state->loaded = std::move(loaded);

@@ -114,6 +114,7 @@ const char* const kPassing[] = {
     "avm1/sound",
     "avm1/sound_gettransform_props",
     "avm1/sound_setters",
+    "avm1/sound_start_stop",
     "avm1/swf4_bool",
     "avm1/textfield_asbroadcaster",
     "avm1/textfield_border_color",

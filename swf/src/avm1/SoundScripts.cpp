@@ -26,10 +26,8 @@ loading::Loader& SoundScripts::loader() {
     return *m_loader;
 }
 
-// FIXME: a clip's levels apply to the sounds it starts itself, not to those of
-// the clips inside it.
 std::optional<uint64_t> SoundScripts::groupOf(const SoundData& data) {
-    if (!data.target)
+    if (data.global())
         return media::Mixer::kGlobalGroup;
     // The target is the path the clip had when the object was made: the
     // clip found there now, none while nothing answers there (renamed).
@@ -140,6 +138,7 @@ uint64_t SoundScripts::play(Object* sound, SoundData& data, double offsetSeconds
     auto group = groupOf(data);
     if (!samples || samples->empty() || !group)
         return 0;
+    m_audio->noteGroup(*group);
     media::Mixer::Start start;
     start.soundId = data.soundId;
     start.group = *group;

@@ -24,8 +24,8 @@ class Interpreter;
 // What a Sound object keeps: the clip whose sounds it controls, the sound it
 // plays (an exported definition or a loaded file) and its last voice.
 struct SoundData : HostData {
-    Object* target = nullptr; // null: every sound of the movie
-    std::string targetPath;   // the target's path when the object was made
+    Object* target = nullptr; // the clip given, or found at the path given
+    std::string targetPath; // the path the clip is found by; empty (and no target): every sound of the movie
     uint16_t soundId = 0;
     media::SampleBuffer loaded; // a loaded file's samples
     double durationMs = -1;     // -1: nothing attached or loaded yet
@@ -35,6 +35,7 @@ struct SoundData : HostData {
     double bytesLoaded = -1; // -1: no file asked for
     double bytesTotal = -1;
 
+    bool global() const { return !target && targetPath.empty(); }
     void visitReferences(const std::function<void(Object*)>& visit) const override { visit(target); }
 };
 

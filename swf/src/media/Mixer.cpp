@@ -81,8 +81,27 @@ uint64_t Mixer::voicePosition(uint64_t voice) const {
     return 0;
 }
 
-void Mixer::stopSound(uint16_t soundId) {
-    std::erase_if(m_voices, [&](const Voice& v) { return v.soundId == soundId; });
+void Mixer::stopSound(uint16_t soundId, uint64_t within) {
+    std::erase_if(m_voices, [&](const Voice& v) {
+        return v.soundId == soundId && (within == kGlobalGroup || this->within(v.group, within));
+    });
+}
+
+void Mixer::setParent(uint64_t group, uint64_t parent) {
+    if (group != parent && group != kGlobalGroup)
+        m_parents[group] = parent;
+}
+
+bool Mixer::within(uint64_t group, uint64_t outer) const {
+    for (int depth = 0; depth <= kMaxNesting; ++depth) {
+        if (group == outer)
+            return true;
+        auto it = m_parents.find(group);
+        if (it == m_parents.end())
+            return false;
+        group = it->second;
+    }
+    return false;
 }
 
 void Mixer::stopVoice(uint64_t voice) {
@@ -90,8 +109,8 @@ void Mixer::stopVoice(uint64_t voice) {
 }
 
 void Mixer::stopGroup(uint64_t group) {
-    std::erase_if(m_voices, [&](const Voice& v) { return v.group == group; });
-    std::erase_if(m_streams, [&](const auto& s) { return s.second.group == group; });
+    std::erase_if(m_voices, [&](const Voice& v) { return within(v.group, group); });
+    std::erase_if(m_streams, [&](const auto& s) { return within(s.second.group, group); });
 }
 
 void Mixer::stopAll() {
@@ -142,11 +161,25 @@ Mixer::Gains Mixer::gainsFor(uint64_t group) const {
     Gains g = toGains(transform(kGlobalGroup));
     if (group == kGlobalGroup)
         return g;
-    Gains own = toGains(transform(group));
-    // out = G * (O * in): left = g.ll*oL + g.rl*oR, with oL = own.ll*L + own.rl*R.
+    // The group and the groups it lies in, innermost first; only those a
+    // script set change anything.
+    std::vector<const SoundTransform*> chain;
+    for (int depth = 0; depth <= kMaxNesting; ++depth) {
+        if (auto t = m_transforms.find(group); t != m_transforms.end())
+            chain.push_back(&t->second);
+        auto parent = m_parents.find(group);
+        if (parent == m_parents.end())
+            break;
+        group = parent->second;
+    }
+    // out = G * (P * (O * in)): left = g.ll*oL + g.rl*oR, with oL = own.ll*L + own.rl*R.
     auto held = [](float x) { return std::clamp(x, float(-kMaxGain), float(kMaxGain)); };
-    return Gains{held(g.ll * own.ll + g.rl * own.lr), held(g.lr * own.ll + g.rr * own.lr),
-                 held(g.rr * own.rr + g.lr * own.rl), held(g.ll * own.rl + g.rl * own.rr)};
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        Gains own = toGains(**it);
+        g = Gains{held(g.ll * own.ll + g.rl * own.lr), held(g.lr * own.ll + g.rr * own.lr),
+                  held(g.rr * own.rr + g.lr * own.rl), held(g.ll * own.rl + g.rl * own.rr)};
+    }
+    return g;
 }
 
 void Mixer::envelopeAt(const Voice& v, float& left, float& right) const {

@@ -98,11 +98,21 @@ void MovieAudio::play(uint64_t clip, uint16_t id, const SoundInfo& info) {
     auto samples = sound(id);
     if (!samples || samples->empty())
         return;
+    noteGroup(clip);
     Mixer::Start start;
     start.soundId = id;
     start.group = clip;
     start.info = info;
     m_mixer->play(std::move(samples), start);
+}
+
+void MovieAudio::noteGroup(uint64_t group) {
+    if (!m_mixer || !m_ancestry || group == Mixer::kGlobalGroup)
+        return;
+    for (uint64_t parent : m_ancestry(group)) {
+        m_mixer->setParent(group, parent);
+        group = parent;
+    }
 }
 
 void MovieAudio::startSound(uint64_t clip, const Tag& tag) {
@@ -166,6 +176,7 @@ void MovieAudio::streamBlock(uint64_t clip, int frame, const Tag& tag) {
         // A jump (a goto, a loop back, the first block): the stream starts
         // afresh at this block, minus the samples the block says precede its frame.
         m_mixer->streamStop(clip);
+        noteGroup(clip);
         s.decoder = std::make_unique<AudioDecoder>(s.head.stream, rate);
         skip = framesAt(std::max(block->seekSamples, 0), s.head.stream.codecRate(), rate) * 2;
     }

@@ -67,6 +67,13 @@ class MovieAudio : public detail::SoundSink {
     // or -1 when the id is not a sound.
     double durationMs(uint16_t id) const;
 
+    // Where a clip sits: its parents' serials, nearest first (the root, 0,
+    // last). The mixer learns a group's parents as its sounds start, so a
+    // clip's levels and stops reach the sounds of the clips inside it.
+    using Ancestry = std::function<std::vector<uint64_t>(uint64_t)>;
+    void setAncestry(Ancestry ancestry) { m_ancestry = std::move(ancestry); }
+    void noteGroup(uint64_t group);
+
     // A group's transform as scripts set it; kept while sound is off, so that
     // scripts read back what they set and the mix hears it once sound is on.
     void setTransform(uint64_t group, const SoundTransform& transform);
@@ -88,6 +95,7 @@ class MovieAudio : public detail::SoundSink {
     std::vector<int16_t> m_scratch;
     std::map<uint64_t, SoundTransform> m_transforms;
     bool m_silenced = false;
+    Ancestry m_ancestry;
 };
 
 } // namespace swf::media

@@ -127,3 +127,99 @@ TEST(Mixer, StreamsQueueAndStop) {
 
 } // namespace
 } // namespace swf::media
+
+namespace swf::media {
+namespace {
+
+// Groups nested as clips are: 1 holds 2, 2 holds 3; 4 stands apart.
+Mixer nestedMixer() {
+    Mixer mixer;
+    mixer.setParent(3, 2);
+    mixer.setParent(2, 1);
+    return mixer;
+}
+
+TEST(Mixer, OuterGroupsLevelsReachTheSoundsOfGroupsInside) {
+    struct Case {
+        const char* name;
+        uint64_t voiceGroup;
+        std::pair<int, int> expected;
+    };
+    const Case cases[] = {
+        {"all three volumes multiply", 3, {10000 / 2 / 2 / 2, 2000 / 2 / 2 / 2}},
+        {"the middle one and the outer one", 2, {10000 / 4, 2000 / 4}},
+        {"a group apart keeps its level", 4, {10000, 2000}},
+    };
+    SoundTransform half;
+    half.volume = 50;
+    for (const Case& c : cases) {
+        Mixer mixer = nestedMixer();
+        for (uint64_t g : {1, 2, 3})
+            mixer.setTransform(g, half);
+        mixer.play(sides(4), {.soundId = 1, .group = c.voiceGroup});
+        auto [l, r] = firstFrame(mixer);
+        EXPECT_NEAR(l, c.expected.first, 2) << c.name;
+        EXPECT_NEAR(r, c.expected.second, 2) << c.name;
+    }
+    // A pan on the outer group and a swap inside: the inner matrix applies first.
+    Mixer mixer = nestedMixer();
+    mixer.setTransform(3, SoundTransform{100, 0, 100, 0, 100}); // swap the sides
+    SoundTransform left;
+    left.setPan(-100);
+    mixer.setTransform(1, left);
+    mixer.play(sides(4), {.soundId = 1, .group = 3});
+    auto [l, r] = firstFrame(mixer);
+    EXPECT_NEAR(l, 2000, 2); // the swapped right side, kept on the left
+    EXPECT_NEAR(r, 0, 2);
+}
+
+TEST(Mixer, StoppingAGroupStopsTheGroupsInsideIt) {
+    struct Case {
+        const char* name;
+        uint64_t stopGroup; // 0: none
+        uint16_t stopSound; // with stopSoundWithin
+        uint64_t stopSoundWithin;
+        std::vector<uint64_t> stillPlaying; // groups of voices left
+    };
+    const Case cases[] = {
+        {"the outer group", 1, 0, 0, {4}},
+        {"the middle group", 2, 0, 0, {1, 4}},
+        {"the innermost group", 3, 0, 0, {1, 2, 4}},
+        {"one sound within the middle group", 0, 7, 2, {1, 2, 4}},
+        {"one sound everywhere", 0, 7, Mixer::kGlobalGroup, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        Mixer mixer = nestedMixer();
+        std::map<uint64_t, uint64_t> voices; // group -> voice
+        // Groups 3 and 4 play sound 7, the others sound 8.
+        for (uint64_t g : {1, 2, 3, 4})
+            voices[g] = mixer.play(sides(100), {.soundId = uint16_t(g >= 3 ? 7 : 8), .group = g});
+        if (c.stopGroup)
+            mixer.stopGroup(c.stopGroup);
+        else
+            mixer.stopSound(c.stopSound, c.stopSoundWithin);
+        std::vector<uint64_t> playing;
+        for (auto [g, voice] : voices)
+            if (mixer.voiceActive(voice))
+                playing.push_back(g);
+        EXPECT_EQ(playing, c.stillPlaying) << c.name;
+    }
+}
+
+TEST(Mixer, ACycleOfParentsEnds) {
+    Mixer mixer;
+    mixer.setParent(1, 2);
+    mixer.setParent(2, 1);
+    mixer.setParent(5, 5); // ignored
+    SoundTransform half;
+    half.volume = 50;
+    mixer.setTransform(2, half);
+    mixer.play(sides(4), {.soundId = 1, .group = 1});
+    auto [l, r] = firstFrame(mixer);
+    EXPECT_LT(l, 10000); // some product of halves; it ends
+    mixer.stopGroup(3);
+    EXPECT_EQ(mixer.voiceCount(), 1u);
+}
+
+} // namespace
+} // namespace swf::media

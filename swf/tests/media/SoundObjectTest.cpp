@@ -283,6 +283,56 @@ TEST(SoundObject, StopSilencesAndCompletionIsToldOnce) {
     EXPECT_LT(r.mix.peak(sEnds + 500, r.mix.frames()), 100) << "s ended";
 }
 
+TEST(SoundObject, AClipsLevelsAndStopsReachTheClipsInsideIt) {
+    struct Case {
+        const char* name;
+        std::function<void(Script&)> first; // before the inner clip's tone starts
+        std::function<void(Script&)> third; // in frame 3
+        double seconds;                     // how long the tone sounds
+        int peak;
+    };
+    const Case cases[] = {
+        {"untouched", [](Script&) {}, [](Script&) {}, 0.5, 16384},
+        {"the outer clip at half volume", [](Script& s) { s.call("so", "setVolume", {50.0}); },
+         [](Script&) {}, 0.5, 8192},
+        {"the outer clip stops the tone by name", [](Script&) {},
+         [](Script& s) { s.call("so", "stop", {std::string("tone")}); }, 2 / kFps, 16384},
+        {"the outer clip stops all its sounds", [](Script&) {}, [](Script& s) { s.call("so", "stop"); },
+         2 / kFps, 16384},
+        {"a clip beside it stops only its own", [](Script&) {},
+         [](Script& s) { s.call("sa", "stop", {std::string("tone")}); }, 0.5, 16384},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Script s;
+        s.createClip("outer", 1).createClip("apart", 2);
+        s.a.str("inner").i32(1).str("inner").i32(2).str("outer").op(ActionCode::GetVariable);
+        s.a.str("createEmptyMovieClip").op(ActionCode::CallMethod).op(ActionCode::SetVariable);
+        s.newSound("si", "inner").call("si", "attachSound", {std::string("tone")});
+        s.newSound("so", "outer").newSound("sa", "apart");
+        c.first(s);
+        s.call("si", "start");
+        std::vector<Script> frames(3);
+        frames[0] = s;
+        c.third(frames[2]);
+        Played r = run(soundMovie(frames, 30), 30);
+        auto end = static_cast<size_t>(c.seconds * kRate);
+        EXPECT_NEAR(r.mix.peak(0, end - 500), c.peak, 900);
+        EXPECT_LT(r.mix.peak(end + 500, r.mix.frames()), 100) << "silent after";
+    }
+}
+
+TEST(SoundObject, APathFindsTheClipMadeOrNamedLater) {
+    Script s;
+    s.a.str("s").str("later").i32(1).str("Sound").op(ActionCode::NewObject).op(ActionCode::SetVariable);
+    s.traceCall("s", "getVolume");
+    s.createClip("later", 1);
+    s.traceCall("s", "getVolume");
+    s.a.str("later").op(ActionCode::GetVariable).str("_name").str("gone").op(ActionCode::SetMember);
+    s.traceCall("s", "getVolume");
+    EXPECT_EQ(traceOnly(soundMovie({s}, 1)), (std::vector<std::string>{"undefined", "100", "undefined"}));
+}
+
 // An MP3 file of the tone with an ID3 tag naming it.
 std::vector<uint8_t> mp3File(const std::vector<int16_t>& tone) {
     auto encoded = encodeTone(ToneCodec::Mp3, tone, 22050);

@@ -53,7 +53,8 @@ class Mixer {
     bool voiceActive(uint64_t voice) const;
     // Frames played in the voice's current loop, 0 when it is not playing.
     uint64_t voicePosition(uint64_t voice) const;
-    void stopSound(uint16_t soundId);
+    // Stops a sound's voices: everywhere, or within one group (and the groups inside it).
+    void stopSound(uint16_t soundId, uint64_t within = kGlobalGroup);
     void stopVoice(uint64_t voice);
     void stopGroup(uint64_t group);
     void stopAll(); // voices and streams
@@ -64,6 +65,13 @@ class Mixer {
     void streamStop(uint64_t key);
     size_t streamQueuedFrames(uint64_t key) const;
     bool hasStream(uint64_t key) const { return m_streams.count(key) != 0; }
+
+    // A group inside another (a clip inside its parent): the outer group's
+    // transform applies to the inner group's sounds too, and stopping the
+    // outer group stops them.
+    void setParent(uint64_t group, uint64_t parent);
+    // Nesting deeper than this is not followed (it also ends a cycle).
+    static constexpr int kMaxNesting = 64;
 
     void setTransform(uint64_t group, const SoundTransform& transform);
     SoundTransform transform(uint64_t group) const;
@@ -98,6 +106,8 @@ class Mixer {
         float ll, lr, rr, rl;
     };
     Gains gainsFor(uint64_t group) const;
+    // True when group is outer or lies inside it.
+    bool within(uint64_t group, uint64_t outer) const;
     void envelopeAt(const Voice& v, float& left, float& right) const;
 
     int m_rate;
@@ -105,6 +115,7 @@ class Mixer {
     std::vector<Voice> m_voices;
     std::map<uint64_t, Stream> m_streams;
     std::map<uint64_t, SoundTransform> m_transforms;
+    std::map<uint64_t, uint64_t> m_parents;
     std::vector<uint64_t> m_finished;
     std::vector<int32_t> m_accumulator;
 };

@@ -63,10 +63,13 @@ Value soundCtor(Interpreter& in, Object* self, std::vector<Value>& args) {
     if (Object* o = target.objectOrNull(); o && o->isClip()) {
         data->target = o;
     } else if (!target.isNullish()) {
-        // Anything else names a clip by its path.
+        // Anything else names a clip by its path. A path string that finds
+        // no clip yet is kept: the clip may be made, or renamed, later.
         std::string path = in.toString(target);
         if (!in.unwinding())
             data->target = in.resolveTargetPath(in.rootClip(), path);
+        if (!data->target && target.isString())
+            data->targetPath = path;
     }
     if (data->target)
         data->targetPath = in.clips().targetPath(data->target);
@@ -110,10 +113,10 @@ Value stop(Interpreter& in, Object* self, std::vector<Value>& args) {
         return Value();
     in.sounds().positionOf(*data); // keeps where it stopped
     if (!args.empty()) {
-        // FIXME: stops the named sound in every clip, not only in the object's.
+        // The named sound where the object's clip (or a clip inside it) plays it.
         if (uint16_t id = audio->exportedSound(in.toString(args[0])))
-            mixer->stopSound(id);
-    } else if (!data->target) {
+            mixer->stopSound(id, *group);
+    } else if (data->global()) {
         mixer->stopAll();
     } else {
         mixer->stopGroup(*group);
