@@ -26,6 +26,7 @@ struct Player::State {
         std::shared_ptr<const Movie> movie;
         detail::Timeline root;
         DisplayList list;
+        DisplayList levels; // movies loaded above level 0, the level as the depth
         Dictionary dictionary;
         Rgba background{255, 255, 255, 255};
         detail::TimelineRunner runner{dictionary, background};
@@ -121,7 +122,8 @@ Result<void> Player::load(std::span<const uint8_t> fileBytes, size_t maxUncompre
     auto& l = *loaded;
     l.scripts = std::make_unique<avm1::Interpreter>(
         avm1::Stage{l.runner, l.dictionary, l.root, l.list, l.frame, m_state->playing, l.movie->version(),
-                    l.movie->frameRate(), l.movie->frameSize(), moviePath, &l.geometry});
+                    l.movie->frameRate(), l.movie->frameSize(), moviePath, &l.geometry, &l.levels});
+    l.runner.setMainFileBytes(fileBytes.size());
     l.scripts->setTraceHandler(m_state->traceHandler);
     l.scripts->setWarningHandler(m_state->warningHandler);
     l.scripts->setRandomSeed(m_state->randomSeed);
@@ -239,6 +241,7 @@ void Player::tick(double clockMs) {
     // Sprites already on the stage step first, so that a sprite the root
     // places on this tick shows its own first frame.
     loaded->runner.advanceSprites(loaded->list, 0);
+    loaded->runner.advanceSprites(loaded->levels, -1);
     if (m_state->playing) {
         if (loaded->frame < loaded->root.totalFrames)
             loaded->runner.gotoFrame(m_state->rootInstance(), loaded->frame + 1);
@@ -316,8 +319,14 @@ Rgba Player::backgroundColor() const {
 const DisplayList& Player::displayList() const {
     return m_state->loaded ? m_state->loaded->list : kEmptyList;
 }
+const DisplayList& Player::levelList() const {
+    return m_state->loaded ? m_state->loaded->levels : kEmptyList;
+}
 const Dictionary& Player::dictionary() const {
     return m_state->loaded ? m_state->loaded->dictionary : kEmptyDictionary;
+}
+const Dictionary& Player::dictionary(uint16_t movie) const {
+    return m_state->loaded ? m_state->loaded->runner.dictionary(movie) : kEmptyDictionary;
 }
 geometry::GeometryCache& Player::geometry() const {
     return m_state->loaded ? m_state->loaded->geometry : m_state->noGeometry;

@@ -1,5 +1,6 @@
 #include "TimelineRunner.h"
 
+#include <swf/Movie.h>
 #include <swf/PlaceObject.h>
 #include <swf/Reader.h>
 #include <swf/TagStream.h>
@@ -8,8 +9,110 @@
 
 namespace swf::detail {
 
-TimelineRunner::TimelineRunner(Dictionary& dictionary, Rgba& background)
-    : m_dictionary(dictionary), m_background(background) {}
+TimelineRunner::TimelineRunner(Dictionary& dictionary, Rgba& background) {
+    auto main = std::make_unique<Library>();
+    main->dictionary = &dictionary;
+    main->background = &background;
+    m_libraries.push_back(std::move(main));
+}
+
+TimelineRunner::Library& TimelineRunner::library(uint16_t movie) const {
+    return *m_libraries[movie < m_libraries.size() ? movie : 0];
+}
+
+uint16_t TimelineRunner::addLibrary(std::unique_ptr<Library> library) {
+    if (m_libraries.size() > kMaxMovies)
+        return 0;
+    library->dictionary = library->ownDictionary.get();
+    library->rootDef.body = {};
+    m_libraries.push_back(std::move(library));
+    return static_cast<uint16_t>(m_libraries.size() - 1);
+}
+
+uint16_t TimelineRunner::addMovie(std::shared_ptr<const Movie> movie, std::string url, size_t fileBytes) {
+    auto library = std::make_unique<Library>();
+    library->ownDictionary = std::make_unique<Dictionary>();
+    library->root = std::make_unique<Timeline>(Timeline::build(movie->tags(), movie->frameCount()));
+    library->version = movie->version();
+    library->movie = std::move(movie);
+    library->url = std::move(url);
+    library->fileBytes = fileBytes;
+    return addLibrary(std::move(library));
+}
+
+uint16_t TimelineRunner::addImage(std::vector<uint8_t> bytes, std::string url, int version) {
+    // The image becomes character 1 of a one-frame movie that places it at
+    // depth 1: DefineBitsJPEG2 takes JPEG, PNG and GIF data alike.
+    constexpr uint16_t kId = 1;
+    auto library = std::make_unique<Library>();
+    library->ownDictionary = std::make_unique<Dictionary>();
+    library->fileBytes = bytes.size();
+    std::vector<uint8_t>& own = library->ownBytes;
+    own = {kId & 0xFF, kId >> 8};
+    own.insert(own.end(), bytes.begin(), bytes.end());
+    const uint8_t place[] = {0x02, 1, 0, kId & 0xFF, kId >> 8}; // PlaceObject2: character, depth 1
+    own.insert(own.end(), std::begin(place), std::end(place));
+    std::span<const uint8_t> all(own);
+    std::vector<Tag> tags{Tag{TagCode::DefineBitsJpeg2, all.first(bytes.size() + 2), 0},
+                          Tag{TagCode::PlaceObject2, all.last(std::size(place)), 0}};
+    library->root = std::make_unique<Timeline>(Timeline::build(tags, 1));
+    library->url = std::move(url);
+    library->version = version;
+    return addLibrary(std::move(library));
+}
+
+const Dictionary& TimelineRunner::dictionary(uint16_t movie) const {
+    return *library(movie).dictionary;
+}
+int TimelineRunner::movieVersion(uint16_t movie) const {
+    return library(movie).version;
+}
+const std::string& TimelineRunner::movieUrl(uint16_t movie) const {
+    return library(movie).url;
+}
+size_t TimelineRunner::movieBytes(uint16_t movie) const {
+    return library(movie).fileBytes;
+}
+
+bool TimelineRunner::isMovieRoot(const DisplayObject& object) const {
+    return object.movie != 0 && object.character == &library(object.movie).rootDef;
+}
+
+const Timeline* TimelineRunner::timelineOf(const DisplayObject& object) const {
+    if (object.character == &m_emptyClip)
+        return nullptr;
+    if (isMovieRoot(object))
+        return library(object.movie).root.get();
+    return spriteTimeline(object.characterId, object.movie);
+}
+
+void TimelineRunner::loadInto(DisplayObject& object, uint16_t movie, int nesting) {
+    if (object.children)
+        m_objectCount -= countBelow(object);
+    object.movie = movie;
+    object.characterId = 0;
+    object.character = &library(movie).rootDef;
+    object.serial = ++m_nextSerial;
+    startSprite(object, nesting);
+    if (object.spriteFrame == 0)
+        object.spriteFrame = 1;
+    // The clip's own event handlers (placed with it) stay: a container's
+    // load and enterFrame events go on with the movie loaded into it.
+    if (m_sink)
+        m_sink->clipPlaced(object.serial, object.clipActions);
+}
+
+void TimelineRunner::emptyClip(DisplayObject& object) {
+    if (object.children)
+        m_objectCount -= countBelow(object);
+    object.movie = 0;
+    object.characterId = 0;
+    object.character = &m_emptyClip;
+    object.serial = ++m_nextSerial;
+    object.clipActions = {};
+    startSprite(object, 0);
+    object.spriteFrame = 1;
+}
 
 size_t TimelineRunner::countBelow(const DisplayObject& object) {
     if (!object.children)
@@ -20,9 +123,10 @@ size_t TimelineRunner::countBelow(const DisplayObject& object) {
     return count;
 }
 
-const Timeline* TimelineRunner::spriteTimeline(uint16_t id) const {
-    auto it = m_sprites.find(id);
-    return it == m_sprites.end() ? nullptr : it->second.get();
+const Timeline* TimelineRunner::spriteTimeline(uint16_t id, uint16_t movie) const {
+    const auto& sprites = library(movie).sprites;
+    auto it = sprites.find(id);
+    return it == sprites.end() ? nullptr : it->second.get();
 }
 
 void TimelineRunner::gotoFrame(const Instance& instance, int target) {
@@ -128,34 +232,35 @@ void TimelineRunner::runFrame(const Instance& instance, int frame, bool actions)
             // Once per sprite, on whichever frame first carries them.
             Reader r(tag.body);
             uint16_t spriteId = r.u16();
-            if (r.failed() || !m_sink ||
-                std::find(m_initRun.begin(), m_initRun.end(), spriteId) != m_initRun.end())
+            auto& initRun = library(instance.movie).initRun;
+            if (r.failed() || !m_sink || std::find(initRun.begin(), initRun.end(), spriteId) != initRun.end())
                 break;
-            m_initRun.push_back(spriteId);
+            initRun.push_back(spriteId);
             m_sink->initActions(spriteId, tag.body.subspan(2));
             break;
         }
         default:
             // Definitions and the background belong to the root alone; inside a
             // sprite they are invalid and ignored.
-            if (instance.nesting == 0)
-                runRootTag(tag);
+            if (instance.nesting == 0 || &instance.timeline == library(instance.movie).root.get())
+                runRootTag(library(instance.movie), tag);
             break;
         }
     }
 }
 
-void TimelineRunner::runRootTag(const Tag& tag) {
+void TimelineRunner::runRootTag(Library& lib, const Tag& tag) {
+    Dictionary& dictionary = *lib.dictionary;
     if (tag.code == TagCode::SetBackgroundColor) {
         Reader r(tag.body);
         Rgba color = r.rgb();
-        if (!r.failed())
-            m_background = color;
+        if (!r.failed() && lib.background)
+            *lib.background = color;
         return;
     }
     if (tag.code == TagCode::JpegTables) {
-        if (m_dictionary.jpegTables().empty())
-            m_dictionary.setJpegTables(tag.body);
+        if (dictionary.jpegTables().empty())
+            dictionary.setJpegTables(tag.body);
         return;
     }
     if (tag.code == TagCode::ExportAssets) {
@@ -165,7 +270,7 @@ void TimelineRunner::runRootTag(const Tag& tag) {
             uint16_t id = r.u16();
             std::string name = r.cString();
             if (!r.failed())
-                m_exports.emplace(std::move(name), id);
+                lib.exports.emplace(std::move(name), id);
         }
         return;
     }
@@ -178,16 +283,16 @@ void TimelineRunner::runRootTag(const Tag& tag) {
         return;
     CharacterDef def{id, tag.code, tag.body};
     if (!defines) {
-        m_dictionary.attach(def);
+        dictionary.attach(def);
         return;
     }
-    if (!m_dictionary.define(def))
+    if (!dictionary.define(def))
         return; // the id is taken: the first definition stays
     if (tag.code == TagCode::DefineSprite) {
         uint16_t frameCount = r.u16();
         auto body = tag.body.subspan(std::min<size_t>(4, tag.body.size()));
         auto stream = TagStream::parse(body, tag.offset);
-        m_sprites.emplace(id, std::make_unique<const Timeline>(Timeline::build(stream.tags, frameCount)));
+        lib.sprites.emplace(id, std::make_unique<const Timeline>(Timeline::build(stream.tags, frameCount)));
     }
 }
 
@@ -195,13 +300,13 @@ void TimelineRunner::startSprite(DisplayObject& object, int nesting) {
     object.children = std::make_unique<DisplayList>();
     object.spriteFrame = 0;
     object.spritePlaying = true;
-    const Timeline* timeline =
-        object.character == &m_emptyClip ? nullptr : spriteTimeline(object.characterId);
+    const Timeline* timeline = timelineOf(object);
     // Past the nesting cap the sprite stays empty: a sprite that places itself
     // must end somewhere.
     if (!timeline || nesting >= kMaxNesting)
         return;
-    gotoFrame(Instance{*timeline, *object.children, object.spriteFrame, nesting + 1, nullptr, object.serial},
+    gotoFrame(Instance{*timeline, *object.children, object.spriteFrame, nesting + 1, nullptr, object.serial,
+                       object.movie},
               1);
 }
 
@@ -209,7 +314,7 @@ void TimelineRunner::place(const Instance& instance, const PlaceObjectRecord& re
     DisplayObject* existing = instance.list.at(record.depth);
     const CharacterDef* character = nullptr;
     if (record.characterId) {
-        character = m_dictionary.find(*record.characterId);
+        character = library(instance.movie).dictionary->find(*record.characterId);
         if (!character)
             return; // placed before (or without) its definition
     }
@@ -223,6 +328,7 @@ void TimelineRunner::place(const Instance& instance, const PlaceObjectRecord& re
                 return;
             existing = &instance.list.objects()[record.depth];
             existing->depth = record.depth;
+            existing->movie = instance.movie;
             existing->placedFrame = frame;
             existing->serial = ++m_nextSerial;
             ++m_objectCount;
@@ -247,6 +353,7 @@ void TimelineRunner::place(const Instance& instance, const PlaceObjectRecord& re
             return; // a new placement needs a character and a free depth
         DisplayObject& object = instance.list.objects()[record.depth];
         object.depth = record.depth;
+        object.movie = instance.movie;
         object.characterId = character->id;
         object.character = character;
         object.placedFrame = frame;
@@ -302,31 +409,32 @@ void TimelineRunner::advanceSprites(DisplayList& list, int nesting) {
         if (!object.children || object.spriteFrame == 0)
             continue;
         advanceSprites(*object.children, nesting + 1);
-        const Timeline* timeline =
-            object.character == &m_emptyClip ? nullptr : spriteTimeline(object.characterId);
+        const Timeline* timeline = timelineOf(object);
         if (!timeline || !object.spritePlaying || timeline->totalFrames <= 1)
             continue;
         int next = object.spriteFrame >= timeline->totalFrames ? 1 : object.spriteFrame + 1;
-        gotoFrame(
-            Instance{*timeline, *object.children, object.spriteFrame, nesting + 1, nullptr, object.serial},
-            next);
+        gotoFrame(Instance{*timeline, *object.children, object.spriteFrame, nesting + 1, nullptr, object.serial,
+                           object.movie},
+                  next);
     }
 }
 
-uint16_t TimelineRunner::exported(const std::string& name) const {
-    auto it = m_exports.find(name);
-    return it == m_exports.end() ? 0 : it->second;
+uint16_t TimelineRunner::exported(const std::string& name, uint16_t movie) const {
+    const auto& exports = library(movie).exports;
+    auto it = exports.find(name);
+    return it == exports.end() ? 0 : it->second;
 }
 
 DisplayObject* TimelineRunner::placeCharacter(DisplayList& list, uint16_t depth,
                                               const CharacterDef* character, const std::string& name,
-                                              int nesting) {
+                                              int nesting, uint16_t movie) {
     if (list.at(depth) || m_objectCount >= kMaxDisplayObjects || nesting >= kMaxNesting)
         return nullptr;
     if (!character)
         character = &m_emptyClip;
     DisplayObject& object = list.objects()[depth];
     object.depth = depth;
+    object.movie = movie;
     object.characterId = character->id;
     object.character = character;
     object.name = name;

@@ -17,7 +17,8 @@
 
 namespace swf {
 struct PlaceObjectRecord;
-}
+class Movie;
+} // namespace swf
 
 namespace swf::detail {
 
@@ -64,7 +65,35 @@ class TimelineRunner {
         // the same placements take over instead of starting anew.
         DisplayList* previous = nullptr;
         uint64_t serial = 0; // the owning DisplayObject's serial, 0 for the root
+        uint16_t movie = 0;  // whose characters the timeline places (DisplayObject::movie)
     };
+
+    // Movies scripts load beside the main one (movie 0), each with its own
+    // characters, sprites and exports. They stay until the player unloads:
+    // display objects point into their definitions. Loads beyond the cap
+    // fail, so a script loading in a loop cannot fill memory.
+    static constexpr size_t kMaxMovies = 256;
+    // A movie file (its SWF version and address kept for its scripts), or 0
+    // past the cap.
+    uint16_t addMovie(std::shared_ptr<const Movie> movie, std::string url, size_t fileBytes);
+    // An image file (JPEG, PNG, GIF) as a one-frame movie showing it, or 0.
+    uint16_t addImage(std::vector<uint8_t> bytes, std::string url, int version);
+    // Gives an object the root timeline of a loaded movie in place of what it
+    // showed, as a new clip (new serial) at its first frame; its place,
+    // name and looks stay.
+    void loadInto(DisplayObject& object, uint16_t movie, int nesting);
+    // Takes a clip's content away, leaving it an empty clip (a new serial).
+    void emptyClip(DisplayObject& object);
+    // The size of the main movie's file, what its clips report as loaded.
+    void setMainFileBytes(size_t bytes) { m_libraries[0]->fileBytes = bytes; }
+    const Dictionary& dictionary(uint16_t movie) const;
+    int movieVersion(uint16_t movie) const; // 0 for the main movie: the caller knows it
+    const std::string& movieUrl(uint16_t movie) const;
+    size_t movieBytes(uint16_t movie) const;
+    // True when the object shows the root timeline of a loaded movie.
+    bool isMovieRoot(const DisplayObject& object) const;
+    // The timeline a sprite object runs, null for an empty clip.
+    const Timeline* timelineOf(const DisplayObject& object) const;
 
     // Shows a 1-based frame of an instance (already clamped by the caller).
     void gotoFrame(const Instance& instance, int target);
@@ -78,11 +107,11 @@ class TimelineRunner {
     // frame; no character makes an empty clip), or nothing when the depth is
     // taken or a cap is reached.
     DisplayObject* placeCharacter(DisplayList& list, uint16_t depth, const CharacterDef* character,
-                                  const std::string& name, int nesting);
+                                  const std::string& name, int nesting, uint16_t movie = 0);
     void removeAt(DisplayList& list, uint16_t depth) { remove(list, depth); }
     // The character of an ExportAssets name, 0 when none.
-    uint16_t exported(const std::string& name) const;
-    const Timeline* spriteTimeline(uint16_t id) const;
+    uint16_t exported(const std::string& name, uint16_t movie = 0) const;
+    const Timeline* spriteTimeline(uint16_t id, uint16_t movie = 0) const;
     const CharacterDef* emptyClipCharacter() const { return &m_emptyClip; }
 
     // Forgets every object counted (the root list was cleared).
@@ -93,23 +122,41 @@ class TimelineRunner {
 
   private:
     void runFrame(const Instance& instance, int frame, bool actions);
-    void runRootTag(const Tag& tag);
+    struct Library;
+    void runRootTag(Library& library, const Tag& tag);
+    Library& library(uint16_t movie) const;
     void place(const Instance& instance, const PlaceObjectRecord& record, int frame);
     void remove(DisplayList& list, uint16_t depth);
     void startSprite(DisplayObject& object, int nesting);
     bool adoptSprite(DisplayObject& object, DisplayList* previous);
     static size_t countBelow(const DisplayObject& object);
 
-    Dictionary& m_dictionary;
-    Rgba& m_background;
-    std::unordered_map<uint16_t, std::unique_ptr<const Timeline>> m_sprites;
+    // What one movie defined: the main movie's dictionary belongs to the
+    // player, a loaded movie's to its library.
+    struct Library {
+        Dictionary* dictionary = nullptr;
+        Rgba* background = nullptr; // null: a loaded movie leaves the stage's colour
+        std::unordered_map<uint16_t, std::unique_ptr<const Timeline>> sprites;
+        std::unordered_map<std::string, uint16_t> exports;
+        std::vector<uint16_t> initRun; // sprites whose init actions ran
+        // Loaded movies only.
+        std::shared_ptr<const Movie> movie;
+        std::unique_ptr<Dictionary> ownDictionary;
+        std::unique_ptr<Timeline> root;
+        CharacterDef rootDef{0, TagCode::DefineSprite, {}};
+        std::vector<uint8_t> ownBytes; // an image's file and the tags that show it
+        std::string url;
+        size_t fileBytes = 0;
+        int version = 0;
+    };
+    uint16_t addLibrary(std::unique_ptr<Library> library);
+
+    std::vector<std::unique_ptr<Library>> m_libraries;
     size_t m_objectCount = 0;
     uint64_t m_framesRun = 0;
     uint64_t m_nextSerial = 0;
     ActionSink* m_sink = nullptr;
     SoundSink* m_soundSink = nullptr;
-    std::unordered_map<std::string, uint16_t> m_exports;
-    std::vector<uint16_t> m_initRun; // sprites whose init actions ran
     CharacterDef m_emptyClip{0, TagCode::DefineSprite, {}};
 };
 

@@ -80,6 +80,9 @@ struct DisplayObject {
     uint16_t depth = 0;
     uint16_t characterId = 0;
     const CharacterDef* character = nullptr; // never null for a placed object
+    // Which movie's characters this object and the timeline it runs come
+    // from: 0 the main movie, others loaded by scripts into clips and levels.
+    uint16_t movie = 0;
     Matrix matrix;
     ColorTransform colorTransform;
     uint16_t ratio = 0;     // morph shapes: 0..65535

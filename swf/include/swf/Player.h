@@ -96,7 +96,13 @@ class Player {
     Rect stageRect() const;   // in twips
     Rgba backgroundColor() const;
     const DisplayList& displayList() const;
+    // Movies loaded into levels above the main one (level 0): one clip per
+    // level, the level number as its depth, drawn over level 0 in order.
+    const DisplayList& levelList() const;
     const Dictionary& dictionary() const;
+    // The characters of a movie scripts loaded (DisplayObject::movie); the
+    // main movie's for 0 or an unknown number.
+    const Dictionary& dictionary(uint16_t movie) const;
     // The loaded movie's character geometry (swf/geometry), parsed on first
     // use and kept until the movie goes: what hit tests, bounds and the
     // renderer share. A cache is a memo, so a const player hands it out.

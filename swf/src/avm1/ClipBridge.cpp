@@ -5,8 +5,11 @@
 #include <swf/Reader.h>
 #include <swf/Tag.h>
 
+#include <swf/loading/LocalPath.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 #include "../input/InputDispatcher.h"
@@ -138,6 +141,10 @@ Object* ClipBridge::clipForSerial(uint64_t serial) {
     if (Object* clip = known(serial))
         return clip;
     makeClipObjects(m_root, m_stage.rootList, 0);
+    if (m_stage.levels)
+        for (auto& [number, object] : m_stage.levels->objects())
+            if (Object* top = level(number); top && object.children)
+                makeClipObjects(top, *object.children, 1);
     return known(serial);
 }
 
@@ -151,6 +158,8 @@ void ClipBridge::markLive() {
     for (const auto& [id, ctor] : m_classes)
         Heap::mark(ctor);
     std::vector<DisplayList*> work{&m_stage.rootList};
+    if (m_stage.levels)
+        work.push_back(m_stage.levels);
     for (size_t i = 0; i < work.size(); ++i)
         for (auto& [depth, object] : work[i]->objects()) {
             if (Object* clip = known(object.serial))
@@ -235,8 +244,15 @@ bool ClipBridge::resolve(Object* clip, ClipRef& out, bool withTimeline) {
         return true;
     }
     ClipRef parent;
-    if (!clip->clipParent || !resolve(clip->clipParent, parent, false))
+    if (!clip->clipParent) {
+        // A loaded level: its clip lies on the list of levels.
+        if (!m_stage.levels)
+            return false;
+        parent.list = m_stage.levels;
+        parent.nesting = -1;
+    } else if (!resolve(clip->clipParent, parent, false)) {
         return false;
+    }
     DisplayObject* object = parent.list->at(clip->clipDepth);
     if (!object || object->serial != clip->clipSerial) {
         object = nullptr;
@@ -247,17 +263,16 @@ bool ClipBridge::resolve(Object* clip, ClipRef& out, bool withTimeline) {
                 break;
             }
     }
-    if (!object || !scriptable(*object))
+    if (!object || !scriptable(*object) || (!clip->clipParent && object->serial != clip->clipSerial))
         return false;
     out.object = object;
     out.list = object->children.get(); // null: a button or a text field
     out.frame = &object->spriteFrame;
     out.playing = &object->spritePlaying;
-    out.timeline = !withTimeline || object->character == m_stage.runner.emptyClipCharacter()
-                       ? nullptr
-                       : m_stage.runner.spriteTimeline(object->characterId);
+    out.timeline = withTimeline && object->children ? m_stage.runner.timelineOf(*object) : nullptr;
     out.nesting = parent.nesting + 1;
     out.serial = object->serial;
+    out.movie = object->movie;
     return true;
 }
 
@@ -321,28 +336,112 @@ Object* ClipBridge::liveClip(Object* clip, ClipRef& out) {
     return found && resolve(found, out) ? found : nullptr;
 }
 
+namespace {
+// The names from a clip up to (not including) its level's clip, innermost
+// first, and the level's number.
+std::vector<const std::string*> pathNames(Object* clip, Object* root, int& level) {
+    std::vector<const std::string*> names;
+    level = 0;
+    for (Object* cur = clip; cur && cur != root && names.size() < 128; cur = cur->clipParent) {
+        if (!cur->clipParent) {
+            level = cur->clipDepth;
+            break;
+        }
+        names.push_back(&cur->clipName);
+    }
+    return names;
+}
+} // namespace
+
 std::string ClipBridge::targetPath(Object* clip) {
     if (!clip || clip == m_root || !clip->isClip())
         return "_level0";
-    std::vector<std::string> names;
-    for (Object* cur = clip; cur && cur != m_root && names.size() < 128; cur = cur->clipParent)
-        names.push_back(cur->clipName);
-    std::string path = "_level0";
+    int level = 0;
+    auto names = pathNames(clip, m_root, level);
+    std::string path = "_level" + std::to_string(level);
     for (auto it = names.rbegin(); it != names.rend(); ++it)
-        path += "." + *it;
+        path += "." + **it;
     return path;
 }
 
 std::string ClipBridge::slashPath(Object* clip) {
     if (!clip || clip == m_root || !clip->isClip())
         return "/";
-    std::vector<std::string> names;
-    for (Object* cur = clip; cur && cur != m_root && names.size() < 128; cur = cur->clipParent)
-        names.push_back(cur->clipName);
-    std::string path;
+    int level = 0;
+    auto names = pathNames(clip, m_root, level);
+    std::string path = level ? "_level" + std::to_string(level) : std::string();
     for (auto it = names.rbegin(); it != names.rend(); ++it)
-        path += "/" + *it;
-    return path;
+        path += "/" + **it;
+    return path.empty() ? "/" : path;
+}
+
+Object* ClipBridge::level(int number) {
+    if (number == 0)
+        return m_root;
+    if (!m_stage.levels || number < 0 || number > 65535)
+        return nullptr;
+    DisplayObject* object = m_stage.levels->at(static_cast<uint16_t>(number));
+    if (!object)
+        return nullptr;
+    if (Object* known = this->known(object->serial))
+        return known;
+    Object* clip = clipObject(nullptr, *object);
+    clip->clipName = "";
+    return clip;
+}
+
+Object* ClipBridge::levelOf(Object* clip) {
+    Object* cur = clip;
+    for (int guard = 0; cur && cur->clipParent && guard < 1024; ++guard)
+        cur = cur->clipParent;
+    return cur && cur->isClip() ? cur : m_root;
+}
+
+Object* ClipBridge::rootOf(Object* clip) {
+    Object* cur = clip;
+    for (int guard = 0; cur && cur->clipParent && guard < 1024; ++guard, cur = cur->clipParent) {
+        ClipRef ref;
+        if (cur->isClip() && resolve(cur, ref, false) && ref.object && m_stage.runner.isMovieRoot(*ref.object) &&
+            m_in.toBoolean(m_in.get(cur, "_lockroot")))
+            return cur;
+    }
+    return cur && cur->isClip() ? cur : m_root;
+}
+
+bool ClipBridge::rootName(Object* from, const std::string& name, Object*& out) {
+    Object* probe = from ? from : m_root;
+    if (probe->sameName(name, "_root")) {
+        out = rootOf(from);
+        return true;
+    }
+    constexpr size_t kPrefix = 6; // "_level"
+    if (name.size() <= kPrefix || name.size() > kPrefix + 5 || !probe->sameName(name.substr(0, kPrefix), "_level"))
+        return false;
+    int number = 0;
+    for (size_t i = kPrefix; i < name.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(name[i])))
+            return false;
+        number = number * 10 + (name[i] - '0');
+    }
+    out = level(number);
+    return true;
+}
+
+int ClipBridge::versionOf(Object* clip) {
+    ClipRef ref;
+    if (!clip || !resolve(clip, ref, false) || ref.movie == 0)
+        return m_stage.version;
+    return m_stage.runner.movieVersion(ref.movie);
+}
+
+std::string ClipBridge::urlOf(Object* clip) {
+    ClipRef ref;
+    if (clip && resolve(clip, ref, false) && ref.movie != 0)
+        return m_stage.runner.movieUrl(ref.movie);
+    if (m_stage.moviePath.empty())
+        return "file:///test.swf"; // FIXME: a movie from memory has no address; this stands in
+    std::filesystem::path path(m_stage.moviePath);
+    return loading::folderAddress(path.parent_path(), path);
 }
 
 Value ClipBridge::clipProperty(Object* clip, int index) {
@@ -392,7 +491,7 @@ Value ClipBridge::clipProperty(Object* clip, int index) {
         return target ? slashPath(target) : std::string();
     }
     case 15:
-        return std::string("file:///test.swf");
+        return urlOf(clip);
     case 16:
         return 1.0;
     case 17:
@@ -517,8 +616,8 @@ void ClipBridge::gotoClipFrame(Object* clip, int frame) {
     if (!m_in.charge(Interpreter::kGotoCost) || !resolve(clip, ref) || !ref.timeline)
         return;
     frame = std::clamp(frame, 1, ref.timeline->totalFrames);
-    detail::TimelineRunner::Instance instance{*ref.timeline, *ref.list, *ref.frame,
-                                              ref.nesting,   nullptr,   ref.serial};
+    detail::TimelineRunner::Instance instance{*ref.timeline, *ref.list, *ref.frame, ref.nesting,
+                                              nullptr,        ref.serial, ref.movie};
     m_stage.runner.gotoFrame(instance, frame);
 }
 
@@ -548,22 +647,23 @@ void ClipBridge::setPlaying(Object* clip, bool playing) {
         *ref.playing = playing;
 }
 
-uint16_t ClipBridge::exportedCharacter(const std::string& name) const {
-    return m_stage.runner.exported(name);
+uint16_t ClipBridge::exportedCharacter(const std::string& name, uint16_t movie) const {
+    return m_stage.runner.exported(name, movie);
 }
 
 Object* ClipBridge::placeClip(Object* parent, uint16_t characterId, const std::string& name, int depth) {
     ClipRef ref;
     if (!resolve(parent, ref) || !ref.list || depth < -kDepthOffset || depth > 65535 - kDepthOffset)
         return nullptr;
-    const CharacterDef* def = characterId ? m_stage.dictionary.find(characterId) : nullptr;
+    const CharacterDef* def = characterId ? m_stage.runner.dictionary(ref.movie).find(characterId) : nullptr;
     if (characterId && !def)
         return nullptr;
     auto listDepth = static_cast<uint16_t>(depth + kDepthOffset);
     // A script placement replaces what was at that depth.
     if (ref.list->at(listDepth))
         m_stage.runner.removeAt(*ref.list, listDepth);
-    DisplayObject* object = m_stage.runner.placeCharacter(*ref.list, listDepth, def, name, ref.nesting);
+    DisplayObject* object =
+        m_stage.runner.placeCharacter(*ref.list, listDepth, def, name, ref.nesting, ref.movie);
     if (!object)
         return nullptr;
     return scriptable(*object) ? clipObject(parent, *object) : nullptr;

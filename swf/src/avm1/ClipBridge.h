@@ -37,6 +37,8 @@ struct Stage {
     Rect frameSize{};                            // twips
     std::string moviePath;                       // the movie file; empty when it came from memory
     geometry::GeometryCache* geometry = nullptr; // fonts for text layout; null: device fonts only
+    // Levels above _level0, the level number as the depth; null: none can be loaded.
+    DisplayList* levels = nullptr;
 };
 
 // A clip's display object found again from its script object.
@@ -48,6 +50,7 @@ struct ClipRef {
     const detail::Timeline* timeline = nullptr; // null: no frames (empty clip)
     int nesting = 0;
     uint64_t serial = 0;
+    uint16_t movie = 0; // whose characters the clip's timeline places
     bool isRoot() const { return object == nullptr; }
 };
 
@@ -87,6 +90,21 @@ class ClipBridge {
     std::string targetPath(Object* clip);
     std::string slashPath(Object* clip);
 
+    // _levelN: the root of level 0, the clip of a loaded level, or null.
+    Object* level(int number);
+    // The level a clip belongs to: its topmost clip.
+    Object* levelOf(Object* clip);
+    // What _root names for code on a clip: the clip's level, or the nearest
+    // loaded movie's root above it that locks the root (_lockroot).
+    Object* rootOf(Object* clip);
+    // `_root` or `_levelN` as code on clip `from` reads it: true when the
+    // name is one of them, with the clip (or null: no such level) in out.
+    bool rootName(Object* from, const std::string& name, Object*& out);
+    // The SWF version of the movie a clip's timeline comes from.
+    int versionOf(Object* clip);
+    // The address of the movie a clip's timeline comes from.
+    std::string urlOf(Object* clip);
+
     // The numbered properties (_x = 0 ... _ymouse = 21); -1 for other names.
     static int propertyIndex(const std::string& name);
     Value clipProperty(Object* clip, int index);
@@ -102,7 +120,7 @@ class ClipBridge {
     Object* duplicateClip(Object* clip, const std::string& name, int depth);
     Object* createEmptyClip(Object* parent, const std::string& name, int depth);
     bool swapDepths(Object* clip, const Value& with);
-    uint16_t exportedCharacter(const std::string& name) const;
+    uint16_t exportedCharacter(const std::string& name, uint16_t movie = 0) const;
 
     // Object.registerClass: clips of an exported symbol become instances of
     // a class; a null constructor takes the class away again.

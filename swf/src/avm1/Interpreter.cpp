@@ -151,7 +151,7 @@ void Interpreter::runTopLevel(std::span<const uint8_t> code, Object* clip) {
     m_unwind = Unwind::None;
     Context ctx;
     ctx.code = code;
-    ctx.version = version();
+    ctx.version = m_clips.versionOf(clip); // a loaded movie's code keeps its own version's rules
     ctx.scopes = {clip};
     ctx.target = clip;
     ctx.baseTarget = clip;

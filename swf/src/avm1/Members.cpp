@@ -71,8 +71,9 @@ Value Interpreter::get(Object* o, const std::string& name) {
             return m_clips.clipProperty(o, index);
         if (o->sameName(name, "_parent"))
             return o->clipParent ? Value(o->clipParent) : Value();
-        if (o->sameName(name, "_root") || o->sameName(name, "_level0"))
-            return rootClip();
+        Object* named = nullptr;
+        if (m_clips.rootName(o, name, named))
+            return named ? Value(named) : Value();
         if (o->sameName(name, "_global"))
             return m_realm.global;
         if (Object::Slot* own = o->findOwn(name))

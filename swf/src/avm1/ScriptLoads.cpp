@@ -44,6 +44,7 @@ void ScriptLoads::loadVariables(Object* target, const std::string& url) {
 }
 
 void ScriptLoads::finish() {
+    m_movies.finish();
     if (!m_loader.waiting())
         return;
     std::vector<Job> jobs;
@@ -88,6 +89,7 @@ void ScriptLoads::finishVariables(Object* clip, const loading::Loader::Finished&
 }
 
 void ScriptLoads::mark() const {
+    m_movies.mark();
     for (const Job& job : m_jobs)
         Heap::mark(job.target);
 }

@@ -7,6 +7,8 @@
 
 #include <swf/loading/Loader.h>
 
+#include "MovieLoads.h"
+
 namespace swf::avm1 {
 
 class Interpreter;
@@ -20,7 +22,7 @@ class Object;
 class ScriptLoads {
   public:
     ScriptLoads(Interpreter& in, std::filesystem::path movieFolder)
-        : m_in(in), m_loader(std::move(movieFolder)) {}
+        : m_in(in), m_loader(movieFolder), m_movies(in, movieFolder) {}
 
     // The object's onData is called with the file's text, or with undefined
     // when it cannot be read. Its _bytesLoaded and _bytesTotal follow the load.
@@ -30,7 +32,10 @@ class ScriptLoads {
     // the target's onData run.
     void loadVariables(Object* target, const std::string& url);
 
-    bool waiting() const { return m_loader.waiting(); }
+    // Movies and images loaded into clips and levels.
+    MovieLoads& movies() { return m_movies; }
+
+    bool waiting() const { return m_loader.waiting() || m_movies.waiting(); }
     // Finishes every waiting load; the handlers run now.
     void finish();
     // For the collector: the objects waiting for their files.
@@ -50,6 +55,7 @@ class ScriptLoads {
     Interpreter& m_in;
     loading::Loader m_loader;
     std::vector<Job> m_jobs;
+    MovieLoads m_movies;
 };
 
 } // namespace swf::avm1

@@ -43,14 +43,15 @@ std::vector<std::string> segments(const std::string& path) {
 Object* Interpreter::resolveTargetPath(Object* base, const std::string& path) {
     Object* cur = base;
     if (!path.empty() && path[0] == '/')
-        cur = rootClip();
+        cur = m_clips.rootOf(base);
     for (const auto& seg : segments(path)) {
         if (!cur)
             return nullptr;
+        Object* named = nullptr;
         if (seg == ".." || cur->sameName(seg, "_parent"))
             cur = cur->clipParent;
-        else if (cur->sameName(seg, "_root") || cur->sameName(seg, "_level0"))
-            cur = rootClip();
+        else if (m_clips.rootName(cur, seg, named))
+            cur = named;
         else if (cur->sameName(seg, "this"))
             continue;
         else if (cur->sameName(seg, "_global"))
@@ -91,7 +92,7 @@ bool Interpreter::splitPath(Context& ctx, const std::string& name, Object*& owne
     member = name.substr(cut + 1);
     std::string path = name.substr(0, cut);
     if (slash != std::string::npos || path.empty()) {
-        owner = path.empty() ? rootClip() : resolveTargetPath(ctx.target, path);
+        owner = path.empty() ? m_clips.rootOf(ctx.target) : resolveTargetPath(ctx.target, path);
     } else {
         // A dot path starts with a variable: "a.b.c" is the variable a's b's c.
         auto first = path.find('.');
@@ -107,8 +108,9 @@ Value Interpreter::getVariable(Context& ctx, const std::string& name) {
     Object* probe = ctx.target ? ctx.target : rootClip();
     if (probe->sameName(name, "this"))
         return ctx.isFunction ? (ctx.self ? Value(ctx.self) : Value()) : Value(ctx.target);
-    if (probe->sameName(name, "_root") || probe->sameName(name, "_level0"))
-        return rootClip();
+    Object* named = nullptr;
+    if (m_clips.rootName(ctx.target, name, named))
+        return named ? Value(named) : Value();
     if (probe->sameName(name, "_global"))
         return m_realm.global;
     if (isPath(name) && name != "..") {

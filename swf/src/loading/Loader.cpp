@@ -38,6 +38,7 @@ std::vector<Loader::Finished> Loader::finishAll() {
     done.reserve(due.size());
     for (Waiting& w : due) {
         Finished f{w.ticket, false, {}, std::move(w.error)};
+        f.path = w.path;
         if (!w.path.empty()) {
             auto bytes = readFileBytes(w.path.string(), kMaxFileSize);
             if (bytes.ok()) {

@@ -93,4 +93,13 @@ Result<fs::path> resolveLocalPath(const fs::path& movieFolder, std::string_view 
     return real;
 }
 
+std::string folderAddress(const fs::path& movieFolder, const fs::path& file) {
+    std::error_code ec;
+    fs::path folder = fs::weakly_canonical(fs::absolute(movieFolder, ec), ec);
+    fs::path relative = fs::weakly_canonical(fs::absolute(file, ec), ec).lexically_relative(folder);
+    if (relative.empty() || *relative.begin() == "..")
+        relative = file.filename();
+    return "file:///" + relative.generic_string();
+}
+
 } // namespace swf::loading

@@ -10,7 +10,9 @@ namespace swf::render {
 void Renderer::draw(QPainter& painter, const Player& player, const QTransform& stageToDevice) {
     if (!player.hasMovie())
         return;
-    draw(painter, player.displayList(), player.dictionary(), player.geometry(), stageToDevice);
+    auto loaded = [&player](uint16_t movie) { return &player.dictionary(movie); };
+    draw(painter, player.displayList(), player.dictionary(), player.geometry(), stageToDevice, loaded);
+    draw(painter, player.levelList(), player.dictionary(), player.geometry(), stageToDevice, loaded);
 }
 
 // FIXME: a few reference images (some script tests) were drawn anti-aliased; this always draws aliased.

@@ -39,13 +39,15 @@ void Renderer::draw(QPainter& painter, const DisplayList& list, const Dictionary
 }
 
 void Renderer::draw(QPainter& painter, const DisplayList& list, const Dictionary& dictionary,
-                    geometry::GeometryCache& geometry, const QTransform& stageToDevice) {
+                    geometry::GeometryCache& geometry, const QTransform& stageToDevice,
+                    const std::function<const Dictionary*(uint16_t movie)>& loadedMovies) {
     m_caches->characters.use(geometry);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, m_antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.setRenderHint(QPainter::TextAntialiasing, m_antialiasing);
     StagePainter stage(m_caches->characters, m_caches->layers, dictionary, stageToDevice);
+    stage.setMovieDictionaries(loadedMovies);
     stage.drawList(painter, list, stageToDevice, ColorTransform{});
     painter.restore();
 }

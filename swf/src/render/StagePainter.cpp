@@ -105,7 +105,7 @@ QString deviceFamily(const QString& name) {
 
 StagePainter::StagePainter(CharacterCache& cache, LayerPool& layers, const Dictionary& dictionary,
                            const QTransform& stageToDevice)
-    : m_cache(cache), m_layers(layers), m_dictionary(dictionary),
+    : m_cache(cache), m_layers(layers), m_dictionary(&dictionary),
       m_stageScale(std::sqrt(std::abs(stageToDevice.determinant()))) {}
 
 QRect StagePainter::deviceRect(const QPainter& painter) const {
@@ -130,10 +130,10 @@ QRect StagePainter::layerArea(const QPainter& painter, const QRectF& bounds, int
 }
 
 const QImage* StagePainter::bitmapById(uint16_t id) {
-    const CharacterDef* def = m_dictionary.find(id);
+    const CharacterDef* def = m_dictionary->find(id);
     if (!def || !geometry::isBitmapTag(def->tagCode))
         return nullptr;
-    return m_cache.bitmap(*def, m_dictionary.jpegTables());
+    return m_cache.bitmap(*def, m_dictionary->jpegTables());
 }
 
 void StagePainter::drawList(QPainter& painter, const DisplayList& list, const QTransform& transform,
@@ -241,6 +241,15 @@ void StagePainter::drawObject(QPainter& painter, const DisplayObject& object, co
     if (!object.visible || !object.character || m_nesting >= kMaxNesting || m_drawn >= kMaxObjectsDrawn)
         return;
     ++m_drawn;
+    // An object of a loaded movie, and all below it, use that movie's parts.
+    struct Restore {
+        const Dictionary*& current;
+        const Dictionary* saved;
+        ~Restore() { current = saved; }
+    } restore{m_dictionary, m_dictionary};
+    if (object.movie && m_movies)
+        if (const Dictionary* own = m_movies(object.movie))
+            m_dictionary = own;
     ++m_nesting;
     QTransform t = toQTransform(object.matrix) * parent;
     ColorTransform ct = parentCt * object.colorTransform;
@@ -357,7 +366,7 @@ void StagePainter::drawCharacter(QPainter& painter, const DisplayObject& object,
     } else if (isMorphTag(tag)) {
         drawShape(painter, m_cache.morph(def, object.ratio), t, ct);
     } else if (geometry::isBitmapTag(tag)) {
-        if (const QImage* image = m_cache.bitmap(def, m_dictionary.jpegTables()))
+        if (const QImage* image = m_cache.bitmap(def, m_dictionary->jpegTables()))
             drawBitmap(painter, *image, t, ct);
     } else if (tag == TagCode::DefineText || tag == TagCode::DefineText2) {
         drawStaticText(painter, m_cache.geometry().staticText(def), t, ct);
@@ -367,10 +376,10 @@ void StagePainter::drawCharacter(QPainter& painter, const DisplayObject& object,
         if (object.children)
             drawList(painter, *object.children, t, ct);
     } else if (tag == TagCode::DefineButton || tag == TagCode::DefineButton2) {
-        drawButton(painter, m_cache.geometry().button(def, m_dictionary), object.buttonState, t, ct);
+        drawButton(painter, m_cache.geometry().button(def, *m_dictionary), object.buttonState, t, ct);
     } else if (tag == TagCode::DefineVideoStream) {
         // The placing tag's ratio is the stream's frame number.
-        drawVideo(painter, m_cache.video(def, object.serial, object.ratio, m_dictionary), t, ct);
+        drawVideo(painter, m_cache.video(def, object.serial, object.ratio, *m_dictionary), t, ct);
     }
 }
 
@@ -448,7 +457,7 @@ void StagePainter::drawStaticText(QPainter& painter, const geometry::StaticText&
                                   const ColorTransform& ct) {
     QTransform base = toQTransform(text.matrix) * t;
     for (const geometry::TextRun& run : text.runs) {
-        const CharacterDef* fontDef = m_dictionary.find(run.fontId);
+        const CharacterDef* fontDef = m_dictionary->find(run.fontId);
         if (!fontDef || !geometry::isFontTag(fontDef->tagCode))
             continue;
         const PreparedFont& font = m_cache.font(*fontDef);
@@ -468,7 +477,7 @@ void StagePainter::drawStaticText(QPainter& painter, const geometry::StaticText&
 void StagePainter::drawEditText(QPainter& painter, const DisplayObject& object, const QTransform& t,
                                 const ColorTransform& ct) {
     geometry::GeometryCache& geometry = m_cache.geometry();
-    text::FontFinder fonts(m_dictionary, geometry);
+    text::FontFinder fonts(*m_dictionary, geometry);
     // Before the first frame's end a field has no live state yet: draw its definition's.
     std::unique_ptr<input::EditField> initial;
     const input::EditField* field = object.editField.get();
@@ -588,7 +597,7 @@ void StagePainter::drawButton(QPainter& painter, const geometry::Button& button,
         if (!(part.states & state))
             continue;
         DisplayObject object;
-        object.character = m_dictionary.find(part.characterId);
+        object.character = m_dictionary->find(part.characterId);
         if (!object.character)
             continue;
         object.matrix = part.matrix;
@@ -601,7 +610,7 @@ void StagePainter::drawButton(QPainter& painter, const geometry::Button& button,
 
 QRectF StagePainter::characterBounds(const DisplayObject& object, const QTransform& t) {
     const Matrix m{t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()};
-    const geometry::StageGeometry stage(m_dictionary, m_cache.geometry());
+    const geometry::StageGeometry stage(*m_dictionary, m_cache.geometry());
     const geometry::Box box = stage.bounds(object, m, true);
     return box.empty ? QRectF(0, 0, 0, 0) : toRectF(box);
 }

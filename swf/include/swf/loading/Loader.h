@@ -26,7 +26,8 @@ class Loader {
         uint64_t ticket = 0;
         bool ok = false;
         std::vector<uint8_t> bytes;
-        std::string error; // why it failed, one line
+        std::string error;          // why it failed, one line
+        std::filesystem::path path; // the file read, empty when refused
     };
 
     // An empty folder (a movie loaded from memory) refuses every request.

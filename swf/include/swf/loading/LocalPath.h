@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include <swf/Result.h>
@@ -14,5 +15,10 @@ namespace swf::loading {
 // one-line reason. A query ("?a=1") or fragment is not part of the file name.
 Result<std::filesystem::path> resolveLocalPath(const std::filesystem::path& movieFolder,
                                                std::string_view request);
+
+// The address scripts know a file in the movie's folder by (what _url
+// says): file:/// and the file's path below the folder, so the folder is the
+// root of the movie's world and scripts never learn where it lies on disk.
+std::string folderAddress(const std::filesystem::path& movieFolder, const std::filesystem::path& file);
 
 } // namespace swf::loading

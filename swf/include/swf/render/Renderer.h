@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <memory>
 
 #include <QImage>
@@ -49,7 +51,8 @@ class Renderer {
     void draw(QPainter& painter, const DisplayList& list, const Dictionary& dictionary,
               const QTransform& stageToDevice);
     void draw(QPainter& painter, const DisplayList& list, const Dictionary& dictionary,
-              geometry::GeometryCache& geometry, const QTransform& stageToDevice);
+              geometry::GeometryCache& geometry, const QTransform& stageToDevice,
+              const std::function<const Dictionary*(uint16_t movie)>& loadedMovies = {});
     void clearCaches();
 
     // Anti-aliased edges (the default) look best on screen. Without, every

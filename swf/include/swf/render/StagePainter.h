@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QImage>
 #include <QPainter>
 #include <QTransform>
@@ -13,6 +15,10 @@
 
 namespace swf::render {
 
+// The dictionary of a movie loaded beside the main one (DisplayObject::movie),
+// or null when there is none.
+using MovieDictionaries = std::function<const Dictionary*(uint16_t movie)>;
+
 // Draws one frame's display list: walks it by depth, resolves characters
 // through the cache, and handles masks, colour transforms, blend modes and
 // filters (the last two through offscreen layers). One per draw call.
@@ -20,6 +26,9 @@ class StagePainter {
   public:
     StagePainter(CharacterCache& cache, LayerPool& layers, const Dictionary& dictionary,
                  const QTransform& stageToDevice);
+    // Objects of loaded movies find their characters' parts (bitmaps, fonts,
+    // button states) in their own movie's dictionary.
+    void setMovieDictionaries(MovieDictionaries movies) { m_movies = std::move(movies); }
 
     void drawList(QPainter& painter, const DisplayList& list, const QTransform& transform,
                   const ColorTransform& ct);
@@ -66,7 +75,8 @@ class StagePainter {
 
     CharacterCache& m_cache;
     LayerPool& m_layers;
-    const Dictionary& m_dictionary;
+    const Dictionary* m_dictionary; // of the movie whose object is being drawn
+    MovieDictionaries m_movies;
     double m_stageScale; // device pixels per stage twip
     bool m_maskMode = false;
     int m_layerDepth = 0; // > 0 while drawing into a blend layer of a parent

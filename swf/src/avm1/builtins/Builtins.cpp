@@ -24,6 +24,7 @@ void installBuiltins(Interpreter& in) {
         installButtonClass,         installSharedObjectClass, installSoundClass,
         installDrawingApi,          installSystemObject,      installBitmapDataClass,
         installTextFormatClass,     installTextFieldClass,    installStyleSheetClass,
+        installMovieClipLoaderClass,
     };
     for (Installer install : kInstallers)
         install(in);

@@ -30,6 +30,7 @@ void installTransformClass(Interpreter& in);
 void installColorClass(Interpreter& in);
 void installLoadVarsClass(Interpreter& in);
 void installClipLoading(Interpreter& in);
+void installMovieClipLoaderClass(Interpreter& in);
 void installFilterClasses(Interpreter& in);
 void installSharedObjectClass(Interpreter& in);
 void installSoundClass(Interpreter& in);

@@ -1,4 +1,5 @@
-// What clips load: variables from a file beside the movie.
+// What clips load: variables from a file beside the movie, and movies and
+// images into themselves; how much of their movie is loaded.
 #include "../Args.h"
 #include "../Interpreter.h"
 #include "../ScriptLoads.h"
@@ -8,15 +9,59 @@
 namespace swf::avm1 {
 namespace {
 
+Object* clipOf(Object* self) {
+    return self && self->isClip() ? self : nullptr;
+}
+
 // MovieClip.loadVariables(url [, method]): nothing is sent, the file is read.
 Value loadVariables(Interpreter& in, Object* self, std::vector<Value>& args) {
-    if (self && self->isClip() && !arg(args, 0).isNullish())
+    if (clipOf(self) && !arg(args, 0).isNullish())
         in.loads().loadVariables(self, in.toString(arg(args, 0)));
     return Value();
 }
 
+// MovieClip.loadMovie(url [, method]): nothing is sent, the file is read.
+Value loadMovie(Interpreter& in, Object* self, std::vector<Value>& args) {
+    if (clipOf(self) && !arg(args, 0).isNullish())
+        in.loads().movies().load({self}, in.toString(arg(args, 0)));
+    return Value();
+}
+
+Value unloadMovie(Interpreter& in, Object* self, std::vector<Value>&) {
+    if (clipOf(self))
+        in.loads().movies().unload({self});
+    return Value();
+}
+
+Value bytesOf(Interpreter& in, Object* self, bool total) {
+    double loaded = 0, all = 0;
+    if (!clipOf(self) || !in.loads().movies().progress({self}, loaded, all))
+        return Value();
+    return total ? all : loaded;
+}
+
+Value getBytesLoaded(Interpreter& in, Object* self, std::vector<Value>&) {
+    return bytesOf(in, self, false);
+}
+
+Value getBytesTotal(Interpreter& in, Object* self, std::vector<Value>&) {
+    return bytesOf(in, self, true);
+}
+
+Value getSWFVersion(Interpreter& in, Object* self, std::vector<Value>&) {
+    ClipRef ref;
+    if (!clipOf(self) || !in.clips().resolve(self, ref))
+        return Value(-1.0);
+    return static_cast<double>(in.clips().versionOf(self));
+}
+
 constexpr NativeMethod kMethods[] = {
     {"loadVariables", loadVariables},
+    {"loadMovie", loadMovie},
+    {"unloadMovie", unloadMovie},
+    {"getBytesLoaded", getBytesLoaded},
+    {"getBytesTotal", getBytesTotal},
+    {"getSWFVersion", getSWFVersion},
 };
 
 } // namespace

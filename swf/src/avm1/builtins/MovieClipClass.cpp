@@ -148,11 +148,6 @@ Value getInstanceAtDepth(Interpreter& in, Object* self, std::vector<Value>& args
     return in.clips().clipObject(self, *object);
 }
 
-Value getBytes(Interpreter& in, Object* self, std::vector<Value>&) {
-    ClipRef ref;
-    return in.clips().resolve(clipOf(self), ref) ? Value(1.0) : Value();
-}
-
 // startDrag(lockCenter, left, top, right, bottom): the bounds only when all four are given.
 Value startDrag(Interpreter& in, Object* self, std::vector<Value>& args) {
     if (!clipOf(self))
@@ -237,8 +232,6 @@ constexpr NativeMethod kMethods[] = {{"play", play},
                                      {"swapDepths", swapDepths},
                                      {"getNextHighestDepth", getNextHighestDepth},
                                      {"getInstanceAtDepth", getInstanceAtDepth},
-                                     {"getBytesLoaded", getBytes},
-                                     {"getBytesTotal", getBytes},
                                      {"getBounds", getBounds},
                                      {"hitTest", hitTest},
                                      {"startDrag", startDrag},

@@ -43,7 +43,8 @@ void gotoFrame(Interpreter& in, Ctx& ctx, Step& s) {
 void getUrl(Interpreter& in, Ctx&, Step& s) {
     std::string url = s.args.cString();
     std::string window = s.args.cString();
-    in.recordUrl(url, window);
+    if (!in.loads().movies().request(url, window, nullptr))
+        in.recordUrl(url, window);
 }
 
 // WaitForFrame2: every frame of a loaded movie is there, so never skip.
@@ -111,7 +112,16 @@ void getUrl2(Interpreter& in, Ctx& ctx, Step& s) {
             in.loads().loadVariables(target, in.toString(url));
         return;
     }
-    in.recordUrl(in.toString(url), in.toString(window));
+    // Bit 6: the window is a clip to load a movie into (loadMovie, unloadMovie).
+    std::string windowName = in.toString(window);
+    Object* clip = nullptr;
+    if ((flags & 0x40) && MovieLoads::levelNumber(windowName) < 0) {
+        clip = in.targetFor(ctx, window);
+        if (!clip || !clip->isClip())
+            return;
+    }
+    if (!in.loads().movies().request(in.toString(url), windowName, clip))
+        in.recordUrl(in.toString(url), windowName);
 }
 
 void getProperty(Interpreter& in, Ctx& ctx, Step&) {

@@ -1,0 +1,198 @@
+// Movies and images loaded into clips and levels.
+#include "MovieLoads.h"
+
+#include <swf/DisplayList.h>
+#include <swf/Movie.h>
+#include <swf/loading/LocalPath.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "Heap.h"
+#include "Interpreter.h"
+
+namespace swf::avm1 {
+namespace {
+
+bool isImage(const std::vector<uint8_t>& b) {
+    auto starts = [&](std::initializer_list<uint8_t> sig) {
+        return b.size() >= sig.size() && std::equal(sig.begin(), sig.end(), b.begin());
+    };
+    return starts({0xFF, 0xD8}) || starts({0x89, 'P', 'N', 'G'}) || starts({'G', 'I', 'F', '8'});
+}
+
+} // namespace
+
+MovieLoads::MovieLoads(Interpreter& in, std::filesystem::path movieFolder)
+    : m_in(in), m_folder(movieFolder), m_loader(std::move(movieFolder)) {}
+
+bool MovieLoads::load(Target target, const std::string& url, Object* listener) {
+    if (url.empty())
+        return unload(target, listener);
+    if (!target.clip && target.level < 0)
+        return false;
+    std::string refusal;
+    uint64_t ticket = m_loader.request(url, &refusal);
+    if (!refusal.empty())
+        m_in.warn("not loading \"" + url + "\": " + refusal);
+    if (ticket == 0)
+        return false;
+    m_jobs.push_back({ticket, target, listener, url});
+    return true;
+}
+
+int MovieLoads::levelNumber(std::string_view window) {
+    constexpr std::string_view kPrefix = "_level";
+    if (window.size() <= kPrefix.size() || window.size() > kPrefix.size() + 5)
+        return -1;
+    for (size_t i = 0; i < kPrefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(window[i])) != kPrefix[i])
+            return -1;
+    int number = 0;
+    for (char c : window.substr(kPrefix.size())) {
+        if (c < '0' || c > '9')
+            return -1;
+        number = number * 10 + (c - '0');
+    }
+    return number;
+}
+
+bool MovieLoads::request(const std::string& url, const std::string& window, Object* clip) {
+    int level = levelNumber(window);
+    if (level == 0)
+        clip = m_in.rootClip();
+    if (level < 0 && !clip)
+        return false;
+    Target target{level > 0 ? nullptr : clip, level > 0 ? level : -1};
+    if (url.empty())
+        unload(target);
+    else
+        load(target, url);
+    return true;
+}
+
+bool MovieLoads::unload(Target target, Object* listener) {
+    if (!target.clip && target.level < 0)
+        return false;
+    m_jobs.push_back({0, target, listener, {}});
+    return true;
+}
+
+DisplayObject* MovieLoads::targetObject(const Target& target, int& nesting, bool make) {
+    ClipBridge& clips = m_in.clips();
+    DisplayList* levels = clips.stage().levels;
+    if (target.clip) {
+        ClipRef ref;
+        Object* live = clips.liveClip(target.clip, ref);
+        if (!live || !ref.list)
+            return nullptr;
+        nesting = ref.nesting - 1;
+        return ref.object; // null: level 0's root
+    }
+    if (!levels || target.level <= 0 || target.level > 65535)
+        return nullptr;
+    nesting = -1;
+    auto depth = static_cast<uint16_t>(target.level);
+    if (DisplayObject* object = levels->at(depth))
+        return object;
+    return make ? clips.stage().runner.placeCharacter(*levels, depth, nullptr, "", 0) : nullptr;
+}
+
+Object* MovieLoads::clipOf(const Target& target, DisplayObject& object) {
+    if (target.clip) {
+        ClipRef ref;
+        Object* live = m_in.clips().liveClip(target.clip, ref);
+        if (live && live->clipParent)
+            return m_in.clips().clipObject(live->clipParent, object);
+        return live;
+    }
+    return m_in.clips().level(target.level);
+}
+
+void MovieLoads::broadcast(Object* listener, const char* event, std::vector<Value> args) {
+    if (!listener)
+        return;
+    args.insert(args.begin(), Value(std::string(event)));
+    m_in.callMethod(listener, "broadcastMessage", std::move(args));
+}
+
+void MovieLoads::finish() {
+    if (m_jobs.empty())
+        return;
+    std::vector<Job> jobs;
+    jobs.swap(m_jobs);
+    std::vector<loading::Loader::Finished> read = m_loader.finishAll();
+    for (const Job& job : jobs) {
+        auto done = std::find_if(read.begin(), read.end(),
+                                 [&](const loading::Loader::Finished& f) { return f.ticket == job.ticket; });
+        finishJob(job, job.ticket && done != read.end() ? &*done : nullptr);
+    }
+    m_in.runQueued();
+}
+
+void MovieLoads::finishJob(const Job& job, const loading::Loader::Finished* done) {
+    ClipBridge& clips = m_in.clips();
+    detail::TimelineRunner& runner = clips.stage().runner;
+    int nesting = 0;
+    if (!job.ticket) { // an unload
+        DisplayObject* object = targetObject(job.target, nesting, false);
+        if (!object)
+            return;
+        if (!job.target.clip) {
+            runner.removeAt(*clips.stage().levels, static_cast<uint16_t>(job.target.level));
+            return;
+        }
+        runner.emptyClip(*object);
+        return;
+    }
+    Value where = job.target.clip ? Value(job.target.clip) : Value(static_cast<double>(job.target.level));
+    if (!done || !done->ok) {
+        broadcast(job.listener, "onLoadError", {where, Value(std::string("URLNotFound")), Value(0.0)});
+        return;
+    }
+    uint16_t movie = 0;
+    std::string address = done->path.empty() ? job.url : loading::folderAddress(m_folder, done->path);
+    auto parsed = Movie::load(done->bytes);
+    if (parsed.ok())
+        movie = runner.addMovie(std::move(parsed.value()), address, done->bytes.size());
+    else if (isImage(done->bytes))
+        movie = runner.addImage(done->bytes, address, clips.stage().version);
+    DisplayObject* object = movie ? targetObject(job.target, nesting, true) : nullptr;
+    if (!object) {
+        // FIXME: loading into level 0 (replacing the main movie) is not done;
+        // such a load fails like an unreadable file.
+        if (movie == 0)
+            m_in.warn("\"" + job.url + "\" is neither a movie nor an image");
+        broadcast(job.listener, "onLoadError", {where, Value(std::string("LoadNeverCompleted")), Value(0.0)});
+        return;
+    }
+    runner.loadInto(*object, movie, nesting);
+    Object* clip = clipOf(job.target, *object);
+    auto size = static_cast<double>(done->bytes.size());
+    Value target = clip ? Value(clip) : where;
+    broadcast(job.listener, "onLoadStart", {target});
+    broadcast(job.listener, "onLoadProgress", {target, Value(size), Value(size)});
+    broadcast(job.listener, "onLoadComplete", {target, Value(0.0)});
+    // The movie's first frame runs before it counts as initialized.
+    m_in.runQueued();
+    broadcast(job.listener, "onLoadInit", {target});
+}
+
+bool MovieLoads::progress(Target target, double& loaded, double& total) {
+    int nesting = 0;
+    DisplayObject* object = targetObject(target, nesting, false);
+    if (!object && !(target.clip && target.clip == m_in.rootClip()))
+        return false;
+    detail::TimelineRunner& runner = m_in.clips().stage().runner;
+    loaded = total = static_cast<double>(runner.movieBytes(object ? object->movie : 0));
+    return true;
+}
+
+void MovieLoads::mark() const {
+    for (const Job& job : m_jobs) {
+        Heap::mark(job.target.clip);
+        Heap::mark(job.listener);
+    }
+}
+
+} // namespace swf::avm1
