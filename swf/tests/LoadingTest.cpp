@@ -2,7 +2,10 @@
 // form of loaded variables and text, and the order in which scripts hear
 // of a load.
 #include <gtest/gtest.h>
+#include <swf/Dictionary.h>
+#include <swf/DisplayList.h>
 #include <swf/Player.h>
+#include <swf/Tag.h>
 #include <swf/loading/LoadedText.h>
 #include <swf/loading/Loader.h>
 #include <swf/loading/LocalPath.h>
@@ -550,3 +553,198 @@ TEST_F(SharedObjectStore, ClearEmptiesTheDataAndRemovesTheFile) {
 }
 
 } // namespace
+
+// ---- movies loaded into clips and levels ----
+
+// Writes a movie of one action block per frame into the folder.
+fs::path writeMovie(const fs::path& file, int version, const std::vector<std::vector<uint8_t>>& frames) {
+    swf::testing::SwfWriter w(version);
+    for (const auto& actions : frames) {
+        w.doAction(actions);
+        w.showFrame();
+    }
+    auto bytes = w.build();
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return file;
+}
+
+// `trace(path.member)` and `path.member = value`
+ActionAssembler& traceMember(ActionAssembler& a, const std::string& path, const std::string& member) {
+    return a.str(path).op(ActionCode::GetVariable).str(member).op(ActionCode::GetMember).trace();
+}
+ActionAssembler& setMember(ActionAssembler& a, const std::string& path, const std::string& member,
+                           const std::string& value) {
+    return a.str(path).op(ActionCode::GetVariable).str(member).str(value).op(ActionCode::SetMember);
+}
+
+// `path.method(args)` traced
+ActionAssembler& traceCall(ActionAssembler& a, const std::string& path, const std::string& method) {
+    a.i32(0).str(path).op(ActionCode::GetVariable).str(method);
+    return a.op(ActionCode::CallMethod).trace();
+}
+
+// The movie every test loads: it says where it runs and leaves a variable.
+void writeChild(const fs::path& folder) {
+    ActionAssembler a;
+    a.str("child in ").str("this").op(ActionCode::GetVariable).op(ActionCode::Add2).trace();
+    a.str("_root").op(ActionCode::GetVariable).trace();
+    traceMember(a, "this", "_url");
+    traceCall(a, "this", "getSWFVersion");
+    a.str("childVar").str("from child").op(ActionCode::SetVariable);
+    a.op(ActionCode::Stop);
+    writeMovie(folder / "child.swf", 6, {a.end()});
+}
+
+MovieRun& runMovie(MovieRun& run, const fs::path& file, int frames) {
+    run.player.setTraceHandler([&](const std::string& l) { run.lines.push_back(l); });
+    run.player.setWarningHandler([&](const std::string& w) { run.warnings.push_back(w); });
+    auto loaded = run.player.loadFile(file.string());
+    EXPECT_TRUE(loaded.ok()) << loaded.error().message;
+    for (int i = 1; i < frames; ++i)
+        run.player.tick();
+    return run;
+}
+
+TEST_F(MovieFolder, AMovieLoadedIntoALevelRunsThereWithItsOwnRootAndVersion) {
+    writeChild(movie());
+    ActionAssembler first;
+    // loadMovieNum("child.swf", 2): GetURL2 to the window "_level2".
+    first.str("child.swf").str("_level2").record(ActionCode::GetURL2, {0x00});
+    first.str("_level2").op(ActionCode::GetVariable).trace();
+    ActionAssembler second;
+    traceMember(second, "_level2", "childVar");
+    second.op(ActionCode::Stop);
+    fs::path main = writeMovie(movie() / "main.swf", 8, {first.end(), second.end()});
+    MovieRun run;
+    runMovie(run, main, 2);
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"undefined", "child in _level2", "_level2",
+                                                   "file:///child.swf", "6", "from child"}));
+    EXPECT_EQ(run.player.levelList().objects().size(), 1u);
+    EXPECT_TRUE(run.warnings.empty());
+}
+
+TEST_F(MovieFolder, AMovieLoadedIntoAClipReplacesItsContentButKeepsItsPlace) {
+    writeChild(movie());
+    ActionAssembler first;
+    call(first, "this", "createEmptyMovieClip", {"holder", "5"});
+    first.str("holder").op(ActionCode::GetVariable).str("_x").i32(40).op(ActionCode::SetMember);
+    setMember(first, "holder", "old", "kept?");
+    call(first, "holder", "loadMovie", {"child.swf"});
+    traceMember(first, "holder", "old"); // the load has not happened yet
+    ActionAssembler second;
+    for (const char* member : {"old", "_x", "_name", "childVar"})
+        traceMember(second, "holder", member);
+    traceCall(second, "holder", "getDepth");
+    second.op(ActionCode::Stop);
+    fs::path main = writeMovie(movie() / "main.swf", 8, {first.end(), second.end()});
+    MovieRun run;
+    runMovie(run, main, 2);
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"kept?", "child in _level0.holder", "_level0",
+                                                   "file:///child.swf", "6", "undefined", "40", "holder",
+                                                   "from child", "5"}));
+}
+
+TEST_F(MovieFolder, AnUnloadedLevelIsGoneAndAnUnloadCancelsTheLoadBeforeIt) {
+    writeChild(movie());
+    ActionAssembler first;
+    first.str("child.swf").str("_level1").record(ActionCode::GetURL2, {0x00});
+    // Loaded and at once unloaded: the child never runs.
+    call(first, "this", "createEmptyMovieClip", {"holder", "1"});
+    call(first, "holder", "loadMovie", {"child.swf"});
+    call(first, "holder", "unloadMovie", {});
+    ActionAssembler second;
+    // unloadMovieNum(1)
+    second.str("").str("_level1").record(ActionCode::GetURL2, {0x00});
+    ActionAssembler third;
+    third.str("_level1").op(ActionCode::GetVariable).trace();
+    traceMember(third, "holder", "childVar");
+    third.op(ActionCode::Stop);
+    fs::path main = writeMovie(movie() / "main.swf", 8, {first.end(), second.end(), third.end()});
+    MovieRun run;
+    runMovie(run, main, 3);
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"child in _level1", "_level1", "file:///child.swf", "6",
+                                                   "undefined", "undefined"}));
+    EXPECT_TRUE(run.player.levelList().objects().empty());
+}
+
+// `mcl.name = function (target, a, b) { trace(label + " " + target + " " + a + " " + b); }`
+ActionAssembler& traceEvent(ActionAssembler& a, const std::string& name) {
+    ActionAssembler body;
+    body.str(name);
+    for (const char* param : {"target", "a", "b"})
+        body.str(" ").op(ActionCode::Add2).str(param).op(ActionCode::GetVariable).op(ActionCode::Add2);
+    body.trace();
+    a.str("mcl").op(ActionCode::GetVariable).str(name);
+    return a.defineFunction("", {"target", "a", "b"}, body.bytes()).op(ActionCode::SetMember);
+}
+
+TEST_F(MovieFolder, ALoaderHearsItsEventsInOrderAndARefusedFileAsAnError) {
+    writeChild(movie());
+    ActionAssembler first;
+    construct(first, "mcl", "MovieClipLoader");
+    for (const char* event : {"onLoadStart", "onLoadProgress", "onLoadComplete", "onLoadInit", "onLoadError"})
+        traceEvent(first, event);
+    call(first, "this", "createEmptyMovieClip", {"a", "1"});
+    call(first, "this", "createEmptyMovieClip", {"b", "2"});
+    call(first, "this", "createEmptyMovieClip", {"c", "3"});
+    // mcl.loadClip(url, clip) for each clip, its result traced.
+    const std::pair<const char*, const char*> loads[] = {
+        {"child.swf", "a"}, {"../outside/secret.swf", "b"}, {"missing.swf", "c"}};
+    for (const auto& [url, clip] : loads) {
+        first.str(clip).op(ActionCode::GetVariable).str(url).i32(2).str("mcl").op(ActionCode::GetVariable);
+        first.str("loadClip").op(ActionCode::CallMethod).trace();
+    }
+    first.op(ActionCode::Stop);
+    fs::path main = writeMovie(movie() / "main.swf", 8, {first.end()});
+    MovieRun run;
+    runMovie(run, main, 2);
+    const std::string size = std::to_string(fs::file_size(movie() / "child.swf"));
+    EXPECT_EQ(run.lines, (std::vector<std::string>{
+                             "true",
+                             "true",
+                             "true",
+                             "onLoadStart _level0.a undefined undefined",
+                             "onLoadProgress _level0.a " + size + " " + size,
+                             "onLoadComplete _level0.a 0 undefined",
+                             "child in _level0.a",
+                             "_level0",
+                             "file:///child.swf",
+                             "6",
+                             "onLoadInit _level0.a undefined undefined",
+                             "onLoadError _level0.b URLNotFound 0",
+                             "onLoadError _level0.c URLNotFound 0",
+                         }));
+    ASSERT_EQ(run.warnings.size(), 1u); // the refused address, not the missing file
+    EXPECT_NE(run.warnings[0].find("../outside/secret.swf"), std::string::npos);
+}
+
+TEST_F(MovieFolder, AnImageLoadsIntoAClipAsABitmap) {
+    // A 1x1 PNG.
+    const std::vector<uint8_t> png = {
+        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52,
+        0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00, 0x00, 0x90, 0x77, 0x53,
+        0xDE, 0x00, 0x00, 0x00, 0x0C, 0x49, 0x44, 0x41, 0x54, 0x08, 0xD7, 0x63, 0xF8, 0xCF, 0xC0, 0x00,
+        0x00, 0x03, 0x01, 0x01, 0x00, 0x18, 0xDD, 0x8D, 0xB0, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E,
+        0x44, 0xAE, 0x42, 0x60, 0x82};
+    std::ofstream(movie() / "pixel.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    ActionAssembler first;
+    call(first, "this", "createEmptyMovieClip", {"holder", "1"});
+    call(first, "holder", "loadMovie", {"pixel.png"});
+    ActionAssembler second;
+    traceMember(second, "holder", "_url");
+    traceCall(second, "holder", "getBytesTotal");
+    second.op(ActionCode::Stop);
+    fs::path main = writeMovie(movie() / "main.swf", 8, {first.end(), second.end()});
+    MovieRun run;
+    runMovie(run, main, 2);
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"file:///pixel.png", std::to_string(png.size())}));
+    // The clip holds the bitmap, found in the image's own characters.
+    const swf::DisplayObject& holder = run.player.displayList().objects().begin()->second;
+    ASSERT_TRUE(holder.children);
+    ASSERT_EQ(holder.children->objects().size(), 1u);
+    const swf::DisplayObject& bitmap = holder.children->objects().begin()->second;
+    EXPECT_EQ(run.player.dictionary(bitmap.movie).find(bitmap.characterId), bitmap.character);
+    EXPECT_EQ(bitmap.character->tagCode, swf::TagCode::DefineBitsJpeg2);
+}

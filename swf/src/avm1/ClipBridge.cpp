@@ -229,7 +229,7 @@ Object* ClipBridge::clipObject(Object* parent, DisplayObject& object) {
     clip->clipSerial = object.serial;
     clip->clipParent = parent;
     clip->clipDepth = object.depth;
-    clip->clipName = defaultName(object);
+    clip->clipName = parent ? defaultName(object) : std::string(); // a level has no name
     m_clips.emplace(object.serial, clip);
     return clip;
 }
@@ -385,9 +385,7 @@ Object* ClipBridge::level(int number) {
         return nullptr;
     if (Object* known = this->known(object->serial))
         return known;
-    Object* clip = clipObject(nullptr, *object);
-    clip->clipName = "";
-    return clip;
+    return clipObject(nullptr, *object);
 }
 
 Object* ClipBridge::levelOf(Object* clip) {

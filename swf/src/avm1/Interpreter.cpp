@@ -320,7 +320,7 @@ Value Interpreter::callScript(Object* fnObject, Object* self, std::vector<Value>
         if (fn.flags & PreloadFlag::Super)
             preload(superObject());
         if (fn.flags & PreloadFlag::Root)
-            preload(rootClip());
+            preload(m_clips.rootOf(thisClip));
         if (fn.flags & PreloadFlag::Parent)
             preload(thisClip && thisClip->clipParent ? Value(thisClip->clipParent) : Value());
         if (fn.flags & PreloadFlag::Global)
@@ -383,6 +383,8 @@ void Interpreter::enterFrame() {
     if (has(rootClip(), "onEnterFrame"))
         clips.push_back(rootClip());
     std::vector<std::pair<Object*, DisplayList*>> work{{rootClip(), &m_stage.rootList}};
+    if (m_stage.levels)
+        work.push_back({nullptr, m_stage.levels}); // the clips of loaded levels have no parent
     for (size_t i = 0; i < work.size() && work.size() < 100000; ++i) {
         for (auto& [depth, object] : work[i].second->objects()) {
             if (!object.children)

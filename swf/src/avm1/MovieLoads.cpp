@@ -3,7 +3,9 @@
 
 #include <swf/DisplayList.h>
 #include <swf/Movie.h>
+#include <swf/ClipEvent.h>
 #include <swf/loading/LocalPath.h>
+#include <swf/loading/UrlEncoding.h>
 
 #include <algorithm>
 #include <cctype>
@@ -74,6 +76,13 @@ bool MovieLoads::request(const std::string& url, const std::string& window, Obje
 bool MovieLoads::unload(Target target, Object* listener) {
     if (!target.clip && target.level < 0)
         return false;
+    // An unload cancels the loads into the same target still waiting: they
+    // start (a loader hears so) but never arrive.
+    for (Job& job : m_jobs)
+        if (job.ticket && job.target.clip == target.clip && job.target.level == target.level) {
+            m_loader.cancel(job.ticket);
+            job.cancelled = true;
+        }
     m_jobs.push_back({0, target, listener, {}});
     return true;
 }
@@ -138,14 +147,23 @@ void MovieLoads::finishJob(const Job& job, const loading::Loader::Finished* done
         DisplayObject* object = targetObject(job.target, nesting, false);
         if (!object)
             return;
+        unloading(job.target, *object);
         if (!job.target.clip) {
             runner.removeAt(*clips.stage().levels, static_cast<uint16_t>(job.target.level));
             return;
         }
-        runner.emptyClip(*object);
+        if ((object = targetObject(job.target, nesting, false)))
+            runner.emptyClip(*object);
         return;
     }
+    ClipRef live;
+    if (job.target.clip && !clips.liveClip(job.target.clip, live))
+        return; // the target went away meanwhile: nobody hears of the load
     Value where = job.target.clip ? Value(job.target.clip) : Value(static_cast<double>(job.target.level));
+    if (job.cancelled) {
+        broadcast(job.listener, "onLoadStart", {where});
+        return;
+    }
     if (!done || !done->ok) {
         broadcast(job.listener, "onLoadError", {where, Value(std::string("URLNotFound")), Value(0.0)});
         return;
@@ -168,6 +186,10 @@ void MovieLoads::finishJob(const Job& job, const loading::Loader::Finished* done
     }
     runner.loadInto(*object, movie, nesting);
     Object* clip = clipOf(job.target, *object);
+    // Variables in the address's query are the new movie's from the start.
+    if (size_t query = job.url.find('?'); clip && query != std::string::npos)
+        for (const auto& [name, value] : loading::decodeVariables(job.url.substr(query + 1)))
+            m_in.set(clip, name, Value(value));
     auto size = static_cast<double>(done->bytes.size());
     Value target = clip ? Value(clip) : where;
     broadcast(job.listener, "onLoadStart", {target});
@@ -176,6 +198,16 @@ void MovieLoads::finishJob(const Job& job, const loading::Loader::Finished* done
     // The movie's first frame runs before it counts as initialized.
     m_in.runQueued();
     broadcast(job.listener, "onLoadInit", {target});
+}
+
+void MovieLoads::unloading(const Target& target, DisplayObject& object) {
+    Object* clip = clipOf(target, object);
+    if (!clip)
+        return;
+    for (auto code : m_in.clipEventActions(object.clipActions, ClipEvent::Unload))
+        m_in.scheduler().queueFrame(object.serial, code);
+    m_in.runQueued();
+    m_in.callMethod(clip, "onUnload", {});
 }
 
 bool MovieLoads::progress(Target target, double& loaded, double& total) {

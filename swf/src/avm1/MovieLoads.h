@@ -61,12 +61,15 @@ class MovieLoads {
         Target target;
         Object* listener = nullptr;
         std::string url;
+        bool cancelled = false; // an unload of the same target came after it
     };
     // The target's display object now (the clip may have been replaced by
     // one at the same path) and the nesting of the list it lies on; null
     // when gone. A level not loaded yet is made when `make` is set.
     DisplayObject* targetObject(const Target& target, int& nesting, bool make);
     Object* clipOf(const Target& target, DisplayObject& object);
+    // A clip's unload event and onUnload, before its content goes.
+    void unloading(const Target& target, DisplayObject& object);
     void finishJob(const Job& job, const loading::Loader::Finished* done);
     void broadcast(Object* listener, const char* event, std::vector<Value> args);
 
