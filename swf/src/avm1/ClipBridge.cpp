@@ -174,17 +174,22 @@ void ClipBridge::forgetUnmarked() {
 }
 
 void ClipBridge::registerClass(const std::string& exportName, Object* ctor) {
-    uint16_t id = exportedCharacter(exportName);
-    if (id == 0)
-        return; // nothing exported by that name: no clip can take the class
-    if (ctor)
-        m_classes[id] = ctor;
-    else
-        m_classes.erase(id);
+    // FIXME: the name is looked up in every loaded movie, not only in the
+    // movie whose script registers it.
+    for (size_t movie = 0; movie < m_stage.runner.movieCount(); ++movie) {
+        uint16_t id = exportedCharacter(exportName, static_cast<uint16_t>(movie));
+        if (id == 0)
+            continue; // nothing exported by that name: no clip can take the class
+        uint32_t key = static_cast<uint32_t>(movie) << 16 | id;
+        if (ctor)
+            m_classes[key] = ctor;
+        else
+            m_classes.erase(key);
+    }
 }
 
-Object* ClipBridge::classOfCharacter(uint16_t characterId) const {
-    auto it = m_classes.find(characterId);
+Object* ClipBridge::classOfCharacter(uint16_t characterId, uint16_t movie) const {
+    auto it = m_classes.find(static_cast<uint32_t>(movie) << 16 | characterId);
     return it == m_classes.end() ? nullptr : it->second;
 }
 

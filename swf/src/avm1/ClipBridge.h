@@ -125,7 +125,7 @@ class ClipBridge {
     // Object.registerClass: clips of an exported symbol become instances of
     // a class; a null constructor takes the class away again.
     void registerClass(const std::string& exportName, Object* ctor);
-    Object* classOfCharacter(uint16_t characterId) const;
+    Object* classOfCharacter(uint16_t characterId, uint16_t movie = 0) const;
     // Gives a clip its class: the class's prototype, then the initial
     // members, then the constructor run on the clip.
     void applyClass(Object* clip, Object* ctor, Object* init);
@@ -144,8 +144,9 @@ class ClipBridge {
     Stage m_stage;
     Object* m_root = nullptr;
     std::unordered_map<uint64_t, Object*> m_clips;
-    // Registered classes by the character they were exported as.
-    std::unordered_map<uint16_t, Object*> m_classes;
+    // Registered classes by the character they were exported as (the
+    // movie's number in the high half).
+    std::unordered_map<uint32_t, Object*> m_classes;
 };
 
 } // namespace swf::avm1

@@ -78,8 +78,8 @@ Value createEmptyMovieClip(Interpreter& in, Object* self, std::vector<Value>& ar
 
 // A clip a script placed takes its symbol's class (or just the initial
 // members when it has none); its onLoad follows the running script.
-void giveClass(Interpreter& in, Object* clip, uint16_t characterId, Object* init) {
-    if (Object* ctor = in.clips().classOfCharacter(characterId)) {
+void giveClass(Interpreter& in, Object* clip, uint16_t characterId, Object* init, uint16_t movie = 0) {
+    if (Object* ctor = in.clips().classOfCharacter(characterId, movie)) {
         in.clips().applyClass(clip, ctor, init);
     } else if (init) {
         for (const auto& name : in.enumerate(init))
@@ -91,13 +91,16 @@ void giveClass(Interpreter& in, Object* clip, uint16_t characterId, Object* init
 Value attachMovie(Interpreter& in, Object* self, std::vector<Value>& args) {
     if (!clipOf(self) || args.size() < 3)
         return Value();
-    uint16_t id = in.clips().exportedCharacter(in.toString(args[0]));
+    // The symbol is one the clip's own movie exports.
+    ClipRef ref;
+    uint16_t movie = in.clips().resolve(self, ref) ? ref.movie : 0;
+    uint16_t id = in.clips().exportedCharacter(in.toString(args[0]), movie);
     if (id == 0)
         return Value();
     Object* clip = in.clips().placeClip(self, id, in.toString(args[1]), scriptDepth(in, args[2]));
     if (!clip)
         return Value();
-    giveClass(in, clip, id, arg(args, 3).objectOrNull());
+    giveClass(in, clip, id, arg(args, 3).objectOrNull(), movie);
     return clip;
 }
 
@@ -109,7 +112,7 @@ Value duplicateMovieClip(Interpreter& in, Object* self, std::vector<Value>& args
         return Value();
     ClipRef ref;
     if (in.clips().resolve(clip, ref))
-        giveClass(in, clip, ref.object->characterId, arg(args, 2).objectOrNull());
+        giveClass(in, clip, ref.object->characterId, arg(args, 2).objectOrNull(), ref.object->movie);
     return clip;
 }
 
