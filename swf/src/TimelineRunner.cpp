@@ -225,7 +225,7 @@ void TimelineRunner::runFrame(const Instance& instance, int frame, bool actions)
             uint16_t stream = r.u16();
             uint16_t number = r.u16();
             if (!r.failed())
-                m_dictionary.addVideoFrame(stream, number, tag.body.subspan(4));
+                library(instance.movie).dictionary->addVideoFrame(stream, number, tag.body.subspan(4));
             break;
         }
         case TagCode::DoInitAction: {
@@ -413,8 +413,8 @@ void TimelineRunner::advanceSprites(DisplayList& list, int nesting) {
         if (!timeline || !object.spritePlaying || timeline->totalFrames <= 1)
             continue;
         int next = object.spriteFrame >= timeline->totalFrames ? 1 : object.spriteFrame + 1;
-        gotoFrame(Instance{*timeline, *object.children, object.spriteFrame, nesting + 1, nullptr, object.serial,
-                           object.movie},
+        gotoFrame(Instance{*timeline, *object.children, object.spriteFrame, nesting + 1, nullptr,
+                           object.serial, object.movie},
                   next);
     }
 }

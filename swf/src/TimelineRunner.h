@@ -88,7 +88,7 @@ class TimelineRunner {
     void setMainFileBytes(size_t bytes) { m_libraries[0]->fileBytes = bytes; }
     const Dictionary& dictionary(uint16_t movie) const;
     size_t movieCount() const { return m_libraries.size(); } // the main movie included
-    int movieVersion(uint16_t movie) const; // 0 for the main movie: the caller knows it
+    int movieVersion(uint16_t movie) const;                  // 0 for the main movie: the caller knows it
     const std::string& movieUrl(uint16_t movie) const;
     size_t movieBytes(uint16_t movie) const;
     // True when the object shows the root timeline of a loaded movie.

@@ -404,8 +404,8 @@ Object* ClipBridge::rootOf(Object* clip) {
     Object* cur = clip;
     for (int guard = 0; cur && cur->clipParent && guard < 1024; ++guard, cur = cur->clipParent) {
         ClipRef ref;
-        if (cur->isClip() && resolve(cur, ref, false) && ref.object && m_stage.runner.isMovieRoot(*ref.object) &&
-            m_in.toBoolean(m_in.get(cur, "_lockroot")))
+        if (cur->isClip() && resolve(cur, ref, false) && ref.object &&
+            m_stage.runner.isMovieRoot(*ref.object) && m_in.toBoolean(m_in.get(cur, "_lockroot")))
             return cur;
     }
     return cur && cur->isClip() ? cur : m_root;
@@ -418,7 +418,8 @@ bool ClipBridge::rootName(Object* from, const std::string& name, Object*& out) {
         return true;
     }
     constexpr size_t kPrefix = 6; // "_level"
-    if (name.size() <= kPrefix || name.size() > kPrefix + 5 || !probe->sameName(name.substr(0, kPrefix), "_level"))
+    if (name.size() <= kPrefix || name.size() > kPrefix + 5 ||
+        !probe->sameName(name.substr(0, kPrefix), "_level"))
         return false;
     int number = 0;
     for (size_t i = kPrefix; i < name.size(); ++i) {
@@ -619,8 +620,8 @@ void ClipBridge::gotoClipFrame(Object* clip, int frame) {
     if (!m_in.charge(Interpreter::kGotoCost) || !resolve(clip, ref) || !ref.timeline)
         return;
     frame = std::clamp(frame, 1, ref.timeline->totalFrames);
-    detail::TimelineRunner::Instance instance{*ref.timeline, *ref.list, *ref.frame, ref.nesting,
-                                              nullptr,        ref.serial, ref.movie};
+    detail::TimelineRunner::Instance instance{*ref.timeline, *ref.list,  *ref.frame, ref.nesting,
+                                              nullptr,       ref.serial, ref.movie};
     m_stage.runner.gotoFrame(instance, frame);
 }
 

@@ -120,7 +120,9 @@ void Interpreter::runQueued() {
             runTopLevel(next.code, clip);
             break;
         case Scheduler::Work::Construct:
-            if (Object* ctor = ref.object ? m_clips.classOfCharacter(ref.object->characterId, ref.object->movie) : nullptr) {
+            if (Object* ctor = ref.object
+                                   ? m_clips.classOfCharacter(ref.object->characterId, ref.object->movie)
+                                   : nullptr) {
                 m_depth = 0;
                 m_clips.applyClass(clip, ctor, nullptr);
                 m_unwind = Unwind::None;

@@ -1,9 +1,15 @@
 // Movies and images loaded into clips and levels.
+// FIXME: a loaded movie's code runs by its own version, but the objects it
+// makes follow the main movie's case rules, and it shares the main movie's
+// MovieClip.prototype.
+// FIXME: pointer input (buttons, hit tests) reaches neither the levels above
+// level 0 nor the buttons of movies loaded into clips.
+// FIXME: ImportAssets and ImportAssets2 load nothing yet.
 #include "MovieLoads.h"
 
+#include <swf/ClipEvent.h>
 #include <swf/DisplayList.h>
 #include <swf/Movie.h>
-#include <swf/ClipEvent.h>
 #include <swf/loading/LocalPath.h>
 #include <swf/loading/UrlEncoding.h>
 

@@ -37,8 +37,7 @@ std::vector<Loader::Finished> Loader::finishAll() {
     std::vector<Finished> done;
     done.reserve(due.size());
     for (Waiting& w : due) {
-        Finished f{w.ticket, false, {}, std::move(w.error)};
-        f.path = w.path;
+        Finished f{w.ticket, false, {}, std::move(w.error), w.path};
         if (!w.path.empty()) {
             auto bytes = readFileBytes(w.path.string(), kMaxFileSize);
             if (bytes.ok()) {

@@ -13,17 +13,17 @@ void installBuiltins(Interpreter& in) {
 
     using Installer = void (*)(Interpreter&);
     static constexpr Installer kInstallers[] = {
-        installObjectClass,         installFunctionClass,     installNumberClass,
-        installBooleanClass,        installErrorClass,        installAsBroadcaster,
-        installArrayClass,          installStringClass,       installMathObject,
-        installMovieClipClass,      installDateClass,         installGlobalFunctions,
-        installKeyBuiltins,         installMouseBuiltins,     installStageBuiltins,
-        installSelectionBuiltins,   installXmlClasses,        installGeometryClasses,
-        installColorTransformClass, installTransformClass,    installColorClass,
-        installLoadVarsClass,       installClipLoading,       installFilterClasses,
-        installButtonClass,         installSharedObjectClass, installSoundClass,
-        installDrawingApi,          installSystemObject,      installBitmapDataClass,
-        installTextFormatClass,     installTextFieldClass,    installStyleSheetClass,
+        installObjectClass,          installFunctionClass,     installNumberClass,
+        installBooleanClass,         installErrorClass,        installAsBroadcaster,
+        installArrayClass,           installStringClass,       installMathObject,
+        installMovieClipClass,       installDateClass,         installGlobalFunctions,
+        installKeyBuiltins,          installMouseBuiltins,     installStageBuiltins,
+        installSelectionBuiltins,    installXmlClasses,        installGeometryClasses,
+        installColorTransformClass,  installTransformClass,    installColorClass,
+        installLoadVarsClass,        installClipLoading,       installFilterClasses,
+        installButtonClass,          installSharedObjectClass, installSoundClass,
+        installDrawingApi,           installSystemObject,      installBitmapDataClass,
+        installTextFormatClass,      installTextFieldClass,    installStyleSheetClass,
         installMovieClipLoaderClass,
     };
     for (Installer install : kInstallers)

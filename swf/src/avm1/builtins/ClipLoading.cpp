@@ -56,12 +56,8 @@ Value getSWFVersion(Interpreter& in, Object* self, std::vector<Value>&) {
 }
 
 constexpr NativeMethod kMethods[] = {
-    {"loadVariables", loadVariables},
-    {"loadMovie", loadMovie},
-    {"unloadMovie", unloadMovie},
-    {"getBytesLoaded", getBytesLoaded},
-    {"getBytesTotal", getBytesTotal},
-    {"getSWFVersion", getSWFVersion},
+    {"loadVariables", loadVariables},   {"loadMovie", loadMovie},         {"unloadMovie", unloadMovie},
+    {"getBytesLoaded", getBytesLoaded}, {"getBytesTotal", getBytesTotal}, {"getSWFVersion", getSWFVersion},
 };
 
 } // namespace

@@ -18,7 +18,8 @@ bool targetOf(Interpreter& in, const Value& v, MovieLoads::Target& out) {
         double n = std::floor(v.asNumber());
         if (!(n >= 0 && n <= 65535))
             return false;
-        out = n == 0 ? MovieLoads::Target{in.rootClip(), -1} : MovieLoads::Target{nullptr, static_cast<int>(n)};
+        out =
+            n == 0 ? MovieLoads::Target{in.rootClip(), -1} : MovieLoads::Target{nullptr, static_cast<int>(n)};
         return true;
     }
     if (v.isString()) {
