@@ -154,6 +154,9 @@ ConformanceResult runConformanceTest(const ConformanceTest& test) {
     PeakRecorder sound;
     if (test.audio)
         run.session().setAudioSink(&sound);
+    // The viewport is the view the movie's first frame already sees.
+    if (test.viewportWidth > 0 && test.viewportHeight > 0)
+        player.setViewSize(test.viewportWidth, test.viewportHeight);
     auto loaded = run.session().loadFile((fs::path(test.folder) / "test.swf").string());
     if (!loaded.ok())
         return {Verdict::Fail, "movie rejected: " + loaded.error().message};
@@ -161,6 +164,7 @@ ConformanceResult runConformanceTest(const ConformanceTest& test) {
     swf::render::Renderer renderer;
     int width = test.viewportWidth > 0 ? test.viewportWidth : stageWidth(player);
     int height = test.viewportHeight > 0 ? test.viewportHeight : stageHeight(player);
+    player.setViewSize(width, height);
     mapToView(input, player, width, height);
     run.setInput(std::move(input));
     std::map<std::string, QImage> captured;

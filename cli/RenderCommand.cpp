@@ -58,10 +58,13 @@ int renderCommand(const std::vector<std::string>& words) {
     GuiApplication gui;
     swf::SteppedRun run;
     swf::Player& player = run.player();
+    if (*width && *height)
+        player.setViewSize(static_cast<int>(*width), static_cast<int>(*height));
     if (!loadMovie(run.session(), args.positionals()[0], "render"))
         return kExitRejected;
     int w = *width ? static_cast<int>(*width) : stageWidth(player);
     int h = *height ? static_cast<int>(*height) : stageHeight(player);
+    player.setViewSize(w, h);
     mapToView(input, player, w, h);
     run.setInput(std::move(input));
     run.start();

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -164,6 +165,11 @@ void MoviePlayer::paintEvent(QPaintEvent*) {
     painter.setClipRect(transform.mapRect(QRectF(stage.xMin, stage.yMin, stage.width(), stage.height())));
     m_renderer.draw(painter, player, transform);
     m_drawnChange = player.changeCount();
+}
+
+void MoviePlayer::resizeEvent(QResizeEvent* event) {
+    m_playback->viewResized(width(), height());
+    QWidget::resizeEvent(event);
 }
 
 void MoviePlayer::sendMouse(swf::InputEvent::Kind kind, const QMouseEvent& event) {

@@ -72,9 +72,9 @@ void Playback::setMovie(const QString& movie) {
     } else {
         const QByteArray bytes = file.readAll();
         // A file on disk: its own loads read from its folder.
-        loadBytes(std::span(reinterpret_cast<const uint8_t*>(bytes.constData()),
-                            static_cast<size_t>(bytes.size())),
-                  path);
+        loadBytes(
+            std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())),
+            path);
     }
     finishLoad();
 }
@@ -90,8 +90,9 @@ void Playback::holdAddress(const QString& address) {
 }
 
 void Playback::loadBytes(std::span<const uint8_t> bytes, const QString& filePath) {
-    auto loaded = filePath.isEmpty() ? m_session.load(bytes)
-                                     : m_session.loadFromFile(bytes, QFile::encodeName(filePath).toStdString());
+    auto loaded = filePath.isEmpty()
+                      ? m_session.load(bytes)
+                      : m_session.loadFromFile(bytes, QFile::encodeName(filePath).toStdString());
     if (!loaded)
         m_lastError = QString::fromStdString(loaded.error().message);
 }
@@ -166,6 +167,11 @@ void Playback::gotoFrame(int frame) {
 
 void Playback::input(const swf::InputEvent& event) {
     m_session.input(event);
+    schedule();
+}
+
+void Playback::viewResized(int width, int height) {
+    m_session.setViewSize(width, height);
     schedule();
 }
 

@@ -58,6 +58,8 @@ class Playback : public QObject {
     void stop();
     void rewind();
     void gotoFrame(int frame);
+    // A view's new size, for the scripts that read the stage's size.
+    void viewResized(int width, int height);
     void input(const swf::InputEvent& event);
 
     // Applies the queued commands and runs the frames that fell due. The

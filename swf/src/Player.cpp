@@ -57,6 +57,8 @@ struct Player::State {
     // The file loadFile is loading: where the movie's own loads are read from.
     std::string loadingPath;
     int audioRate = 0;
+    int viewWidth = 0;
+    int viewHeight = 0;
 
     // Folds the frames run since the last call into the change count.
     void noteChanges() {
@@ -128,6 +130,7 @@ Result<void> Player::load(std::span<const uint8_t> fileBytes, size_t maxUncompre
     l.scripts->setWarningHandler(m_state->warningHandler);
     l.scripts->setRandomSeed(m_state->randomSeed);
     l.scripts->setDateSource(m_state->dateSource);
+    l.scripts->setViewSize(m_state->viewWidth, m_state->viewHeight);
     l.runner.setActionSink(l.scripts.get());
     l.bridge = std::make_unique<avm1::InputBridge>(*l.scripts);
     l.input = std::make_unique<input::InputDispatcher>(l.list, l.dictionary, l.geometry, *l.bridge,
@@ -285,6 +288,18 @@ void Player::handleInput(const InputEvent& event) {
     // Each event's scripts get a budget of their own, as a frame's do.
     loaded->scripts->beginFrame();
     loaded->input->handle(event);
+    m_state->settleInput();
+}
+
+void Player::setViewSize(int width, int height) {
+    m_state->viewWidth = std::max(0, width);
+    m_state->viewHeight = std::max(0, height);
+    auto* loaded = m_state->loaded.get();
+    if (!loaded)
+        return;
+    loaded->scripts->beginFrame();
+    loaded->scripts->setViewSize(m_state->viewWidth, m_state->viewHeight);
+    loaded->scripts->runQueued();
     m_state->settleInput();
 }
 

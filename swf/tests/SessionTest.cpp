@@ -255,4 +255,65 @@ TEST(SteppedRun, ALongFramesInputGoesInBatchesAndNothingIsLost) {
     EXPECT_EQ(run.session().queuedCommands(), 0u);
 }
 
+// Frame 1 adds a Stage listener whose onResize traces the stage's size, sets
+// the scale mode named, then traces the size itself.
+std::vector<uint8_t> stageSizeMovie(const std::string& scaleMode) {
+    ActionAssembler traceSize;
+    traceSize.str("size").str("Stage").op(Op::GetVariable).str("width").op(Op::GetMember).op(Op::Add2);
+    traceSize.str("x").op(Op::Add2).str("Stage").op(Op::GetVariable).str("height").op(Op::GetMember);
+    traceSize.op(Op::Add2).trace();
+    ActionAssembler onResize;
+    onResize.str("resized ").trace().raw(traceSize.bytes());
+    ActionAssembler a;
+    a.str("l").num(0).op(Op::InitObject).op(Op::SetVariable);
+    a.str("l").op(Op::GetVariable).str("onResize").defineFunction("", {}, onResize.bytes()).op(Op::SetMember);
+    a.str("l").op(Op::GetVariable).num(1).str("Stage").op(Op::GetVariable).str("addListener");
+    a.op(Op::CallMethod).op(Op::Pop);
+    a.str("Stage").op(Op::GetVariable).str("scaleMode").str(scaleMode).op(Op::SetMember);
+    a.raw(traceSize.bytes());
+    SwfWriter w(8, {0, 2000, 0, 1000}, 10);
+    w.doAction(a.end());
+    w.showFrame();
+    w.showFrame();
+    return w.build();
+}
+
+TEST(Session, TheStageTakesTheViewsSizeOnlyWhenNotScaledAndSaysWhenItChanges) {
+    struct Case {
+        const char* scaleMode;
+        std::vector<std::string> atLoad;      // the view is 300 x 200 from the start
+        std::vector<std::string> afterResize; // the view becomes 400 x 250
+    };
+    const Case cases[] = {
+        {"noScale", {"resized ", "size300x200", "size300x200"}, {"resized ", "size400x250"}},
+        {"NOSCALE", {"resized ", "size300x200", "size300x200"}, {"resized ", "size400x250"}},
+        {"showAll", {"size100x50"}, {}},
+        {"exactFit", {"size100x50"}, {}},
+        {"no such mode", {"size100x50"}, {}},
+    };
+    for (const auto& c : cases) {
+        SteppedClock clock{1.0e12};
+        Session session{clock};
+        std::vector<std::string> lines;
+        session.player().setTraceHandler([&](const std::string& l) { lines.push_back(l); });
+        session.player().setViewSize(300, 200);
+        ASSERT_TRUE(session.load(stageSizeMovie(c.scaleMode)).ok());
+        EXPECT_EQ(lines, c.atLoad) << c.scaleMode;
+        lines.clear();
+        // Sizes wait for the next advance, and only the last of a burst counts.
+        session.setViewSize(350, 240);
+        session.setViewSize(400, 250);
+        EXPECT_TRUE(lines.empty());
+        clock.step(1);
+        session.advance();
+        EXPECT_EQ(lines, c.afterResize) << c.scaleMode;
+        // The same size again is no change.
+        lines.clear();
+        session.setViewSize(400, 250);
+        clock.step(1);
+        session.advance();
+        EXPECT_TRUE(lines.empty()) << c.scaleMode;
+    }
+}
+
 } // namespace

@@ -92,6 +92,11 @@ class Player {
     // view puts it there. Pastes come in as ClipboardText events before them.
     std::optional<std::string> takeClipboardText();
 
+    // The size in pixels of the view that shows the movie, which scripts read
+    // as the stage's size when they ask not to scale (Stage.onResize tells
+    // them it changed). Holds across loads; 0 x 0 until a view says.
+    void setViewSize(int width, int height);
+
     double frameRate() const; // frames per second; 0 without a movie
     Rect stageRect() const;   // in twips
     Rgba backgroundColor() const;

@@ -69,6 +69,8 @@ class Session {
     void rewind();
     void gotoFrame(int frame);
     void input(const InputEvent& event);
+    // A view's new size in pixels (see Player::setViewSize).
+    void setViewSize(int width, int height);
     // A setting rather than a command: it runs no script, so it applies at
     // once and holds across loads.
     void setLoop(bool loop) { m_player.setLoop(loop); }
@@ -106,7 +108,11 @@ class Session {
     struct Goto {
         int frame;
     };
-    using Command = std::variant<Play, Stop, Rewind, Goto, InputEvent>;
+    struct ViewSize {
+        int width;
+        int height;
+    };
+    using Command = std::variant<Play, Stop, Rewind, Goto, InputEvent, ViewSize>;
 
     void enqueue(Command command);
     void apply(const Command& command);

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <swf/avm1/Value.h>
@@ -179,6 +180,10 @@ class Interpreter : public detail::ActionSink {
     void setInput(input::InputDispatcher* input) { m_input = input; }
     DisplayList& rootList() { return m_stage.rootList; }
     Rect stageSize() const { return m_stage.frameSize; }
+    // The size of the view that shows the movie, in pixels (0: not told);
+    // Stage reads it under noScale and tells its listeners when it changes.
+    void setViewSize(int width, int height); // in StageBuiltins.cpp
+    std::pair<int, int> viewSize() const { return m_viewSize; }
     // Makes an object an AsBroadcaster (its listeners and their messages).
     void makeBroadcaster(Object* o);
     // A variable or path ("a", "_root.a", "/clip:a") read or set as a
@@ -217,6 +222,7 @@ class Interpreter : public detail::ActionSink {
     std::string frameSerialPrefix() const;
 
     Stage m_stage;
+    std::pair<int, int> m_viewSize{0, 0};
     std::function<void(const std::string&)> m_trace;
     std::function<void(const std::string&)> m_warn;
     std::mt19937 m_random{12345};

@@ -24,34 +24,55 @@ void setHidden(Interpreter& in, const char* name, Value v) {
         stage->define(name, std::move(v), PropFlag::DontEnum);
 }
 
-// FIXME: width and height are the movie's own size whatever the scale mode:
-// the views do not tell the movie their size, so onResize is never sent.
+bool noScale(Interpreter& in) {
+    return in.toString(hidden(in, "__scaleMode")) == "noScale";
+}
+
+// What Stage.width and Stage.height say: the view's size under noScale once a
+// view has told it, the movie's own size otherwise.
+std::pair<double, double> scriptStageSize(Interpreter& in) {
+    const auto [viewWidth, viewHeight] = in.viewSize();
+    if (noScale(in) && viewWidth > 0 && viewHeight > 0)
+        return {viewWidth, viewHeight};
+    return {in.stageSize().width() / 20.0, in.stageSize().height() / 20.0};
+}
+
+// Listeners hear onResize whenever the size scripts read has changed.
+void resizedFrom(Interpreter& in, std::pair<double, double> before) {
+    Object* stage = stageObject(in);
+    if (stage && scriptStageSize(in) != before)
+        in.callMethod(stage, "broadcastMessage", {std::string("onResize")});
+}
+
 Value width(Interpreter& in, Object*, std::vector<Value>&) {
-    return in.stageSize().width() / 20.0;
+    return scriptStageSize(in).first;
 }
 
 Value height(Interpreter& in, Object*, std::vector<Value>&) {
-    return in.stageSize().height() / 20.0;
+    return scriptStageSize(in).second;
 }
 
 Value getScaleMode(Interpreter& in, Object*, std::vector<Value>&) {
     return hidden(in, "__scaleMode");
 }
 
-Value setScaleMode(Interpreter& in, Object*, std::vector<Value>& args) {
-    std::string mode = in.toString(arg(args, 0));
+std::string lowered(const std::string& text) {
     std::string lower;
-    for (char c : mode)
+    for (char c : text)
         lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    // Names the views know; anything else leaves the mode as it was.
-    for (const char* known : {"showAll", "noBorder", "exactFit", "noScale"}) {
-        std::string k = known;
-        std::string kl;
-        for (char c : k)
-            kl += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (kl == lower)
-            setHidden(in, "__scaleMode", k);
-    }
+    return lower;
+}
+
+Value setScaleMode(Interpreter& in, Object*, std::vector<Value>& args) {
+    const std::string given = lowered(in.toString(arg(args, 0)));
+    // A name the views know, in any case; anything else is the default.
+    std::string mode = "showAll";
+    for (const char* known : {"showAll", "noBorder", "exactFit", "noScale"})
+        if (lowered(known) == given)
+            mode = known;
+    const auto before = scriptStageSize(in);
+    setHidden(in, "__scaleMode", mode);
+    resizedFrom(in, before);
     return Value();
 }
 
@@ -75,6 +96,27 @@ Value setAlign(Interpreter& in, Object*, std::vector<Value>& args) {
     return Value();
 }
 
+Value getDisplayState(Interpreter& in, Object*, std::vector<Value>&) {
+    return hidden(in, "__displayState");
+}
+
+// FIXME: the views do not follow the state a script asks for; scripts see it
+// and its listeners hear onFullScreen, but the window keeps its size.
+Value setDisplayState(Interpreter& in, Object*, std::vector<Value>& args) {
+    const std::string given = lowered(in.toString(arg(args, 0)));
+    std::string state;
+    for (const char* known : {"normal", "fullScreen"})
+        if (lowered(known) == given)
+            state = known;
+    // Anything else is refused and changes nothing.
+    if (state.empty() || state == in.toString(hidden(in, "__displayState")))
+        return Value();
+    setHidden(in, "__displayState", state);
+    if (Object* stage = stageObject(in))
+        in.callMethod(stage, "broadcastMessage", {std::string("onFullScreen"), Value(state == "fullScreen")});
+    return Value();
+}
+
 Value getShowMenu(Interpreter& in, Object*, std::vector<Value>&) {
     return hidden(in, "__showMenu");
 }
@@ -86,12 +128,19 @@ Value setShowMenu(Interpreter& in, Object*, std::vector<Value>& args) {
 
 } // namespace
 
+void Interpreter::setViewSize(int width, int height) {
+    const auto before = scriptStageSize(*this);
+    m_viewSize = {width, height};
+    resizedFrom(*this, before);
+}
+
 void installStageBuiltins(Interpreter& in) {
     Object* stage = in.makeObject();
     in.global()->define("Stage", stage, PropFlag::DontEnum);
     stage->define("__scaleMode", std::string("showAll"), PropFlag::DontEnum);
     stage->define("__align", std::string(), PropFlag::DontEnum);
     stage->define("__showMenu", true, PropFlag::DontEnum);
+    stage->define("__displayState", std::string("normal"), PropFlag::DontEnum);
     struct Accessor {
         const char* name;
         NativeFunction get;
@@ -103,6 +152,7 @@ void installStageBuiltins(Interpreter& in) {
         {"scaleMode", getScaleMode, setScaleMode},
         {"align", getAlign, setAlign},
         {"showMenu", getShowMenu, setShowMenu},
+        {"displayState", getDisplayState, setDisplayState},
     };
     for (const Accessor& a : accessors) {
         Object::Slot& slot = stage->define(a.name, Value(), PropFlag::DontEnum | PropFlag::DontDelete);

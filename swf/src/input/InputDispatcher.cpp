@@ -295,6 +295,8 @@ void InputDispatcher::handle(const InputEvent& event) {
     case K::MouseMove:
         pointerMoved(event);
         m_focusHighlight = false;
+        if (m_selecting)
+            placeCaret(m_selecting, true);
         m_host.broadcast(Broadcaster::Mouse, "onMouseMove");
         apply(m_tracker.move(pick()));
         break;
@@ -307,6 +309,11 @@ void InputDispatcher::handle(const InputEvent& event) {
             uint64_t field = pickTextField();
             if (field || m_focus)
                 moveFocusTo(field, FocusBy::Pointer);
+            // The focus handlers may have sent the focus elsewhere.
+            if (field && m_focus == field) {
+                placeCaret(field, false);
+                m_selecting = field;
+            }
         }
         apply(m_tracker.press(pick()));
         break;
@@ -314,6 +321,7 @@ void InputDispatcher::handle(const InputEvent& event) {
         pointerMoved(event);
         if (event.button != InputEvent::Button::Left)
             break;
+        m_selecting = 0;
         m_host.broadcast(Broadcaster::Mouse, "onMouseUp");
         apply(m_tracker.release(pick()));
         break;
@@ -583,15 +591,35 @@ bool InputDispatcher::moveFocusTo(uint64_t serial, FocusBy by) {
     if (target.object && target.object->editField) {
         EditField& field = *target.object->editField;
         field.focused = true;
-        // FIXME: a click puts the caret at the end, not under the pointer, and
-        // dragging over the text does not select it: that needs the field's
-        // laid-out glyph positions in the core.
+        // A click then places it under the pointer.
         field.editor.move(TextEditor::Move::End, false);
         ++field.revision;
     }
     ++m_changes;
     m_host.focusChanged(before, serial);
     return true;
+}
+
+void InputDispatcher::placeCaret(uint64_t fieldSerial, bool extend) {
+    Located at = locate(fieldSerial);
+    Matrix toLocal;
+    if (!at.object || !at.object->editField ||
+        !geometry::invert(at.parentToStage * at.object->matrix, toLocal)) {
+        m_selecting = 0;
+        return;
+    }
+    EditField& field = *at.object->editField;
+    text::FontFinder fonts(m_dictionary, m_cache);
+    const text::TextLayout layout = text::layoutField(
+        field.editor.text(), field.text, field.editor.password(), fonts.forField(field.text, false));
+    const Point p = geometry::apply(toLocal, m_pointer);
+    const size_t index = text::charIndexAt(layout, field.text, p.x, p.y);
+    const size_t anchor = extend ? field.editor.anchor() : index;
+    if (field.editor.anchor() == anchor && field.editor.caret() == index)
+        return;
+    field.editor.setSelection(anchor, index);
+    ++field.revision;
+    ++m_changes;
 }
 
 std::vector<uint64_t> InputDispatcher::tabOrder() {

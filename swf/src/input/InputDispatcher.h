@@ -119,6 +119,9 @@ class InputDispatcher {
     std::vector<uint64_t> tabOrder();
     void pressByKey(uint64_t serial);
     void rollByFocus(uint64_t serial, bool over);
+    // Puts the caret of the field under the pointer (keeping the selection's
+    // other end when extending).
+    void placeCaret(uint64_t fieldSerial, bool extend);
 
     DisplayList& m_root;
     const Dictionary& m_dictionary;
@@ -136,6 +139,7 @@ class InputDispatcher {
     Drag m_drag;
     uint64_t m_dropTarget = 0;
     uint64_t m_focus = 0;
+    uint64_t m_selecting = 0; // the field the pointer selects in while pressed
     bool m_focusHighlight = false;
     std::unordered_set<uint64_t> m_freshFields; // made between syncs
     std::string m_clipboard;

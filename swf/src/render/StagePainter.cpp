@@ -528,6 +528,23 @@ void StagePainter::drawEditText(QPainter& painter, const DisplayObject& object, 
     auto formatAt = [&](size_t i) -> const text::TextFormat& {
         return i < formats.size() ? formats.at(i) : state.newFormat;
     };
+    // The selection of the focused field: black behind, its glyphs white.
+    const bool showSelection =
+        field->focused && field->selectable && !m_maskMode && field->editor.hasSelection();
+    const size_t selBegin = showSelection ? field->editor.selectionBegin() : 0;
+    const size_t selEnd = showSelection ? std::min(field->editor.selectionEnd(), chars.size()) : 0;
+    if (selBegin < selEnd) {
+        painter.setWorldTransform(area);
+        for (const text::LayoutLine& line : layout.lines) {
+            const size_t from = std::max(line.begin, selBegin);
+            const size_t to = std::min(line.end, selEnd);
+            if (from >= to)
+                continue;
+            const double left = layout.charX[from];
+            const double right = layout.charX[to - 1] + layout.advances[to - 1];
+            painter.fillRect(QRectF(left, line.top, right - left, line.ascent + line.descent), Qt::black);
+        }
+    }
     if (field->focused && field->editable && !m_maskMode) {
         size_t caret = std::min(field->editor.caret(), chars.size());
         const text::LayoutLine& line = layout.lines[layout.lineOf(caret)];
@@ -556,7 +573,7 @@ void StagePainter::drawEditText(QPainter& painter, const DisplayObject& object, 
         for (size_t i = line.begin; i < line.end; ++i) {
             const text::TextFormat& f = formatAt(i);
             char32_t c = field->editor.password() ? U'*' : chars[i];
-            const QColor ink = colour(f.color.value_or(0));
+            const QColor ink = i >= selBegin && i < selEnd ? QColor(Qt::white) : colour(f.color.value_or(0));
             const double size = f.size.value_or(12);
             const double x = layout.charX[i];
             const CharacterDef* fontDef = state.embedFonts ? fonts.findDef(f, state.fontId) : nullptr;

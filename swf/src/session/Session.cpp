@@ -107,6 +107,16 @@ void Session::input(const InputEvent& event) {
     enqueue(event);
 }
 
+void Session::setViewSize(int width, int height) {
+    // A window dragged larger reports many sizes before the next frame; only
+    // the last one counts.
+    if (!m_queue.empty() && std::holds_alternative<ViewSize>(m_queue.back())) {
+        m_queue.back() = ViewSize{width, height};
+        return;
+    }
+    enqueue(ViewSize{width, height});
+}
+
 void Session::enqueue(Command command) {
     // Transport commands are always kept (a few per user action); input is
     // what can flood.
@@ -126,6 +136,8 @@ void Session::apply(const Command& command) {
         m_player.gotoFrame(go->frame);
     else if (auto* event = std::get_if<InputEvent>(&command))
         m_player.handleInput(*event);
+    else if (auto* size = std::get_if<ViewSize>(&command))
+        m_player.setViewSize(size->width, size->height);
     // What the device still queues belongs to where the movie was.
     bool moves = std::holds_alternative<Stop>(command) || std::holds_alternative<Rewind>(command) ||
                  std::holds_alternative<Goto>(command);

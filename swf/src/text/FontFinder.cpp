@@ -2,6 +2,8 @@
 
 #include <swf/Tag.h>
 
+#include <algorithm>
+
 namespace swf::text {
 namespace {
 
@@ -61,6 +63,24 @@ TextLayout layoutField(const std::u32string& text, const TextFieldState& field, 
     params.password = password;
     params.fontFor = std::move(fonts);
     return layoutText(text, field.formats, field.newFormat, params);
+}
+
+size_t charIndexAt(const TextLayout& layout, const TextFieldState& field, double x, double y) {
+    if (layout.lines.empty())
+        return 0;
+    // Into the layout's pixels, as the renderer places it.
+    const size_t first =
+        static_cast<size_t>(std::clamp(field.scroll, 1, static_cast<int>(layout.lines.size())) - 1);
+    const double px = (x - field.bounds.xMin) / 20.0 - kGutter + field.hscroll;
+    const double py = (y - field.bounds.yMin) / 20.0 - kGutter + layout.lines[first].top;
+    size_t l = 0;
+    while (l + 1 < layout.lines.size() && layout.lines[l + 1].top <= py)
+        ++l;
+    const LayoutLine& line = layout.lines[l];
+    for (size_t i = line.begin; i < line.end && i < layout.charX.size(); ++i)
+        if (px < layout.charX[i] + layout.advances[i] / 2)
+            return i;
+    return line.end;
 }
 
 } // namespace swf::text

@@ -6,6 +6,7 @@
 #include <swf/input/EditField.h>
 #include <swf/testing/InteractiveTags.h>
 #include <swf/testing/SwfWriter.h>
+#include <swf/text/FontFinder.h>
 
 #include <string>
 #include <vector>
@@ -610,4 +611,91 @@ TEST_F(PlayerInputTest, OnlyKeyClipEventsMakeTheMovieWantTheKeyboard) {
         fresh.tick();
         EXPECT_EQ(fresh.wantsKeyboard(), c.wants) << c.events;
     }
+}
+
+// A two-line field placed away from the stage's corner, so that the pointer
+// goes through the field's own placement, box and gutter.
+class CaretTest : public PlayerInputTest {
+  protected:
+    void SetUp() override {
+        SwfWriter w;
+        EditTextSpec field;
+        field.bounds = {-200, 6000, -100, 2000};
+        field.multiline = true;
+        field.initialText = "abcdefgh\rijklmn";
+        swf::testing::defineEditText(w, 1, field);
+        w.placeObject({.depth = 1, .characterId = 1, .matrix = at(1000, 600)});
+        w.showFrame();
+        load(w.build());
+        object = objectAt(1);
+        ASSERT_TRUE(object && object->editField);
+        layout = swf::text::layoutField(object->editField->editor.text(), object->editField->text, false, {});
+        ASSERT_EQ(layout.lines.size(), 2u);
+    }
+    // The stage point over character i of its line, `along` of its width in.
+    std::pair<int32_t, int32_t> over(size_t i, double along) const {
+        const auto& line = layout.lines[layout.lineOf(i)];
+        const double x = 2 + layout.charX[i] + layout.advances[i] * along;
+        const double y = 2 + line.top + (line.ascent + line.descent) / 2;
+        return {static_cast<int32_t>(1000 - 200 + x * 20), static_cast<int32_t>(600 - 100 + y * 20)};
+    }
+    void press(std::pair<int32_t, int32_t> p) {
+        send(Kind::MouseMove, p.first, p.second);
+        send(Kind::MouseDown, p.first, p.second);
+    }
+    size_t caret() const { return object->editField->editor.caret(); }
+    size_t anchor() const { return object->editField->editor.anchor(); }
+
+    const swf::DisplayObject* object = nullptr;
+    swf::text::TextLayout layout;
+};
+
+TEST_F(CaretTest, AClickPutsTheCaretUnderThePointer) {
+    struct Case {
+        size_t over;
+        double along;
+        size_t caret;
+    };
+    const Case cases[] = {
+        {0, 0.1, 0},  // the left half of a character: before it
+        {3, 0.25, 3}, //
+        {3, 0.75, 4}, // the right half: after it
+        {7, 0.9, 8},  // past the first line's last character: the line's end
+        {9, 0.2, 9},  // the second line
+        {14, 0.8, 15},
+    };
+    for (const auto& c : cases) {
+        auto p = over(c.over, c.along);
+        press(p);
+        send(Kind::MouseUp, p.first, p.second);
+        EXPECT_EQ(caret(), c.caret) << "over " << c.over << " at " << c.along;
+        EXPECT_EQ(anchor(), c.caret);
+        EXPECT_TRUE(object->editField->focused);
+    }
+    // Beside a line, right of its end.
+    press({1000 + 5900, over(2, 0.5).second});
+    EXPECT_EQ(caret(), 8u);
+}
+
+TEST_F(CaretTest, DraggingSelectsFromWhereThePressWasUntilTheRelease) {
+    press(over(1, 0.2));
+    auto p = over(5, 0.2);
+    send(Kind::MouseMove, p.first, p.second);
+    EXPECT_EQ(anchor(), 1u);
+    EXPECT_EQ(caret(), 5u);
+    // Back past the anchor selects the other way.
+    p = over(0, 0.1);
+    send(Kind::MouseMove, p.first, p.second);
+    EXPECT_EQ(anchor(), 1u);
+    EXPECT_EQ(caret(), 0u);
+    p = over(11, 0.7);
+    send(Kind::MouseMove, p.first, p.second);
+    send(Kind::MouseUp, p.first, p.second);
+    EXPECT_EQ(object->editField->editor.selectionBegin(), 1u);
+    EXPECT_EQ(object->editField->editor.selectionEnd(), 12u);
+    // Once released, moving the pointer leaves the selection alone.
+    p = over(2, 0.1);
+    send(Kind::MouseMove, p.first, p.second);
+    EXPECT_EQ(object->editField->editor.selectionBegin(), 1u);
+    EXPECT_EQ(object->editField->editor.selectionEnd(), 12u);
 }

@@ -35,4 +35,10 @@ class FontFinder {
 // Lays a field out as it is now (text, formats, box, wrap).
 TextLayout layoutField(const std::u32string& text, const TextFieldState& field, bool password, FontFor fonts);
 
+// The character a point of the field falls on (twips in the field's own
+// space, as the field is scrolled now): the caret goes before it, or after
+// it when the point is on its right half. Points above or below the text
+// take its first or last line, points beside a line its start or end.
+size_t charIndexAt(const TextLayout& layout, const TextFieldState& field, double x, double y);
+
 } // namespace swf::text
