@@ -4,6 +4,7 @@
 #include <swf/DisplayList.h>
 #include <swf/Reader.h>
 #include <swf/Tag.h>
+#include <swf/geometry/StageGeometry.h>
 
 #include <swf/loading/LocalPath.h>
 
@@ -106,7 +107,18 @@ Box contentBox(const DisplayList& list, int nesting) {
     return box;
 }
 
-Box localBox(const DisplayObject& object) {
+Box localBox(const DisplayObject& object, const Stage& stage) {
+    if (isButton(object) && stage.geometry) {
+        // A button measures as the state it shows.
+        const geometry::Box b =
+            geometry::StageGeometry(stage.dictionary, *stage.geometry).bounds(object, Matrix{}, false);
+        Box box;
+        if (!b.empty) {
+            box.add(b.xMin, b.yMin);
+            box.add(b.xMax, b.yMax);
+        }
+        return box;
+    }
     return object.children ? contentBox(*object.children, 0) : characterBox(object.character);
 }
 
@@ -475,7 +487,7 @@ Value ClipBridge::clipProperty(Object* clip, int index) {
         return o ? o->visible : true;
     case 8:
     case 9: {
-        Box local = o ? localBox(*o) : contentBox(*ref.list, 0);
+        Box local = o ? localBox(*o, m_stage) : contentBox(*ref.list, 0);
         Box box;
         box.add(local, m);
         if (box.empty)
@@ -576,7 +588,7 @@ void ClipBridge::setClipProperty(Object* clip, int index, const Value& v) {
         break;
     case 8:
     case 9: {
-        Box local = localBox(*o);
+        Box local = localBox(*o, m_stage);
         double size = index == 8 ? local.xMax - local.xMin : local.yMax - local.yMin;
         if (!finite() || local.empty || size <= 0)
             break;

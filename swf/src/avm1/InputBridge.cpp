@@ -137,6 +137,16 @@ bool InputBridge::useHandCursor(uint64_t serial) {
     return v.isUndefined() || m_in.toBoolean(v);
 }
 
+std::optional<bool> InputBridge::trackAsMenu(uint64_t serial) {
+    Object* clip = m_in.clips().clipForSerial(serial);
+    // Only the object's own value: the class's default must not hide the
+    // flag a button's definition carries.
+    Object::Slot* own = clip ? clip->findOwn("trackAsMenu") : nullptr;
+    if (!own)
+        return std::nullopt;
+    return m_in.toBoolean(m_in.get(clip, "trackAsMenu"));
+}
+
 uint64_t InputBridge::hitArea(uint64_t serial) {
     Object* clip = m_in.clips().clipForSerial(serial);
     if (!clip)

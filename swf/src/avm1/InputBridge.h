@@ -22,6 +22,7 @@ class InputBridge : public input::ScriptHost {
     bool hasButtonHandlers(uint64_t serial) override;
     bool enabled(uint64_t serial) override;
     bool useHandCursor(uint64_t serial) override;
+    std::optional<bool> trackAsMenu(uint64_t serial) override;
     uint64_t hitArea(uint64_t serial) override;
     bool hasKeyListeners() override;
     bool hasKeyEvents(uint64_t clipSerial) override;

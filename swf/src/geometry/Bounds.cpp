@@ -61,17 +61,26 @@ Box StageGeometry::characterBounds(const DisplayObject& object, const Matrix& m,
             for (const auto& [depth, child] : object.children->objects())
                 if (child.character && (child.visible || !visibleOnly))
                     box.add(characterBounds(child, m * child.matrix, visibleOnly, nesting + 1));
+            return box;
+        }
+        // A sprite with no timeline (in a button's state) measures as its first frame.
+        for (const SpritePart& part : m_cache.spriteFrame(def)) {
+            DisplayObject shown;
+            shown.character = m_dictionary.find(part.characterId);
+            shown.ratio = part.ratio;
+            if (shown.character)
+                box.add(characterBounds(shown, m * part.matrix, visibleOnly, nesting + 1));
         }
         return box;
     }
     case TagCode::DefineButton:
     case TagCode::DefineButton2: {
-        // FIXME: a button measures as its up state whatever state it shows.
+        // A button measures as the state it shows.
         Box box;
         for (const ButtonRecord& record : m_cache.button(def, m_dictionary).records) {
             DisplayObject part;
             part.character = m_dictionary.find(record.characterId);
-            if (part.character && record.shows(ButtonState::Up))
+            if (part.character && (record.states & object.buttonState))
                 box.add(characterBounds(part, m * record.matrix, visibleOnly, nesting + 1));
         }
         return box;

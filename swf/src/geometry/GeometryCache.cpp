@@ -79,6 +79,10 @@ const BitmapSize* GeometryCache::bitmapSize(const CharacterDef& def) {
     return size ? &*size : nullptr;
 }
 
+const std::vector<SpritePart>& GeometryCache::spriteFrame(const CharacterDef& def) {
+    return findOrMake(m_spriteFrames, def, [&] { return spriteFirstFrame(def.body); });
+}
+
 void GeometryCache::clear() {
     m_shapes.clear();
     m_morphs.clear();
@@ -87,6 +91,7 @@ void GeometryCache::clear() {
     m_editTexts.clear();
     m_buttons.clear();
     m_bitmaps.clear();
+    m_spriteFrames.clear();
     m_generation = nextGeneration();
 }
 

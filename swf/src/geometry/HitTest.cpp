@@ -204,7 +204,18 @@ bool StageGeometry::characterContains(const DisplayObject& object, Point local, 
         return m_cache.morph(def, object.ratio).contains(local, !fillsOnly);
     switch (tag) {
     case TagCode::DefineSprite:
-        return object.children && rangeContains(*object.children, local, fillsOnly, visibleOnly, nesting);
+        if (object.children)
+            return rangeContains(*object.children, local, fillsOnly, visibleOnly, nesting);
+        // A sprite with no timeline (in a button's state) covers its first frame.
+        for (const SpritePart& part : m_cache.spriteFrame(def)) {
+            DisplayObject shown;
+            shown.character = part.clipDepth ? nullptr : m_dictionary.find(part.characterId);
+            shown.matrix = part.matrix;
+            shown.ratio = part.ratio;
+            if (shown.character && objectContains(shown, local, fillsOnly, false, nesting + 1))
+                return true;
+        }
+        return false;
     case TagCode::DefineButton:
     case TagCode::DefineButton2:
         return buttonContains(def, local, nesting);
@@ -227,8 +238,6 @@ bool StageGeometry::characterContains(const DisplayObject& object, Point local, 
     return false;
 }
 
-// FIXME: a sprite in a button's hit state has no timeline of its own here,
-// so it covers nothing.
 bool StageGeometry::buttonContains(const CharacterDef& def, Point local, int nesting) const {
     for (const ButtonRecord& record : m_cache.button(def, m_dictionary).records) {
         if (!record.shows(ButtonState::Hit))

@@ -222,12 +222,9 @@ PointerTarget InputDispatcher::pick() {
     const DisplayObject* hit = path.back();
     if (hit->editField)
         return {}; // text fields take clicks for focus, not as buttons
-    bool menu = false;
-    // FIXME: buttons have no script objects, so a named button's onPress and
-    // the like, and its enabled and useHandCursor, are not seen.
-    if (isButton(*hit))
-        menu = m_cache.button(*hit->character, m_dictionary).trackAsMenu;
-    return PointerTarget{hit->serial, menu};
+    const uint64_t serial = hit->serial;
+    const bool buttonMenu = isButton(*hit) && m_cache.button(*hit->character, m_dictionary).trackAsMenu;
+    return PointerTarget{serial, m_host.trackAsMenu(serial).value_or(buttonMenu)};
 }
 
 uint64_t InputDispatcher::pickTextField() {

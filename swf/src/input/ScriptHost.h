@@ -43,6 +43,8 @@ class ScriptHost {
     virtual bool hasButtonHandlers(uint64_t serial) = 0;
     virtual bool enabled(uint64_t serial) = 0;
     virtual bool useHandCursor(uint64_t serial) = 0;
+    // What a script set an object's trackAsMenu to; unset: the button's own flag.
+    virtual std::optional<bool> trackAsMenu(uint64_t serial) = 0;
     virtual uint64_t hitArea(uint64_t serial) = 0; // 0: its own shape
     virtual bool hasKeyListeners() = 0;
     virtual bool hasKeyEvents(uint64_t clipSerial) = 0; // keyDown, keyUp or keyPress event actions

@@ -373,8 +373,20 @@ void StagePainter::drawCharacter(QPainter& painter, const DisplayObject& object,
     } else if (tag == TagCode::DefineEditText) {
         drawEditText(painter, object, t, ct);
     } else if (tag == TagCode::DefineSprite) {
-        if (object.children)
+        if (object.children) {
             drawList(painter, *object.children, t, ct);
+            return;
+        }
+        // A sprite with no timeline of its own (in a button's state) shows its
+        // first frame. FIXME: its masks are left out, not applied.
+        for (const geometry::SpritePart& part : m_cache.geometry().spriteFrame(def)) {
+            DisplayObject shown;
+            shown.character = part.clipDepth ? nullptr : m_dictionary.find(part.characterId);
+            shown.matrix = part.matrix;
+            shown.ratio = part.ratio;
+            if (shown.character)
+                drawObject(painter, shown, t, ct);
+        }
     } else if (tag == TagCode::DefineButton || tag == TagCode::DefineButton2) {
         drawButton(painter, m_cache.geometry().button(def, *m_dictionary), object.buttonState, t, ct);
     } else if (tag == TagCode::DefineVideoStream) {

@@ -699,3 +699,105 @@ TEST_F(CaretTest, DraggingSelectsFromWhereThePressWasUntilTheRelease) {
     EXPECT_EQ(object->editField->editor.selectionBegin(), 1u);
     EXPECT_EQ(object->editField->editor.selectionEnd(), 12u);
 }
+
+// A button named "b" at (1000, 1000) whose up state is a 100 x 100 pixel
+// square and whose over state is a 200 pixel wide bar; its hit state is a
+// sprite holding the square, moved 100 pixels right by the sprite's frame.
+// Its release traces; frame 2 traces b._width.
+std::vector<uint8_t> spriteHitButtonMovie() {
+    SwfWriter w;
+    w.defineRectangle(1, {0, 2000, 0, 2000}, {200, 0, 0});
+    w.defineRectangle(2, {0, 4000, 0, 1000}, {0, 200, 0});
+    SpriteWriter sprite;
+    sprite.placeObject({.depth = 1, .characterId = 1, .matrix = at(2000, 0)});
+    sprite.showFrame();
+    w.defineSprite(3, sprite);
+    ButtonSpec button;
+    button.records = {{ButtonSpec::kUp, 1, 1, {}},
+                      {ButtonSpec::kOver | ButtonSpec::kDown, 2, 2, {}},
+                      {ButtonSpec::kHit, 3, 3, {}}};
+    button.actions = {{0x0008 /* release */, 0, traceOf("released")}};
+    swf::testing::defineButton2(w, 4, button);
+    w.placeObject({.depth = 1, .characterId = 4, .matrix = at(1000, 1000), .name = "b"});
+    w.doAction(ActionAssembler().op(Op::Stop).end());
+    w.showFrame();
+    w.doAction(
+        ActionAssembler().str("b").op(Op::GetVariable).str("_width").op(Op::GetMember).op(Op::Trace).end());
+    w.showFrame();
+    return w.build();
+}
+
+TEST_F(PlayerInputTest, ASpriteInAButtonsHitStateTakesThePointerByItsFirstFrame) {
+    struct Case {
+        int32_t x, y;
+        bool hits;
+    };
+    const Case cases[] = {
+        {3500, 1500, true},  // on the sprite's square, right of the up state
+        {4900, 2900, true},  //
+        {1500, 1500, false}, // on the up state's square, which the hit state does not cover
+        {5100, 1500, false}, // past the square
+    };
+    for (const auto& c : cases) {
+        swf::Player fresh;
+        std::vector<std::string> seen;
+        fresh.setTraceHandler([&](const std::string& line) { seen.push_back(line); });
+        ASSERT_TRUE(fresh.load(spriteHitButtonMovie()).ok());
+        for (Kind kind : {Kind::MouseMove, Kind::MouseDown, Kind::MouseUp})
+            fresh.handleInput(InputEvent::mouse(kind, c.x, c.y));
+        EXPECT_EQ(seen.size(), c.hits ? 1u : 0u) << c.x << "," << c.y;
+        EXPECT_EQ(fresh.cursor(), c.hits ? swf::Cursor::Hand : swf::Cursor::Arrow) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(PlayerInputTest, AButtonMeasuresAsTheStateItShows) {
+    load(spriteHitButtonMovie());
+    player.gotoFrame(2);
+    send(Kind::MouseMove, 3500, 1500); // over: the wide bar shows
+    player.gotoFrame(1);
+    player.gotoFrame(2);
+    EXPECT_EQ(traces, (std::vector<std::string>{"100", "200"}));
+}
+
+// Two buttons side by side, neither a menu by its definition; each traces
+// its press and its release. The frame script may make both menus.
+std::vector<uint8_t> twoButtonsMovie(bool scriptMakesMenu) {
+    SwfWriter w;
+    w.defineRectangle(1, {0, 2000, 0, 2000}, {200, 0, 0});
+    auto define = [&](uint16_t id, const std::string& name) {
+        ButtonSpec button;
+        button.records = {
+            {ButtonSpec::kUp | ButtonSpec::kOver | ButtonSpec::kDown | ButtonSpec::kHit, 1, 1, {}}};
+        button.actions = {{0x0004 /* press */, 0, traceOf("press " + name)},
+                          {0x0008 /* release */, 0, traceOf("release " + name)}};
+        swf::testing::defineButton2(w, id, button);
+    };
+    define(2, "a");
+    define(3, "b");
+    w.placeObject({.depth = 1, .characterId = 2, .name = "a"});
+    w.placeObject({.depth = 2, .characterId = 3, .matrix = at(3000, 0), .name = "b"});
+    ActionAssembler a;
+    for (const char* name : {"a", "b"})
+        if (scriptMakesMenu)
+            a.str(name).op(Op::GetVariable).str("trackAsMenu").boolean(true).op(Op::SetMember);
+    a.op(Op::Stop);
+    w.doAction(a.end());
+    w.showFrame();
+    return w.build();
+}
+
+TEST_F(PlayerInputTest, AButtonAScriptMakesAMenuTakesOverAHeldPointer) {
+    for (bool menu : {false, true}) {
+        swf::Player fresh;
+        std::vector<std::string> seen;
+        fresh.setTraceHandler([&](const std::string& line) { seen.push_back(line); });
+        ASSERT_TRUE(fresh.load(twoButtonsMovie(menu)).ok());
+        fresh.handleInput(InputEvent::mouse(Kind::MouseMove, 1000, 1000));
+        fresh.handleInput(InputEvent::mouse(Kind::MouseDown, 1000, 1000));
+        fresh.handleInput(InputEvent::mouse(Kind::MouseMove, 4000, 1000));
+        fresh.handleInput(InputEvent::mouse(Kind::MouseUp, 4000, 1000));
+        const std::vector<std::string> expected =
+            menu ? std::vector<std::string>{"press a", "release b"} : std::vector<std::string>{"press a"};
+        EXPECT_EQ(seen, expected) << (menu ? "menu" : "button");
+    }
+}

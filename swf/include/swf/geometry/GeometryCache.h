@@ -11,6 +11,7 @@
 #include <swf/geometry/Font.h>
 #include <swf/geometry/MorphShape.h>
 #include <swf/geometry/Shape.h>
+#include <swf/geometry/SpriteFrame.h>
 #include <swf/geometry/Text.h>
 
 namespace swf::geometry {
@@ -35,6 +36,8 @@ class GeometryCache {
     const Button& button(const CharacterDef& def, const Dictionary& dictionary);
     // Null when the bitmap's header does not read.
     const BitmapSize* bitmapSize(const CharacterDef& def);
+    // A DefineSprite's first frame (see spriteFirstFrame).
+    const std::vector<SpritePart>& spriteFrame(const CharacterDef& def);
 
     void clear();
     // Different for every cache and after every clear(), so that holders of
@@ -53,6 +56,7 @@ class GeometryCache {
     std::unordered_map<const CharacterDef*, EditText> m_editTexts;
     std::unordered_map<const CharacterDef*, Button> m_buttons;
     std::unordered_map<const CharacterDef*, std::optional<BitmapSize>> m_bitmaps;
+    std::unordered_map<const CharacterDef*, std::vector<SpritePart>> m_spriteFrames;
     uint64_t m_generation = 0;
 };
 
