@@ -174,6 +174,7 @@ const char* const kPassing[] = {
     "ported/timeline/timeline_as2_1",
     "ported/timeline/timeline_as2_4",
     "swf/convolution_filter_big_matrix",
+    "avm1/stage_display_state",
 };
 
 // Movies that answer scripted input (input.json beside them): buttons and
