@@ -9,8 +9,8 @@
 namespace swf::avm1 {
 
 Value Interpreter::add(const Value& left, const Value& right) {
-    Value b = toPrimitive(right);
     Value a = toPrimitive(left);
+    Value b = toPrimitive(right);
     if (a.isString() || b.isString()) {
         std::string text = toString(a);
         std::string tail = toString(b);
@@ -18,6 +18,9 @@ Value Interpreter::add(const Value& left, const Value& right) {
             return Value();
         return text + tail;
     }
+    // An object without a plain value is not a number.
+    if (a.isObject() || b.isObject())
+        return std::numeric_limits<double>::quiet_NaN();
     return toNumber(a) + toNumber(b);
 }
 
@@ -34,10 +37,11 @@ double Interpreter::toNumber(const Value& v) {
     case ValueType::String:
         return parseNumber(v.asString(), version());
     case ValueType::Object: {
-        if (v.asObject()->isClip())
-            return nan;
+        // Without a plain value an object is NaN, and 0 to SWF 4.
         Value p = toPrimitive(v);
-        return p.isObject() ? nan : toNumber(p);
+        if (p.isObject())
+            return version() < 5 ? 0.0 : nan;
+        return toNumber(p);
     }
     }
     return nan;
@@ -55,14 +59,25 @@ std::string Interpreter::toString(const Value& v) {
         return formatNumber(v.asNumber());
     case ValueType::String:
         return v.asString();
-    case ValueType::Object: {
-        Value p = toPrimitive(v, true);
-        if (p.isObject())
-            return p.asObject()->isFunction() ? "[type Function]" : "[type Object]";
-        return toString(p);
-    }
+    case ValueType::Object:
+        return objectToString(v.asObject());
     }
     return {};
+}
+
+std::string Interpreter::objectToString(Object* o) {
+    if (o->isClip())
+        return m_clips.targetPath(o);
+    if (m_clips.isTextField(o))
+        return m_clips.targetPath(o->clipParent) + "." + o->clipName;
+    // Only a text counts: an object or a number from toString reads as the type.
+    Value fn = get(o, "toString");
+    if (fn.isObject() && fn.asObject()->isFunction()) {
+        Value r = call(fn, o, {});
+        if (r.isString())
+            return r.asString();
+    }
+    return o->isFunction() ? "[type Function]" : "[type Object]";
 }
 
 bool Interpreter::toBoolean(const Value& v) const {
@@ -103,28 +118,21 @@ int32_t Interpreter::toInt32(const Value& v) {
     return static_cast<int32_t>(static_cast<uint32_t>(m));
 }
 
-Value Interpreter::toPrimitive(const Value& v, bool preferString) {
+// The plain value an operator sees: valueOf's result (toString's for dates
+// from SWF 6 on), undefined when there is no such method, and the object
+// itself when the method gives an object.
+Value Interpreter::toPrimitive(const Value& v) {
     Object* o = v.objectOrNull();
     if (!o)
         return v;
-    if (o->isClip())
-        return m_clips.targetPath(o);
-    if (m_clips.isTextField(o))
-        return m_clips.targetPath(o->clipParent) + "." + o->clipName;
-    bool stringFirst = preferString || o->kind() == ObjectKind::Date;
-    const char* first = stringFirst ? "toString" : "valueOf";
-    const char* second = stringFirst ? "valueOf" : "toString";
-    for (const char* name : {first, second}) {
-        Value fn = get(o, name);
-        if (!fn.isObject() || !fn.asObject()->isFunction())
-            continue;
-        Value r = call(fn, o, {});
-        if (!r.isObject())
-            return r;
-        if (unwinding())
-            return Value();
-    }
-    return v;
+    bool stringFirst = o->kind() == ObjectKind::Date && version() >= 6;
+    Value fn = get(o, stringFirst ? "toString" : "valueOf");
+    if (!fn.isObject() || !fn.asObject()->isFunction())
+        return Value();
+    Value r = call(fn, o, {});
+    if (unwinding())
+        return Value();
+    return r;
 }
 
 Object* Interpreter::toObject(const Value& v) {

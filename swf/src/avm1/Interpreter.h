@@ -107,10 +107,11 @@ class Interpreter : public detail::ActionSink {
     // Conversions.
     double toNumber(const Value& v);
     std::string toString(const Value& v);
+    std::string objectToString(Object* o);
     bool toBoolean(const Value& v) const;
     int32_t toInt32(const Value& v);
     double toInteger(const Value& v);
-    Value toPrimitive(const Value& v, bool preferString = false);
+    Value toPrimitive(const Value& v);
     Object* toObject(const Value& v); // null for undefined and null
     std::string typeOf(const Value& v);
     bool looseEquals(const Value& a, const Value& b);

@@ -29,6 +29,13 @@ bool arrayIndex(const std::string& name, uint32_t& index) {
     return true;
 }
 
+// The names every clip answers with another clip or _global; SWF 4 movies
+// knew none of them, so there they are plain variables.
+bool isClipLink(const Object* o, const std::string& name, int version) {
+    return version >= 5 && (o->sameName(name, "_parent") || o->sameName(name, "_root") ||
+                            o->sameName(name, "_level0") || o->sameName(name, "_global"));
+}
+
 } // namespace
 
 Object::Slot* Interpreter::findSlot(Object* o, const std::string& name, Object** holder) {
@@ -69,13 +76,16 @@ Value Interpreter::get(Object* o, const std::string& name) {
         int index = m_clips.propertyIndex(name);
         if (index >= 0)
             return m_clips.clipProperty(o, index);
-        if (o->sameName(name, "_parent"))
-            return o->clipParent ? Value(o->clipParent) : Value();
-        Object* named = nullptr;
-        if (m_clips.rootName(o, name, named))
-            return named ? Value(named) : Value();
-        if (o->sameName(name, "_global"))
-            return m_realm.global;
+        // SWF 4 movies knew none of these names: there they are plain variables.
+        if (version() >= 5) {
+            if (o->sameName(name, "_parent"))
+                return o->clipParent ? Value(o->clipParent) : Value();
+            Object* named = nullptr;
+            if (m_clips.rootName(o, name, named))
+                return named ? Value(named) : Value();
+            if (o->sameName(name, "_global"))
+                return m_realm.global;
+        }
         if (Object::Slot* own = o->findOwn(name))
             return own->getter ? call(own->getter, self, {}) : own->value;
         if (Object* child = m_clips.childByName(o, name, &ref))
@@ -177,8 +187,7 @@ bool Interpreter::has(Object* o, const std::string& name) {
         o = m_clips.liveClip(o, ref);
         if (!o)
             return false;
-        if (m_clips.propertyIndex(name) >= 0 || o->sameName(name, "_parent") || o->sameName(name, "_root") ||
-            o->sameName(name, "_global"))
+        if (m_clips.propertyIndex(name) >= 0 || isClipLink(o, name, version()))
             return true;
         if (o->findOwn(name) || m_clips.childByName(o, name, &ref))
             return true;

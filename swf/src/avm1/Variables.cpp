@@ -71,7 +71,8 @@ Object* Interpreter::scopeLookup(Context& ctx, const std::string& name) {
         if (scope && has(scope, name))
             return scope;
     }
-    if (has(m_realm.global, name))
+    // Globals came with SWF 5.
+    if (version() >= 5 && has(m_realm.global, name))
         return m_realm.global;
     return nullptr;
 }
@@ -106,13 +107,16 @@ bool Interpreter::splitPath(Context& ctx, const std::string& name, Object*& owne
 
 Value Interpreter::getVariable(Context& ctx, const std::string& name) {
     Object* probe = ctx.target ? ctx.target : rootClip();
-    if (probe->sameName(name, "this"))
-        return ctx.isFunction ? (ctx.self ? Value(ctx.self) : Value()) : Value(ctx.target);
-    Object* named = nullptr;
-    if (m_clips.rootName(ctx.target, name, named))
-        return named ? Value(named) : Value();
-    if (probe->sameName(name, "_global"))
-        return m_realm.global;
+    // SWF 4 knew none of these names: they are plain variables there.
+    if (version() >= 5) {
+        if (probe->sameName(name, "this"))
+            return ctx.isFunction ? (ctx.self ? Value(ctx.self) : Value()) : Value(ctx.target);
+        Object* named = nullptr;
+        if (m_clips.rootName(ctx.target, name, named))
+            return named ? Value(named) : Value();
+        if (probe->sameName(name, "_global"))
+            return m_realm.global;
+    }
     if (isPath(name) && name != "..") {
         Object* owner = nullptr;
         std::string member;

@@ -10,10 +10,11 @@ namespace swf::avm1 {
 // "NaN", "Infinity" and "-Infinity".
 std::string formatNumber(double value);
 
-// Text to number as scripts convert it: leading white space skipped, "0x" hex,
-// a leading 0 before octal digits, decimal with fraction and exponent. Anything
-// else (trailing junk included) is NaN; the empty text is NaN from version 5 on
-// and 0 before.
+// Text to number as scripts convert it: leading white space skipped, decimal
+// with fraction and exponent; from version 6 on also "0x" hex and a leading 0
+// before octal digits (as 32-bit integers). Anything else (trailing junk
+// included) is NaN. Before version 5 the number at the start of the text counts
+// and a text without one is 0.
 double parseNumber(std::string_view text, int version);
 
 } // namespace swf::avm1

@@ -9,10 +9,20 @@ namespace {
 
 using Ctx = Interpreter::Context;
 
-// Add, Subtract, Multiply, Divide.
+// Add, Subtract, Multiply, Divide. Adding and multiplying convert the left
+// side first, the others the right side first, as movies observe.
 void arithmetic(Interpreter& in, Ctx& ctx, Step& s) {
-    double b = in.toNumber(ctx.pop());
-    double a = in.toNumber(ctx.pop());
+    Value right = ctx.pop();
+    Value left = ctx.pop();
+    double a = 0;
+    double b = 0;
+    if (s.op == ActionCode::Add || s.op == ActionCode::Multiply) {
+        a = in.toNumber(left);
+        b = in.toNumber(right);
+    } else {
+        b = in.toNumber(right);
+        a = in.toNumber(left);
+    }
     switch (s.op) {
     case ActionCode::Add:
         ctx.stack.emplace_back(a + b);
@@ -39,8 +49,9 @@ void equals(Interpreter& in, Ctx& ctx, Step&) {
 }
 
 void less(Interpreter& in, Ctx& ctx, Step&) {
-    double b = in.toNumber(ctx.pop());
+    Value right = ctx.pop();
     double a = in.toNumber(ctx.pop());
+    double b = in.toNumber(right);
     pushBool(ctx, a < b);
 }
 
