@@ -56,6 +56,7 @@ inline constexpr uint16_t DefineFont2 = 48;
 inline constexpr uint16_t ExportAssets = 56;
 inline constexpr uint16_t ImportAssets = 57;
 inline constexpr uint16_t DoInitAction = 59;
+inline constexpr uint16_t ScriptLimits = 65;
 inline constexpr uint16_t DefineVideoStream = 60;
 inline constexpr uint16_t VideoFrame = 61;
 inline constexpr uint16_t DefineFontInfo2 = 62;

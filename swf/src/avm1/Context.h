@@ -38,6 +38,8 @@ struct Interpreter::Context {
         bool returning = false; // a return: the block ends with ctx.returned
         bool resuming = false;  // a jump out of the statement: it lands at resumeAt
         size_t resumeAt = 0;
+        // A throw drops what the statement pushed (what it popped stays gone).
+        size_t stackDepth = 0;
     };
 
     std::span<const uint8_t> code;
@@ -52,11 +54,21 @@ struct Interpreter::Context {
     Object* activation = nullptr; // a function's locals; null in frame scripts
     bool isFunction = false;
     std::vector<Value> registers;
+    // A function's registers past its own count are the frame script's.
+    std::vector<Value>* outerRegisters = nullptr;
     std::vector<Value> stack;
     std::vector<With> withs;
     std::vector<Try> tries;
     Value returned;
     bool done = false;
+
+    Value* registerAt(uint8_t r) {
+        if (r < registers.size())
+            return &registers[r];
+        if (outerRegisters && r < outerRegisters->size())
+            return &(*outerRegisters)[r];
+        return nullptr;
+    }
 
     Value pop() {
         if (stack.empty())

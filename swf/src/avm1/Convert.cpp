@@ -9,8 +9,9 @@
 namespace swf::avm1 {
 
 Value Interpreter::add(const Value& left, const Value& right) {
-    Value a = toPrimitive(left);
+    // The right side converts first, as movies observe.
     Value b = toPrimitive(right);
+    Value a = toPrimitive(left);
     if (a.isString() || b.isString()) {
         std::string text = toString(a);
         std::string tail = toString(b);
@@ -18,9 +19,7 @@ Value Interpreter::add(const Value& left, const Value& right) {
             return Value();
         return text + tail;
     }
-    // An object without a plain value is not a number.
-    if (a.isObject() || b.isObject())
-        return std::numeric_limits<double>::quiet_NaN();
+    // An object without a plain value is asked again, and is then NaN.
     return toNumber(a) + toNumber(b);
 }
 
@@ -120,7 +119,7 @@ int32_t Interpreter::toInt32(const Value& v) {
 
 // The plain value an operator sees: valueOf's result (toString's for dates
 // from SWF 6 on), undefined when there is no such method, and the object
-// itself when the method gives an object.
+// itself when the method gives an object (its text then comes from toString).
 Value Interpreter::toPrimitive(const Value& v) {
     Object* o = v.objectOrNull();
     if (!o)
@@ -132,7 +131,7 @@ Value Interpreter::toPrimitive(const Value& v) {
     Value r = call(fn, o, {});
     if (unwinding())
         return Value();
-    return r;
+    return r.isObject() ? v : r;
 }
 
 Object* Interpreter::toObject(const Value& v) {
@@ -206,6 +205,11 @@ bool Interpreter::looseEquals(const Value& a, const Value& b) {
         return strictEquals(a, b);
     if (a.isNullish() && b.isNullish())
         return true;
+    // An object equals null only when it has no plain value (no valueOf).
+    if (a.isObject() && b.isNullish())
+        return toPrimitive(a).isNullish();
+    if (b.isObject() && a.isNullish())
+        return toPrimitive(b).isNullish();
     if (a.isNullish() || b.isNullish())
         return false;
     if (a.isNumber() && b.isString())

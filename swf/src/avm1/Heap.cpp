@@ -57,6 +57,10 @@ void Heap::mark(Object* start) {
         push(o->superHome);
         for (Object* i : o->interfaces)
             push(i);
+        for (const auto& w : o->watchers) {
+            push(w.callback);
+            push(w.userData.objectOrNull());
+        }
         if (o->host)
             o->host->visitReferences(push);
     }

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include <swf/Reader.h>
+#include <swf/Tag.h>
 
 #include "Context.h"
 #include "ScriptLoads.h"
@@ -25,9 +26,22 @@ Interpreter::Interpreter(Stage stage)
                                          : std::filesystem::path(stage.moviePath).parent_path())),
       m_sharedObjects(std::make_unique<SharedObjects>(*this)) {
     installBuiltins(*this);
+    readScriptLimits();
     Object* root = make(ObjectKind::Clip, m_realm.clipProto);
     root->clipSerial = 0;
     m_clips.setRoot(root);
+}
+
+void Interpreter::readScriptLimits() {
+    // The movie may lower (or raise, up to our own cap) the recursion limit.
+    for (const Tag& tag : m_stage.rootTimeline.frame(1)) {
+        if (tag.code != TagCode::ScriptLimits)
+            continue;
+        Reader r(tag.body);
+        uint16_t depth = r.u16();
+        if (!r.failed() && depth > 0)
+            m_maxRecursion = std::min<int>(depth, kMaxCallDepth);
+    }
 }
 
 Interpreter::~Interpreter() {
@@ -125,14 +139,14 @@ void Interpreter::runQueued() {
                                    : nullptr) {
                 m_depth = 0;
                 m_clips.applyClass(clip, ctor, nullptr);
-                m_unwind = Unwind::None;
+                endScript();
             }
             break;
         case Scheduler::Work::OnLoad:
             if (has(clip, "onLoad")) {
                 m_depth = 0;
                 callMethod(clip, "onLoad", {});
-                m_unwind = Unwind::None;
+                endScript();
             }
             break;
         }
@@ -159,9 +173,20 @@ void Interpreter::runTopLevel(std::span<const uint8_t> code, Object* clip) {
     ctx.baseTarget = clip;
     ctx.self = clip;
     ctx.registers.resize(4);
+    std::vector<Value>* outerRegisters = std::exchange(m_frameRegisters, &ctx.registers);
     execute(ctx);
-    if (m_unwind == Unwind::Throw)
-        trace(toString(m_thrown)); // an uncaught exception shows its value
+    m_frameRegisters = outerRegisters;
+    endScript();
+}
+
+void Interpreter::endScript() {
+    if (m_unwind == Unwind::Throw) {
+        // Nothing caught it: the movie's output shows it as a warning.
+        m_unwind = Unwind::None;
+        Value thrown = std::move(m_thrown);
+        m_thrown = Value();
+        trace("Warning: Uncaught exception, " + toString(thrown));
+    }
     m_unwind = Unwind::None;
 }
 
@@ -219,8 +244,9 @@ Value Interpreter::call(const Value& fn, Object* self, std::vector<Value> args, 
     Object* f = fn.objectOrNull();
     if (!f || !f->isFunction() || m_unwind != Unwind::None)
         return {};
-    if (m_depth >= kMaxCallDepth) {
-        abort("256 levels of recursion were exceeded; the script was stopped");
+    // The frame script is the first level.
+    if (m_depth + 1 >= m_maxRecursion) {
+        abort(std::to_string(m_maxRecursion) + " levels of recursion were exceeded; the script was stopped");
         return {};
     }
     if (!charge(1))
@@ -278,15 +304,19 @@ Value Interpreter::callScript(Object* fnObject, Object* self, std::vector<Value>
     ctx.self = self;
     ctx.home = home;
     ctx.callee = fnObject;
+    ctx.outerRegisters = m_frameRegisters;
     ctx.activation = make(ObjectKind::Plain, nullptr);
     ctx.scopes.push_back(ctx.activation);
     ctx.isFunction = true;
 
+    // The script function running when this one was called (null from a frame script).
+    Object* caller = m_runningFunction;
     Object* arguments = nullptr;
     auto argumentsObject = [&] {
         if (!arguments) {
             arguments = makeArray(args);
             arguments->define("callee", fnObject, PropFlag::DontEnum);
+            arguments->define("caller", caller ? Value(caller) : Value::null(), PropFlag::DontEnum);
         }
         return arguments;
     };
@@ -340,7 +370,9 @@ Value Interpreter::callScript(Object* fnObject, Object* self, std::vector<Value>
                 ctx.activation->put(fn.params[i], std::move(arg));
         }
     }
+    m_runningFunction = fnObject;
     Value result = execute(ctx);
+    m_runningFunction = caller;
     return result;
 }
 
@@ -370,7 +402,7 @@ void Interpreter::advanceClock(double milliseconds) {
                 call(due->fn, due->self, due->args);
             else if (due->self)
                 callMethod(due->self, due->method, due->args);
-            m_unwind = Unwind::None;
+            endScript();
             runQueued();
             if (due->once || due->period <= 0)
                 break;
@@ -408,7 +440,7 @@ void Interpreter::enterFrame() {
         m_depth = 0;
         m_unwind = Unwind::None;
         callMethod(clip, "onEnterFrame", {});
-        m_unwind = Unwind::None;
+        endScript();
     }
     runQueued();
 }

@@ -57,6 +57,8 @@ class Interpreter : public detail::ActionSink {
     static constexpr uint64_t kGotoCost = 100;
     static constexpr uint64_t kObjectCost = 16;
     static constexpr int kMaxScopeDepth = 64;
+    // Getters and setters nested deeper than this read and write the stored value.
+    static constexpr int kMaxAccessorDepth = 65;
 
     explicit Interpreter(Stage stage);
     ~Interpreter() override;
@@ -125,6 +127,12 @@ class Interpreter : public detail::ActionSink {
     void set(Object* o, const std::string& name, Value value);
     bool has(Object* o, const std::string& name);
     Object::Slot* findSlot(Object* o, const std::string& name, Object** holder = nullptr);
+    // A getter's result, or the stored value when it may not run.
+    Value readAccessor(Object* holder, const std::string& name, Object* self);
+    // A member the object does not have: what its __resolve function gives.
+    Value resolveMissing(Object* o, Object* self, const std::string& name);
+    // An own slot the movie's version may see.
+    Object::Slot* findOwnVisible(Object* o, const std::string& name);
     std::vector<std::string> enumerate(Object* o);
     bool instanceOf(Object* o, Object* ctor);
 
@@ -214,11 +222,22 @@ class Interpreter : public detail::ActionSink {
     enum class Unwind { None, Throw, Abort };
 
     void runTopLevel(std::span<const uint8_t> code, Object* clip);
+    void readScriptLimits();
+    // Calls a property's getter or setter unless the property is busy (SWF 6
+    // and before: its own accessor is running) or accessors nest too deep;
+    // false when the stored value serves instead.
+    // value: what a setter is given; what a getter gave.
+    bool callAccessor(Object* holder, const std::string& name, bool setter, Object* self, Value& value);
+    // After a script or handler: reports a throw nothing caught, clears the unwinding.
+    void endScript();
     Value execute(Context& ctx);
     void settleBlocks(Context& ctx, size_t& pc);
     void leaveByReturn(Context& ctx, size_t& pc);
     bool catchThrow(Context& ctx, size_t& pc);
     Value callScript(Object* fn, Object* self, std::vector<Value>& args, Object* home);
+    // Calls a watch() callback for a set; value becomes what it returned.
+    // False when the callback threw.
+    bool callWatcher(Object* o, Object::Watcher& watcher, const std::string& name, Value& value);
     bool splitPath(Context& ctx, const std::string& name, Object*& owner, std::string& member);
     std::string frameSerialPrefix() const;
 
@@ -237,6 +256,10 @@ class Interpreter : public detail::ActionSink {
     SoundScripts m_sounds{*this};
     uint64_t m_budget = 0; // instructions used this frame
     int m_depth = 0;
+    int m_maxRecursion = kMaxCallDepth;
+    int m_accessorDepth = 0; // getters and setters running inside each other
+    Object* m_runningFunction = nullptr;         // the innermost script function running
+    std::vector<Value>* m_frameRegisters = nullptr; // the running frame script's registers
     Unwind m_unwind = Unwind::None;
     Value m_thrown;
     bool m_warned = false; // this frame

@@ -29,6 +29,14 @@ bool arrayIndex(const std::string& name, uint32_t& index) {
     return true;
 }
 
+// While a watcher runs, its property reads as the value stored.
+bool watcherRunning(Object* o, const std::string& name) {
+    if (o->watchers.empty())
+        return false;
+    Object::Watcher* w = o->findWatcher(name);
+    return w && w->running;
+}
+
 // The names every clip answers with another clip or _global; SWF 4 movies
 // knew none of them, so there they are plain variables.
 bool isClipLink(const Object* o, const std::string& name, int version) {
@@ -43,13 +51,19 @@ Object::Slot* Interpreter::findSlot(Object* o, const std::string& name, Object**
         o = o->superHome ? o->superHome->proto() : nullptr;
     int hops = 0;
     for (Object* cur = o; cur && hops < kMaxChain; cur = cur->proto(), ++hops) {
-        if (Object::Slot* slot = cur->findOwn(name)) {
+        Object::Slot* slot = cur->findOwn(name);
+        if (slot && PropFlag::visibleTo(slot->flags, version())) {
             if (holder)
                 *holder = cur;
             return slot;
         }
     }
     return nullptr;
+}
+
+Object::Slot* Interpreter::findOwnVisible(Object* o, const std::string& name) {
+    Object::Slot* slot = o->findOwn(name);
+    return slot && PropFlag::visibleTo(slot->flags, version()) ? slot : nullptr;
 }
 
 Value Interpreter::get(Object* o, const std::string& name) {
@@ -86,28 +100,73 @@ Value Interpreter::get(Object* o, const std::string& name) {
             if (o->sameName(name, "_global"))
                 return m_realm.global;
         }
-        if (Object::Slot* own = o->findOwn(name))
-            return own->getter ? call(own->getter, self, {}) : own->value;
+        if (Object::Slot* own = findOwnVisible(o, name))
+            return own->getter ? readAccessor(o, name, self) : own->value;
         if (Object* child = m_clips.childByName(o, name, &ref))
             return child;
     }
     if (o->kind() == ObjectKind::Array && name == "length")
         return static_cast<double>(o->length);
     if (o->kind() == ObjectKind::String && name == "length" && o->primitive.isString())
-        return static_cast<double>(utf8Length(o->primitive.asString()));
-    Object::Slot* slot = findSlot(o, name);
+        return static_cast<double>(utf16Length(o->primitive.asString()));
+    Object* holder = nullptr;
+    Object::Slot* slot = findSlot(o, name, &holder);
     if (!slot)
-        return {};
-    if (slot->getter)
-        return call(slot->getter, self, {});
+        return resolveMissing(o, self, name);
+    if (slot->getter && !watcherRunning(o, name))
+        return readAccessor(holder, name, self);
     return slot->value;
+}
+
+Value Interpreter::readAccessor(Object* holder, const std::string& name, Object* self) {
+    Value v;
+    if (callAccessor(holder, name, false, self, v))
+        return v;
+    Object::Slot* slot = holder->findOwn(name);
+    return slot ? slot->value : Value();
+}
+
+bool Interpreter::callAccessor(Object* holder, const std::string& name, bool setter, Object* self, Value& value) {
+    Object::Slot* slot = holder->findOwn(name);
+    Object* fn = !slot ? nullptr : setter ? slot->setter : slot->getter;
+    if (!fn || (slot->busy && version() < 7) || m_accessorDepth >= kMaxAccessorDepth)
+        return false;
+    ++slot->busy;
+    ++m_accessorDepth;
+    std::vector<Value> args;
+    if (setter)
+        args.push_back(value);
+    Value r = call(fn, self, std::move(args));
+    --m_accessorDepth;
+    // The call may have added slots (moving this one) or removed it.
+    if (Object::Slot* again = holder->findOwn(name); again && again->busy > 0)
+        --again->busy;
+    if (!setter)
+        value = std::move(r);
+    return true;
+}
+
+Value Interpreter::resolveMissing(Object* o, Object* self, const std::string& name) {
+    if (name == "__resolve")
+        return {};
+    // The nearest __resolve that holds an object answers for missing names;
+    // plain values (and clips) there are passed over.
+    int hops = 0;
+    for (Object* cur = o; cur && hops < kMaxChain; cur = cur->proto(), ++hops) {
+        Object::Slot* slot = findOwnVisible(cur, "__resolve");
+        Object* handler = slot ? slot->value.objectOrNull() : nullptr;
+        if (!handler || handler->isClip())
+            continue;
+        return handler->isFunction() ? call(handler, self, {Value(name)}) : Value();
+    }
+    return {};
 }
 
 Value Interpreter::getOf(const Value& base, const std::string& name) {
     if (base.isObject())
         return get(base.asObject(), name);
     if (base.isString() && name == "length")
-        return static_cast<double>(utf8Length(base.asString()));
+        return static_cast<double>(utf16Length(base.asString()));
     Object* boxed = toObject(base);
     return boxed ? get(boxed, name) : Value();
 }
@@ -161,10 +220,26 @@ void Interpreter::set(Object* o, const std::string& name, Value value) {
         if (arrayIndex(name, index) && index >= o->length)
             o->length = index + 1;
     }
+    if (Object::Watcher* watcher = o->findWatcher(name)) {
+        if (watcher->running) {
+            // The watcher's own sets store the value as it is, past any setter.
+            if (Object::Slot* own = o->findOwn(name))
+                own->value = std::move(value);
+            else
+                o->put(name, std::move(value));
+            return;
+        }
+        if (!callWatcher(o, *watcher, name, value))
+            return;
+    }
     Object* holder = nullptr;
     if (Object::Slot* slot = findSlot(o, name, &holder)) {
         if (slot->setter) {
-            call(slot->setter, o, {std::move(value)});
+            // The value is stored too: a getter nested too deep reads it.
+            Value given = value;
+            callAccessor(holder, name, true, o, given);
+            if (Object::Slot* again = holder->findOwn(name))
+                again->value = std::move(value);
             return;
         }
         if (slot->getter)
@@ -173,6 +248,23 @@ void Interpreter::set(Object* o, const std::string& name, Value value) {
             return;
     }
     o->put(name, std::move(value));
+}
+
+bool Interpreter::callWatcher(Object* o, Object::Watcher& watcher, const std::string& name, Value& value) {
+    // The old value is the one stored, without calling a getter.
+    Object::Slot* slot = findSlot(o, name);
+    Value old = slot ? slot->value : Value();
+    Object* callback = watcher.callback;
+    std::vector<Value> args{Value(watcher.name), std::move(old), value, watcher.userData};
+    watcher.running = true;
+    Value result = call(callback, o, std::move(args));
+    // The callback may have unwatched the name, or watched it again.
+    if (Object::Watcher* still = o->findWatcher(name))
+        still->running = false;
+    if (unwinding())
+        return false;
+    value = std::move(result);
+    return true;
 }
 
 bool Interpreter::has(Object* o, const std::string& name) {
@@ -189,7 +281,7 @@ bool Interpreter::has(Object* o, const std::string& name) {
             return false;
         if (m_clips.propertyIndex(name) >= 0 || isClipLink(o, name, version()))
             return true;
-        if (o->findOwn(name) || m_clips.childByName(o, name, &ref))
+        if (findOwnVisible(o, name) || m_clips.childByName(o, name, &ref))
             return true;
     }
     if ((o->kind() == ObjectKind::Array || o->kind() == ObjectKind::String) && name == "length")
@@ -213,7 +305,7 @@ std::vector<std::string> Interpreter::enumerate(Object* o) {
             }();
             if (!seen.insert(key).second)
                 continue;
-            if (!(it->flags & PropFlag::DontEnum))
+            if (!(it->flags & PropFlag::DontEnum) && PropFlag::visibleTo(it->flags, version()))
                 names.push_back(it->name);
         }
         if (!charge(slots.size()))

@@ -55,7 +55,7 @@ Object::Slot& Object::put(std::string_view name, Value value) {
     return m_slots.back();
 }
 
-Object::Slot& Object::define(std::string_view name, Value value, uint8_t flags) {
+Object::Slot& Object::define(std::string_view name, Value value, uint16_t flags) {
     Slot& slot = put(name, std::move(value));
     slot.flags = flags;
     return slot;

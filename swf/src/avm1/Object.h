@@ -15,11 +15,27 @@ namespace swf::avm1 {
 class Interpreter;
 struct ScriptFunction;
 
-// Property attribute bits, as ASSetPropFlags numbers them.
+// Property attribute bits, as ASSetPropFlags numbers them. The higher bits
+// hide a property from movies of some SWF versions.
 namespace PropFlag {
-inline constexpr uint8_t DontEnum = 1;
-inline constexpr uint8_t DontDelete = 2;
-inline constexpr uint8_t ReadOnly = 4;
+inline constexpr uint16_t DontEnum = 1;
+inline constexpr uint16_t DontDelete = 2;
+inline constexpr uint16_t ReadOnly = 4;
+inline constexpr uint16_t HiddenBelow6 = 128;
+inline constexpr uint16_t HiddenIn6 = 256;
+inline constexpr uint16_t HiddenBelow7 = 1024;
+inline constexpr uint16_t HiddenBelow8 = 4096;
+inline constexpr uint16_t HiddenBelow9 = 8192;
+inline constexpr uint16_t HiddenBelow10 = 16384;
+inline constexpr uint16_t All = DontEnum | DontDelete | ReadOnly | HiddenBelow6 | HiddenIn6 | HiddenBelow7 |
+                                HiddenBelow8 | HiddenBelow9 | HiddenBelow10;
+
+// Whether a slot with these flags exists for a movie of this version.
+inline bool visibleTo(uint16_t flags, int version) {
+    return !((flags & HiddenBelow6 && version < 6) || (flags & HiddenIn6 && version == 6) ||
+             (flags & HiddenBelow7 && version < 7) || (flags & HiddenBelow8 && version < 8) ||
+             (flags & HiddenBelow9 && version < 9) || (flags & HiddenBelow10 && version < 10));
+}
 } // namespace PropFlag
 
 // A built-in function: self is `this` (null when there is none).
@@ -44,9 +60,10 @@ class Object {
     struct Slot {
         std::string name;
         Value value;
-        uint8_t flags = 0;
+        uint16_t flags = 0;
         Object* getter = nullptr; // addProperty
         Object* setter = nullptr;
+        uint16_t busy = 0; // its getter or setter is running
     };
 
     Object(ObjectKind kind, Object* proto, bool caseSensitive)
@@ -64,7 +81,7 @@ class Object {
     // Creates or overwrites a slot; an existing slot keeps its flags.
     Slot& put(std::string_view name, Value value);
     // Creates or overwrites a slot with the given flags.
-    Slot& define(std::string_view name, Value value, uint8_t flags);
+    Slot& define(std::string_view name, Value value, uint16_t flags);
     // False when the slot is missing or may not be deleted.
     bool remove(std::string_view name);
     bool sameName(std::string_view a, std::string_view b) const;
@@ -85,6 +102,21 @@ class Object {
     // `super`: the object a method runs on and the prototype that holds it.
     Object* superThis = nullptr;
     Object* superHome = nullptr;
+    // watch(): a function that sees each value set on a name and gives the
+    // value stored instead; it does not see the sets it makes itself.
+    struct Watcher {
+        std::string name;
+        Object* callback = nullptr;
+        Value userData;
+        bool running = false;
+    };
+    std::vector<Watcher> watchers;
+    Watcher* findWatcher(std::string_view name) {
+        for (Watcher& w : watchers)
+            if (sameName(w.name, name))
+                return &w;
+        return nullptr;
+    }
     // Interfaces a constructor's prototype declares (implements).
     std::vector<Object*> interfaces;
     // A built-in class's own state; its class checks the type before use.

@@ -67,4 +67,43 @@ size_t utf8Length(std::string_view text) {
     return ascii ? text.size() : decodeUtf8(text).size();
 }
 
+std::vector<uint32_t> toUtf16Units(std::string_view text) {
+    std::vector<uint32_t> units;
+    units.reserve(text.size());
+    for (uint32_t c : decodeUtf8(text)) {
+        if (c >= 0x10000 && c <= 0x10ffff) {
+            c -= 0x10000;
+            units.push_back(0xd800 + (c >> 10));
+            units.push_back(0xdc00 + (c & 0x3ff));
+        } else {
+            units.push_back(c);
+        }
+    }
+    return units;
+}
+
+std::string fromUtf16Units(const std::vector<uint32_t>& units, size_t from, size_t count) {
+    std::string out;
+    if (from >= units.size())
+        return out;
+    size_t end = count >= units.size() - from ? units.size() : from + count;
+    for (size_t i = from; i < end; ++i) {
+        uint32_t c = units[i];
+        bool high = c >= 0xd800 && c <= 0xdbff;
+        bool low = c >= 0xdc00 && c <= 0xdfff;
+        if (high && i + 1 < end && units[i + 1] >= 0xdc00 && units[i + 1] <= 0xdfff) {
+            appendUtf8(out, 0x10000 + ((c - 0xd800) << 10) + (units[i + 1] - 0xdc00));
+            ++i;
+        } else {
+            appendUtf8(out, high || low ? 0xfffd : c);
+        }
+    }
+    return out;
+}
+
+size_t utf16Length(std::string_view text) {
+    bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+    return ascii ? text.size() : toUtf16Units(text).size();
+}
+
 } // namespace swf::avm1

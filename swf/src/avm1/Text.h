@@ -7,10 +7,17 @@
 
 namespace swf::avm1 {
 
-// Script text is UTF-8; string functions count characters (code points).
+// Script text is UTF-8; these count characters (code points).
 std::vector<uint32_t> decodeUtf8(std::string_view text);
 std::string encodeUtf8(const std::vector<uint32_t>& chars, size_t from = 0, size_t count = SIZE_MAX);
 void appendUtf8(std::string& out, uint32_t c);
 size_t utf8Length(std::string_view text);
+
+// The String methods count UTF-16 units as movies do: a character past
+// U+FFFF is two units (a surrogate pair). Encoding joins pairs again; a
+// surrogate left alone becomes U+FFFD.
+std::vector<uint32_t> toUtf16Units(std::string_view text);
+std::string fromUtf16Units(const std::vector<uint32_t>& units, size_t from = 0, size_t count = SIZE_MAX);
+size_t utf16Length(std::string_view text);
 
 } // namespace swf::avm1

@@ -15,7 +15,8 @@ Value booleanCtor(Interpreter& in, Object* self, std::vector<Value>& args) {
         self->primitive = b;
         return self;
     }
-    return b;
+    // Boolean() called without an argument converts nothing.
+    return args.empty() ? Value() : Value(b);
 }
 
 Value booleanToString(Interpreter&, Object* self, std::vector<Value>&) {

@@ -5,11 +5,12 @@
 namespace swf::avm1 {
 
 void installBuiltins(Interpreter& in) {
-    // The two root prototypes and _global first: every other object links to them.
+    // The two root prototypes and _global first: other objects link to them.
     Realm& realm = in.realm();
     realm.objectProto = in.make(ObjectKind::Plain, nullptr);
     realm.functionProto = in.make(ObjectKind::Function, realm.objectProto);
-    realm.global = in.make(ObjectKind::Plain, realm.objectProto);
+    // _global is bare: no prototype, so it has no toString or valueOf.
+    realm.global = in.make(ObjectKind::Plain, nullptr);
 
     using Installer = void (*)(Interpreter&);
     static constexpr Installer kInstallers[] = {

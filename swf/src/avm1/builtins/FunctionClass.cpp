@@ -27,9 +27,13 @@ Value functionApply(Interpreter& in, Object* self, std::vector<Value>& args) {
     return in.call(self, thisObject, std::move(list));
 }
 
-Value functionCtor(Interpreter& in, Object*, std::vector<Value>&) {
-    in.takeConstructing();
-    return in.makeObject();
+// Function(x) gives x back; Function() a bare object, new Function() a plain one.
+Value functionCtor(Interpreter& in, Object*, std::vector<Value>& args) {
+    if (in.takeConstructing())
+        return in.makeObject();
+    if (!args.empty())
+        return args[0];
+    return in.make(ObjectKind::Plain, nullptr);
 }
 
 constexpr NativeMethod kMethods[] = {{"call", functionCall}, {"apply", functionApply}};

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string_view>
 
 #include "../Args.h"
 #include "../Interpreter.h"
@@ -17,84 +18,129 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-Value parseIntFn(Interpreter& in, Object*, std::vector<Value>& args) {
-    std::string s = in.toString(arg(args, 0));
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+int digitValue(char c) {
+    return (c >= '0' && c <= '9')   ? c - '0'
+           : (c >= 'a' && c <= 'z') ? c - 'a' + 10
+           : (c >= 'A' && c <= 'Z') ? c - 'A' + 10
+                                    : 99;
+}
+
+// A sign then digits of the radix, after leading white space; NaN without digits.
+double parseDigits(std::string_view s, int radix) {
     size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r'))
+    while (i < s.size() && isBlank(s[i]))
         ++i;
     bool negative = false;
     if (i < s.size() && (s[i] == '-' || s[i] == '+'))
         negative = s[i++] == '-';
-    int radix = arg(args, 1).isUndefined() ? 0 : static_cast<int>(in.toInteger(arg(args, 1)));
-    if (radix == 0) {
-        radix = 10;
-        if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
-            radix = 16;
-            i += 2;
-        } else if (i + 1 < s.size() && s[i] == '0') {
-            radix = 8;
-        }
-    } else if (radix == 16 && i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
-        i += 2;
-    }
-    if (radix < 2 || radix > 36)
-        return kNaN;
     double v = 0;
     size_t digits = 0;
-    for (; i < s.size(); ++i) {
-        char c = s[i];
-        int d = (c >= '0' && c <= '9')   ? c - '0'
-                : (c >= 'a' && c <= 'z') ? c - 'a' + 10
-                : (c >= 'A' && c <= 'Z') ? c - 'A' + 10
-                                         : 99;
-        if (d >= radix)
-            break;
-        v = v * radix + d;
-        ++digits;
-    }
+    for (; i < s.size() && digitValue(s[i]) < radix; ++i, ++digits)
+        v = v * radix + digitValue(s[i]);
     if (digits == 0)
         return kNaN;
     return negative ? -v : v;
 }
 
+// Movies rely on the old reader's quirks: a hex prefix counts only at the very
+// start (where "-0x" drops two characters and the sign with them), octal only
+// when the whole text is a signed run of octal digits, and a radix given but
+// outside 2..36 gives NaN.
+Value parseIntFn(Interpreter& in, Object*, std::vector<Value>& args) {
+    if (args.empty())
+        return Value();
+    std::string s = in.toString(args[0]);
+    int radix = 0;
+    if (args.size() > 1) {
+        double r = in.toNumber(args[1]);
+        if (!(r >= 2 && r < 37))
+            return kNaN;
+        radix = static_cast<int>(r);
+    }
+    std::string_view text = s;
+    auto isX = [](char c) { return c == 'x' || c == 'X'; };
+    bool hex = text.size() >= 2 && text[0] == '0' && isX(text[1]);
+    bool signedHex = text.size() >= 3 && (text[0] == '-' || text[0] == '+') && text[1] == '0' && isX(text[2]);
+    if (hex || signedHex) {
+        text.remove_prefix(2);
+        return parseDigits(text, radix ? radix : 16);
+    }
+    if (radix == 0) {
+        std::string_view body = text;
+        if (!body.empty() && (body[0] == '-' || body[0] == '+'))
+            body.remove_prefix(1);
+        bool octal = body.size() > 1 && body[0] == '0';
+        for (char c : body)
+            octal = octal && c >= '0' && c <= '7';
+        radix = octal ? 8 : 10;
+    }
+    return parseDigits(text, radix);
+}
+
+// The old reader adds fraction digits one scaled step at a time and keeps
+// going over a second point (which ends any exponent); movies compare its
+// results exactly.
 Value parseFloatFn(Interpreter& in, Object*, std::vector<Value>& args) {
-    std::string s = in.toString(arg(args, 0));
+    if (args.empty())
+        return Value();
+    std::string s = in.toString(args[0]);
     size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r'))
+    while (i < s.size() && isBlank(s[i]))
         ++i;
-    // The longest prefix that reads as a decimal number.
-    size_t end = i;
-    if (end < s.size() && (s[end] == '-' || s[end] == '+'))
-        ++end;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
+        negative = s[i++] == '-';
+    double v = 0;
+    double scale = 0; // 0 until the point
+    bool secondPoint = false;
     size_t digits = 0;
-    while (end < s.size() && std::isdigit(static_cast<unsigned char>(s[end])))
-        ++end, ++digits;
-    if (end < s.size() && s[end] == '.') {
-        ++end;
-        while (end < s.size() && std::isdigit(static_cast<unsigned char>(s[end])))
-            ++end, ++digits;
+    for (; i < s.size(); ++i) {
+        char c = s[i];
+        if (c >= '0' && c <= '9') {
+            ++digits;
+            if (scale == 0) {
+                v = v * 10 + (c - '0');
+            } else {
+                scale /= 10;
+                v += (c - '0') * scale;
+            }
+        } else if (c == '.') {
+            if (scale == 0)
+                scale = 1;
+            else
+                secondPoint = true;
+        } else {
+            break;
+        }
     }
     if (digits == 0)
         return kNaN;
-    if (end < s.size() && (s[end] == 'e' || s[end] == 'E')) {
-        size_t e = end + 1;
+    if (!secondPoint && i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        size_t e = i + 1;
+        bool negativeExponent = false;
         if (e < s.size() && (s[e] == '-' || s[e] == '+'))
-            ++e;
-        if (e < s.size() && std::isdigit(static_cast<unsigned char>(s[e]))) {
-            while (e < s.size() && std::isdigit(static_cast<unsigned char>(s[e])))
-                ++e;
-            end = e;
-        }
+            negativeExponent = s[e++] == '-';
+        // The exponent is a 32-bit integer: longer ones keep their low bits.
+        uint32_t exponent = 0;
+        for (; e < s.size() && s[e] >= '0' && s[e] <= '9'; ++e)
+            exponent = exponent * 10 + static_cast<uint32_t>(s[e] - '0');
+        double power = static_cast<double>(static_cast<int32_t>(exponent));
+        v *= std::pow(10.0, negativeExponent ? -power : power);
     }
-    return std::strtod(s.substr(i, end - i).c_str(), nullptr);
+    return negative ? -v : v;
 }
 
+// Called without an argument both see NaN, whatever undefined converts to.
 Value isNaNFn(Interpreter& in, Object*, std::vector<Value>& args) {
-    return std::isnan(in.toNumber(arg(args, 0)));
+    return args.empty() || std::isnan(in.toNumber(args[0]));
 }
 
 Value isFiniteFn(Interpreter& in, Object*, std::vector<Value>& args) {
-    return std::isfinite(in.toNumber(arg(args, 0)));
+    return !args.empty() && std::isfinite(in.toNumber(args[0]));
 }
 
 Value escapeFn(Interpreter& in, Object*, std::vector<Value>& args) {
@@ -151,7 +197,7 @@ Value asSetPropFlags(Interpreter& in, Object*, std::vector<Value>& args) {
     auto clearBits = static_cast<uint32_t>(in.toInt32(arg(args, 3)));
     auto apply = [&](Object::Slot& slot) {
         uint32_t flags = (slot.flags & ~clearBits) | setBits;
-        slot.flags = static_cast<uint8_t>(flags & 7);
+        slot.flags = static_cast<uint16_t>(flags & PropFlag::All);
     };
     const Value& names = arg(args, 1);
     if (names.isNull()) {

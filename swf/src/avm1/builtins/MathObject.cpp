@@ -1,4 +1,5 @@
 // Math: one native per function, picked by its tag.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -35,7 +36,15 @@ enum MathOp {
 };
 
 Value mathDispatch(Interpreter& in, std::vector<Value>& args, MathOp op) {
-    auto n = [&](size_t i) { return in.toNumber(arg(args, i)); };
+    // The first two arguments convert, in order, even where the function
+    // takes one; a missing one is NaN whatever undefined converts to.
+    std::vector<double> numbers;
+    for (size_t i = 0; i < std::min<size_t>(args.size(), 2); ++i) {
+        numbers.push_back(in.toNumber(args[i]));
+        if (in.unwinding())
+            return Value();
+    }
+    auto n = [&](size_t i) { return i < numbers.size() ? numbers[i] : kNaN; };
     switch (op) {
     case Abs:
         return std::fabs(n(0));
@@ -62,14 +71,8 @@ Value mathDispatch(Interpreter& in, std::vector<Value>& args, MathOp op) {
         if (args.empty())
             return op == Max ? -std::numeric_limits<double>::infinity()
                              : std::numeric_limits<double>::infinity();
-        double best = n(0);
-        for (size_t i = 1; i < args.size(); ++i) {
-            double v = n(i);
-            if (std::isnan(v) || std::isnan(best))
-                best = kNaN;
-            else
-                best = op == Max ? std::max(best, v) : std::min(best, v);
-        }
+        double a = n(0), b = n(1);
+        double best = std::isnan(a) || std::isnan(b) ? kNaN : op == Max ? std::max(a, b) : std::min(a, b);
         return best;
     }
     case Pow:

@@ -1,4 +1,6 @@
 // Object: the root of every prototype chain.
+#include <vector>
+
 #include "../Args.h"
 #include "../Interpreter.h"
 #include "Builtins.h"
@@ -13,7 +15,8 @@ Value objectCtor(Interpreter& in, Object* self, std::vector<Value>& args) {
         return in.toObject(arg(args, 0));
     if (constructing && self)
         return self;
-    return in.makeObject();
+    // Called as a function without a value it gives a bare object.
+    return in.make(ObjectKind::Plain, nullptr);
 }
 
 Value objectToString(Interpreter&, Object* self, std::vector<Value>&) {
@@ -55,10 +58,36 @@ Value addProperty(Interpreter& in, Object* self, std::vector<Value>& args) {
     Object* setter = arg(args, 2).objectOrNull();
     if (!self || name.empty() || !getter || !getter->isFunction())
         return false;
-    Object::Slot& slot = self->put(name, Value());
+    // A slot that is there keeps its value: watchers see it as the old one.
+    Object::Slot* found = self->findOwn(name);
+    Object::Slot& slot = found ? *found : self->put(name, Value());
     slot.getter = getter;
     slot.setter = setter && setter->isFunction() ? setter : nullptr;
     return true;
+}
+
+Value watch(Interpreter& in, Object* self, std::vector<Value>& args) {
+    Object* callback = arg(args, 1).objectOrNull();
+    if (!self || args.empty() || !callback || !callback->isFunction())
+        return false;
+    std::string name = in.toString(args[0]);
+    // Watching a name again replaces its callback.
+    if (Object::Watcher* w = self->findWatcher(name)) {
+        w->callback = callback;
+        w->userData = arg(args, 2);
+        return true;
+    }
+    self->watchers.push_back({name, callback, arg(args, 2)});
+    return true;
+}
+
+Value unwatch(Interpreter& in, Object* self, std::vector<Value>& args) {
+    if (!self || args.empty())
+        return false;
+    std::string name = in.toString(args[0]);
+    auto removed =
+        std::erase_if(self->watchers, [&](const Object::Watcher& w) { return self->sameName(w.name, name); });
+    return removed > 0;
 }
 
 Value registerClass(Interpreter& in, Object*, std::vector<Value>& args) {
@@ -80,7 +109,9 @@ constexpr NativeMethod kMethods[] = {{"toString", objectToString},
                                      {"hasOwnProperty", hasOwnProperty},
                                      {"isPropertyEnumerable", isPropertyEnumerable},
                                      {"isPrototypeOf", isPrototypeOf},
-                                     {"addProperty", addProperty}};
+                                     {"addProperty", addProperty},
+                                     {"watch", watch},
+                                     {"unwatch", unwatch}};
 constexpr NativeMethod kStatics[] = {{"registerClass", registerClass}};
 
 } // namespace

@@ -1,4 +1,4 @@
-// String and its methods; positions count characters.
+// String and its methods; positions count UTF-16 units.
 #include <algorithm>
 #include <cmath>
 
@@ -34,20 +34,25 @@ Value toStringMethod(Interpreter& in, Object* self, std::vector<Value>&) {
     return thisString(in, self);
 }
 
+// Positions are 32-bit integers: 4294967297 is 1.
+double position(Interpreter& in, const Value& v) {
+    return static_cast<double>(in.toInt32(v));
+}
+
 Value charAt(Interpreter& in, Object* self, std::vector<Value>& args) {
-    auto chars = decodeUtf8(thisString(in, self));
-    double i = in.toInteger(arg(args, 0));
-    if (i < 0 || i >= static_cast<double>(chars.size()))
+    auto units = toUtf16Units(thisString(in, self));
+    double i = position(in, arg(args, 0));
+    if (i < 0 || i >= static_cast<double>(units.size()))
         return std::string();
-    return encodeUtf8(chars, static_cast<size_t>(i), 1);
+    return fromUtf16Units(units, static_cast<size_t>(i), 1);
 }
 
 Value charCodeAt(Interpreter& in, Object* self, std::vector<Value>& args) {
-    auto chars = decodeUtf8(thisString(in, self));
-    double i = in.toInteger(arg(args, 0));
-    if (i < 0 || i >= static_cast<double>(chars.size()))
+    auto units = toUtf16Units(thisString(in, self));
+    double i = position(in, arg(args, 0));
+    if (i < 0 || i >= static_cast<double>(units.size()))
         return std::nan("");
-    return static_cast<double>(chars[static_cast<size_t>(i)]);
+    return static_cast<double>(units[static_cast<size_t>(i)]);
 }
 
 Value concat(Interpreter& in, Object* self, std::vector<Value>& args) {
@@ -60,34 +65,35 @@ Value concat(Interpreter& in, Object* self, std::vector<Value>& args) {
     return s;
 }
 
-size_t find(const std::vector<uint32_t>& hay, const std::vector<uint32_t>& needle, size_t from) {
-    if (needle.size() > hay.size())
-        return SIZE_MAX;
-    for (size_t i = from; i + needle.size() <= hay.size(); ++i)
-        if (std::equal(needle.begin(), needle.end(), hay.begin() + static_cast<std::ptrdiff_t>(i)))
-            return i;
-    return SIZE_MAX;
+bool matchesAt(const std::vector<uint32_t>& hay, const std::vector<uint32_t>& needle, size_t i) {
+    return std::equal(needle.begin(), needle.end(), hay.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 Value indexOf(Interpreter& in, Object* self, std::vector<Value>& args) {
-    auto hay = decodeUtf8(thisString(in, self));
-    auto needle = decodeUtf8(in.toString(arg(args, 0)));
-    double from = std::clamp(in.toInteger(arg(args, 1)), 0.0, static_cast<double>(hay.size()));
-    if (!in.charge(hay.size()))
+    if (args.empty())
+        return Value();
+    auto hay = toUtf16Units(thisString(in, self));
+    auto needle = toUtf16Units(in.toString(args[0]));
+    double from = std::max(0.0, position(in, arg(args, 1)));
+    if (from > static_cast<double>(hay.size()) || needle.size() > hay.size() || !in.charge(hay.size()))
         return -1.0;
-    size_t at = find(hay, needle, static_cast<size_t>(from));
-    return at == SIZE_MAX ? -1.0 : static_cast<double>(at);
+    for (auto i = static_cast<size_t>(from); i + needle.size() <= hay.size(); ++i)
+        if (matchesAt(hay, needle, i))
+            return static_cast<double>(i);
+    return -1.0;
 }
 
 Value lastIndexOf(Interpreter& in, Object* self, std::vector<Value>& args) {
-    auto hay = decodeUtf8(thisString(in, self));
-    auto needle = decodeUtf8(in.toString(arg(args, 0)));
-    double start = arg(args, 1).isUndefined() ? static_cast<double>(hay.size()) : in.toInteger(arg(args, 1));
+    if (args.empty())
+        return Value();
+    auto hay = toUtf16Units(thisString(in, self));
+    auto needle = toUtf16Units(in.toString(args[0]));
+    double start = arg(args, 1).isUndefined() ? static_cast<double>(hay.size()) : position(in, args[1]);
     if (start < 0 || needle.size() > hay.size() || !in.charge(hay.size()))
         return -1.0;
     size_t i = static_cast<size_t>(std::min(start, static_cast<double>(hay.size() - needle.size())));
     for (;; --i) {
-        if (std::equal(needle.begin(), needle.end(), hay.begin() + static_cast<std::ptrdiff_t>(i)))
+        if (matchesAt(hay, needle, i))
             return static_cast<double>(i);
         if (i == 0)
             break;
@@ -95,73 +101,80 @@ Value lastIndexOf(Interpreter& in, Object* self, std::vector<Value>& args) {
     return -1.0;
 }
 
+// The methods that cut a piece: without arguments they give undefined; an
+// undefined end means the end of the text.
 Value slice(Interpreter& in, Object* self, std::vector<Value>& args) {
-    auto chars = decodeUtf8(thisString(in, self));
-    double n = static_cast<double>(chars.size());
+    if (args.empty())
+        return Value();
+    auto units = toUtf16Units(thisString(in, self));
+    double n = static_cast<double>(units.size());
     auto rel = [&](const Value& v, double fallback) {
         if (v.isUndefined())
             return fallback;
-        double i = in.toInteger(v);
+        double i = position(in, v);
         return i < 0 ? std::max(0.0, n + i) : std::min(i, n);
     };
     double from = rel(arg(args, 0), 0), to = rel(arg(args, 1), n);
     if (to <= from)
         return std::string();
-    return encodeUtf8(chars, static_cast<size_t>(from), static_cast<size_t>(to - from));
+    return fromUtf16Units(units, static_cast<size_t>(from), static_cast<size_t>(to - from));
 }
 
 Value substring(Interpreter& in, Object* self, std::vector<Value>& args) {
-    auto chars = decodeUtf8(thisString(in, self));
-    double n = static_cast<double>(chars.size());
-    double from = std::clamp(in.toInteger(arg(args, 0)), 0.0, n);
-    double to = arg(args, 1).isUndefined() ? n : std::clamp(in.toInteger(arg(args, 1)), 0.0, n);
+    if (args.empty())
+        return Value();
+    auto units = toUtf16Units(thisString(in, self));
+    double n = static_cast<double>(units.size());
+    double from = std::clamp(position(in, args[0]), 0.0, n);
+    double to = arg(args, 1).isUndefined() ? n : std::clamp(position(in, args[1]), 0.0, n);
     if (to < from)
         std::swap(from, to);
-    return encodeUtf8(chars, static_cast<size_t>(from), static_cast<size_t>(to - from));
+    return fromUtf16Units(units, static_cast<size_t>(from), static_cast<size_t>(to - from));
 }
 
 Value substr(Interpreter& in, Object* self, std::vector<Value>& args) {
-    auto chars = decodeUtf8(thisString(in, self));
-    double n = static_cast<double>(chars.size());
-    double from = in.toInteger(arg(args, 0));
+    if (args.empty())
+        return Value();
+    auto units = toUtf16Units(thisString(in, self));
+    double n = static_cast<double>(units.size());
+    double from = position(in, args[0]);
     if (from < 0)
         from = std::max(0.0, n + from);
     from = std::min(from, n);
-    double count = arg(args, 1).isUndefined() ? n - from : in.toInteger(arg(args, 1));
+    double count = arg(args, 1).isUndefined() ? n - from : position(in, args[1]);
     if (count < 0)
         count = std::max(0.0, n - from + count);
     count = std::clamp(count, 0.0, n - from);
-    return encodeUtf8(chars, static_cast<size_t>(from), static_cast<size_t>(count));
+    return fromUtf16Units(units, static_cast<size_t>(from), static_cast<size_t>(count));
 }
 
 Value split(Interpreter& in, Object* self, std::vector<Value>& args) {
     std::string s = thisString(in, self);
     std::vector<Value> parts;
-    double limit = arg(args, 1).isUndefined() ? 4294967295.0 : in.toInteger(arg(args, 1));
-    if (arg(args, 0).isUndefined()) {
-        parts.push_back(s);
-    } else {
-        std::string sep = in.toString(arg(args, 0));
-        if (!in.charge(s.size()))
-            return Value();
-        if (sep.empty()) {
-            auto chars = decodeUtf8(s);
-            for (size_t i = 0; i < chars.size(); ++i)
-                parts.push_back(encodeUtf8(chars, i, 1));
-        } else if (!s.empty() || in.version() < 6) {
-            size_t start = 0;
-            for (;;) {
-                size_t at = s.find(sep, start);
-                parts.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
-                if (at == std::string::npos)
-                    break;
-                start = at + sep.size();
-            }
-        } else {
-            parts.push_back(std::string());
+    // Without a separator the text is the one part, whatever the limit.
+    if (arg(args, 0).isUndefined())
+        return in.makeArray({Value(s)});
+    double limit = arg(args, 1).isUndefined() ? 4294967295.0 : std::max(0.0, position(in, args[1]));
+    std::string sep = in.toString(arg(args, 0));
+    if (!in.charge(s.size()))
+        return Value();
+    if (sep.empty()) {
+        auto units = toUtf16Units(s);
+        for (size_t i = 0; i < units.size() && static_cast<double>(i) < limit; ++i)
+            parts.push_back(fromUtf16Units(units, i, 1));
+    } else if (!s.empty() || in.version() < 6) {
+        size_t start = 0;
+        for (;;) {
+            size_t at = s.find(sep, start);
+            parts.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
+            if (at == std::string::npos)
+                break;
+            start = at + sep.size();
         }
+    } else {
+        parts.push_back(std::string());
     }
-    if (limit >= 0 && static_cast<double>(parts.size()) > limit)
+    if (static_cast<double>(parts.size()) > limit)
         parts.resize(static_cast<size_t>(limit));
     return in.makeArray(parts);
 }
@@ -186,15 +199,14 @@ Value toLowerCase(Interpreter& in, Object* self, std::vector<Value>&) {
 }
 
 Value fromCharCode(Interpreter& in, Object*, std::vector<Value>& args) {
-    std::string s;
+    std::vector<uint32_t> units;
     for (const auto& a : args) {
-        double c = in.toInteger(a);
-        auto code = static_cast<uint32_t>(static_cast<int64_t>(c) & 0xffff);
+        auto code = static_cast<uint32_t>(in.toInt32(a)) & 0xffff;
         if (code == 0)
             break; // the text ends at a NUL
-        appendUtf8(s, code);
+        units.push_back(code);
     }
-    return s;
+    return fromUtf16Units(units);
 }
 
 constexpr NativeMethod kMethods[] = {{"toString", toStringMethod},

@@ -124,7 +124,8 @@ void bitShift(Interpreter& in, Ctx& ctx, Step& s) {
     else if (s.op == ActionCode::BitRShift)
         ctx.stack.emplace_back(static_cast<double>(in.toInt32(v) >> count));
     else
-        ctx.stack.emplace_back(static_cast<double>(toUint32(in.toNumber(v)) >> count));
+        // The result is stored as a signed 32-bit value: 4294967295 >>> 0 is -1.
+        ctx.stack.emplace_back(static_cast<double>(static_cast<int32_t>(toUint32(in.toNumber(v)) >> count)));
 }
 
 void equals2(Interpreter& in, Ctx& ctx, Step&) {

@@ -51,6 +51,7 @@ void doTry(Interpreter&, Ctx& ctx, Step& s) {
     t.finallyStart = std::min(ctx.code.size(), t.catchStart + catchSize);
     t.end = std::min(ctx.code.size(), t.finallyStart + finallySize);
     t.catchRegister = t.catchInRegister ? t.catchRegister : 0;
+    t.stackDepth = ctx.stack.size();
     ctx.tries.push_back(std::move(t));
 }
 

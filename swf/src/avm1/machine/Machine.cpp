@@ -193,10 +193,12 @@ bool Interpreter::catchThrow(Context& ctx, size_t& pc) {
             Value v = m_thrown;
             m_unwind = Unwind::None;
             t.phase = Context::Try::Phase::Catch;
+            if (ctx.stack.size() > t.stackDepth)
+                ctx.stack.resize(t.stackDepth);
             pc = t.catchStart;
             if (t.catchInRegister) {
-                if (t.catchRegister < ctx.registers.size())
-                    ctx.registers[t.catchRegister] = v;
+                if (Value* slot = ctx.registerAt(t.catchRegister))
+                    *slot = v;
             } else if (ctx.activation) {
                 ctx.activation->put(t.catchName, v);
             } else {
@@ -208,6 +210,8 @@ bool Interpreter::catchThrow(Context& ctx, size_t& pc) {
             t.phase = Context::Try::Phase::Finally;
             t.rethrow = true;
             t.pending = m_thrown;
+            if (ctx.stack.size() > t.stackDepth)
+                ctx.stack.resize(t.stackDepth);
             m_unwind = Unwind::None;
             pc = t.finallyStart;
             return true;

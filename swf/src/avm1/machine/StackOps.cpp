@@ -23,9 +23,8 @@ void push(Interpreter&, Interpreter::Context& ctx, Step& s) {
         case 3:
             break;
         case 4: {
-            uint8_t reg = r.u8();
-            if (reg < ctx.registers.size())
-                v = ctx.registers[reg];
+            if (const Value* slot = ctx.registerAt(r.u8()))
+                v = *slot;
             break;
         }
         case 5:
@@ -72,8 +71,9 @@ void stackSwap(Interpreter&, Interpreter::Context& ctx, Step&) {
 
 void storeRegister(Interpreter&, Interpreter::Context& ctx, Step& s) {
     uint8_t reg = s.args.u8();
-    if (!s.args.failed() && reg < ctx.registers.size())
-        ctx.registers[reg] = ctx.stack.empty() ? Value() : ctx.stack.back();
+    Value* slot = s.args.failed() ? nullptr : ctx.registerAt(reg);
+    if (slot)
+        *slot = ctx.stack.empty() ? Value() : ctx.stack.back();
 }
 
 void constantPool(Interpreter&, Interpreter::Context& ctx, Step& s) {

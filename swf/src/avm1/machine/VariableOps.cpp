@@ -45,12 +45,13 @@ void deleteVariable(Interpreter& in, Ctx& ctx, Step&) {
     ctx.stack.emplace_back(scope ? scope->remove(name) : false);
 }
 
-// Enumerate (a variable's name) and Enumerate2 (an object): null, then the names.
+// Enumerate (a variable's name) and Enumerate2 (an object): undefined as the
+// end mark, then the names.
 void enumerate(Interpreter& in, Ctx& ctx, Step& s) {
     Value v = ctx.pop();
     Object* o =
         s.op == ActionCode::Enumerate ? in.getVariable(ctx, in.toString(v)).objectOrNull() : v.objectOrNull();
-    ctx.stack.push_back(Value::null());
+    ctx.stack.emplace_back();
     // The loop pops names off the stack: push them last-first.
     if (o) {
         auto names = in.enumerate(o);
