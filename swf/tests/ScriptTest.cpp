@@ -280,9 +280,10 @@ TEST(Script, ForInListsNewestMembersFirst) {
     for (const char* name : {"a", "b", "c"})
         a.str("o").op(kGetVariable).str(name).i32(1).op(kSetMember);
     a.str("o").op(kGetVariable).op(kEnumerate2);
-    // Trace names until the null that ends them: dup, null ==, if -> end.
+    // Trace names until the end mark, which equals null as compiled loops
+    // test it (it is undefined): dup, null ==, if -> end.
     size_t loop = a.size();
-    a.op(kPushDuplicate).null().op(kStrictEquals);
+    a.op(kPushDuplicate).null().op(kEquals2);
     size_t ifAt = a.size();
     a.record(kIf, {0, 0}); // patched below
     a.trace();

@@ -7,6 +7,18 @@
 #include "Interpreter.h"
 
 namespace swf::avm1 {
+namespace {
+
+// valueOf or toString for a conversion: a missing one is missing, never
+// asked of __resolve.
+Value conversionMethod(Interpreter& in, Object* o, const char* name) {
+    Object::Slot* slot = in.findSlot(o, name);
+    if (!slot)
+        return Value();
+    return slot->getter ? in.get(o, name) : slot->value;
+}
+
+} // namespace
 
 Value Interpreter::add(const Value& left, const Value& right) {
     // The right side converts first, as movies observe.
@@ -70,7 +82,7 @@ std::string Interpreter::objectToString(Object* o) {
     if (m_clips.isTextField(o))
         return m_clips.targetPath(o->clipParent) + "." + o->clipName;
     // Only a text counts: an object or a number from toString reads as the type.
-    Value fn = get(o, "toString");
+    Value fn = conversionMethod(*this, o, "toString");
     if (fn.isObject() && fn.asObject()->isFunction()) {
         Value r = call(fn, o, {});
         if (r.isString())
@@ -125,7 +137,7 @@ Value Interpreter::toPrimitive(const Value& v) {
     if (!o)
         return v;
     bool stringFirst = o->kind() == ObjectKind::Date && version() >= 6;
-    Value fn = get(o, stringFirst ? "toString" : "valueOf");
+    Value fn = conversionMethod(*this, o, stringFirst ? "toString" : "valueOf");
     if (!fn.isObject() || !fn.asObject()->isFunction())
         return Value();
     Value r = call(fn, o, {});

@@ -257,8 +257,8 @@ class Interpreter : public detail::ActionSink {
     uint64_t m_budget = 0; // instructions used this frame
     int m_depth = 0;
     int m_maxRecursion = kMaxCallDepth;
-    int m_accessorDepth = 0; // getters and setters running inside each other
-    Object* m_runningFunction = nullptr;         // the innermost script function running
+    int m_accessorDepth = 0;                        // getters and setters running inside each other
+    Object* m_runningFunction = nullptr;            // the innermost script function running
     std::vector<Value>* m_frameRegisters = nullptr; // the running frame script's registers
     Unwind m_unwind = Unwind::None;
     Value m_thrown;

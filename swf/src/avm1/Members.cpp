@@ -126,7 +126,8 @@ Value Interpreter::readAccessor(Object* holder, const std::string& name, Object*
     return slot ? slot->value : Value();
 }
 
-bool Interpreter::callAccessor(Object* holder, const std::string& name, bool setter, Object* self, Value& value) {
+bool Interpreter::callAccessor(Object* holder, const std::string& name, bool setter, Object* self,
+                               Value& value) {
     Object::Slot* slot = holder->findOwn(name);
     Object* fn = !slot ? nullptr : setter ? slot->setter : slot->getter;
     if (!fn || (slot->busy && version() < 7) || m_accessorDepth >= kMaxAccessorDepth)

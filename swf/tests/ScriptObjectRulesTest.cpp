@@ -1,0 +1,150 @@
+// Rules of script objects that movies depend on: properties hidden by the
+// movie's version, watch(), __resolve, and the limits on getters, setters and
+// recursion.
+#include <gtest/gtest.h>
+#include <swf/Player.h>
+#include <swf/testing/SwfWriter.h>
+
+#include <string>
+#include <vector>
+
+#include "ActionAssembler.h"
+
+namespace {
+
+using swf::testing::SwfWriter;
+using swf::tests::ActionAssembler;
+
+using Op = swf::avm1::ActionCode;
+
+std::vector<std::string> run(const ActionAssembler& a, int version) {
+    SwfWriter w(version);
+    w.doAction(a.end());
+    w.showFrame();
+    swf::Player player;
+    std::vector<std::string> lines;
+    player.setTraceHandler([&](const std::string& l) { lines.push_back(l); });
+    auto loaded = player.load(w.build());
+    EXPECT_TRUE(loaded.ok()) << loaded.error().message;
+    return lines;
+}
+
+// o.name, pushed.
+void member(ActionAssembler& a, const char* object, const char* name) {
+    a.str(object).op(Op::GetVariable).str(name).op(Op::GetMember);
+}
+
+TEST(ScriptObjectRules, VersionFlagsHideAPropertyFromSomeMovies) {
+    struct Case {
+        int flag;
+        int version;
+        const char* typeOf;
+    } cases[] = {
+        {128, 5, "undefined"}, {128, 6, "number"},     {256, 5, "number"},  {256, 6, "undefined"},
+        {256, 7, "number"},    {1024, 6, "undefined"}, {1024, 7, "number"}, {4096, 7, "undefined"},
+        {4096, 8, "number"},   {8192, 8, "undefined"}, {8192, 9, "number"}, {16384, 9, "undefined"},
+        {16384, 10, "number"}, {512, 5, "number"},     {2048, 5, "number"}, {7, 5, "number"},
+    };
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        a.str("o").i32(0).op(Op::InitObject).op(Op::SetVariable);
+        a.str("o").op(Op::GetVariable).str("p").i32(1).op(Op::SetMember);
+        // ASSetPropFlags(o, "p", flag, 0)
+        a.i32(0).i32(c.flag).str("p").str("o").op(Op::GetVariable).i32(4).str("ASSetPropFlags");
+        a.op(Op::CallFunction).op(Op::Pop);
+        member(a, "o", "p");
+        a.op(Op::TypeOf).trace();
+        EXPECT_EQ(run(a, c.version), std::vector<std::string>{c.typeOf})
+            << c.flag << " in version " << c.version;
+    }
+}
+
+TEST(ScriptObjectRules, AWatcherChoosesTheValueStoredAndDoesNotSeeItsOwnSets) {
+    ActionAssembler watcher;
+    // function (name, old, now) { trace(name + " " + old + " " + now); o.p = "inner"; return "w"; }
+    watcher.str("name").op(Op::GetVariable).str(" ").op(Op::Add2).str("old").op(Op::GetVariable).op(Op::Add2);
+    watcher.str(" ").op(Op::Add2).str("now").op(Op::GetVariable).op(Op::Add2).trace();
+    watcher.str("o").op(Op::GetVariable).str("p").str("inner").op(Op::SetMember);
+    watcher.str("w").op(Op::Return);
+
+    ActionAssembler a;
+    a.str("o").i32(0).op(Op::InitObject).op(Op::SetVariable);
+    a.str("o").op(Op::GetVariable).str("p").i32(1).op(Op::SetMember);
+    a.defineFunction("watcher", {"name", "old", "now"}, watcher.bytes());
+    a.str("watcher").op(Op::GetVariable).str("p").i32(2).str("o").op(Op::GetVariable).str("watch");
+    a.op(Op::CallMethod).trace();
+    a.str("o").op(Op::GetVariable).str("p").i32(2).op(Op::SetMember);
+    member(a, "o", "p");
+    a.trace();
+    a.str("p").i32(1).str("o").op(Op::GetVariable).str("unwatch").op(Op::CallMethod).trace();
+    a.str("o").op(Op::GetVariable).str("p").i32(3).op(Op::SetMember);
+    member(a, "o", "p");
+    a.trace();
+    EXPECT_EQ(run(a, 8), (std::vector<std::string>{"true", "p 1 2", "w", "true", "3"}));
+}
+
+TEST(ScriptObjectRules, ResolveAnswersForMissingMembersButNotForConversions) {
+    ActionAssembler resolver;
+    resolver.str("r:").str("name").op(Op::GetVariable).op(Op::Add2).op(Op::Return);
+    ActionAssembler a;
+    // A bare object (Object() called as a function) has no valueOf to find.
+    a.str("o").i32(0).str("Object").op(Op::CallFunction).op(Op::SetVariable);
+    a.str("o").op(Op::GetVariable).str("__resolve");
+    a.defineFunction("", {"name"}, resolver.bytes());
+    a.op(Op::SetMember);
+    member(a, "o", "missing");
+    a.trace();
+    a.str("").str("o").op(Op::GetVariable).op(Op::Add2).trace();
+    EXPECT_EQ(run(a, 8), (std::vector<std::string>{"r:missing", "undefined"}));
+}
+
+// A getter that reads its own property: SWF 7 nests it up to the limit, SWF 6
+// reads the stored value inside it.
+TEST(ScriptObjectRules, GettersNestOnlyFromSwf7AndOnlySoDeep) {
+    ActionAssembler getter;
+    getter.str("calls").str("calls").op(Op::GetVariable).op(Op::Increment).op(Op::SetVariable);
+    member(getter, "o", "p");
+    getter.op(Op::Return);
+    ActionAssembler a;
+    a.str("calls").i32(0).op(Op::SetVariable);
+    a.str("o").i32(0).op(Op::InitObject).op(Op::SetVariable);
+    a.null();
+    a.defineFunction("", {}, getter.bytes());
+    a.str("p").i32(3).str("o").op(Op::GetVariable).str("addProperty").op(Op::CallMethod).op(Op::Pop);
+    member(a, "o", "p");
+    a.op(Op::Pop);
+    a.str("calls").op(Op::GetVariable).trace();
+    EXPECT_EQ(run(a, 6), std::vector<std::string>{"1"});
+    EXPECT_EQ(run(a, 7), std::vector<std::string>{"65"});
+}
+
+TEST(ScriptObjectRules, TheMoviesRecursionLimitStopsTheScript) {
+    ActionAssembler body;
+    body.str("depth").str("depth").op(Op::GetVariable).op(Op::Increment).op(Op::SetVariable);
+    body.i32(0).str("f").op(Op::CallFunction).op(Op::Pop);
+    ActionAssembler a;
+    a.str("depth").i32(0).op(Op::SetVariable);
+    a.defineFunction("f", {}, body.bytes());
+    a.i32(0).str("f").op(Op::CallFunction).op(Op::Pop);
+    a.str("not reached").trace();
+    ActionAssembler next;
+    next.str("depth").op(Op::GetVariable).trace();
+    for (auto [limit, calls] : {std::pair{5, "4"}, std::pair{20, "19"}, std::pair{0, "255"}}) {
+        SwfWriter w(8);
+        if (limit > 0) {
+            // ScriptLimits: the recursion depth, then the timeout in seconds.
+            const uint8_t limits[] = {static_cast<uint8_t>(limit), 0, 10, 0};
+            w.tag(65, limits);
+        }
+        w.doAction(a.end());
+        w.doAction(next.end()); // a later script runs again
+        w.showFrame();
+        swf::Player player;
+        std::vector<std::string> lines;
+        player.setTraceHandler([&](const std::string& l) { lines.push_back(l); });
+        ASSERT_TRUE(player.load(w.build()).ok());
+        EXPECT_EQ(lines, std::vector<std::string>{calls}) << "limit " << limit;
+    }
+}
+
+} // namespace
