@@ -381,7 +381,7 @@ void StagePainter::drawCharacter(QPainter& painter, const DisplayObject& object,
         // first frame. FIXME: its masks are left out, not applied.
         for (const geometry::SpritePart& part : m_cache.geometry().spriteFrame(def)) {
             DisplayObject shown;
-            shown.character = part.clipDepth ? nullptr : m_dictionary.find(part.characterId);
+            shown.character = part.clipDepth ? nullptr : m_dictionary->find(part.characterId);
             shown.matrix = part.matrix;
             shown.ratio = part.ratio;
             if (shown.character)
