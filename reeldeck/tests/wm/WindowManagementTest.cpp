@@ -26,8 +26,9 @@
 namespace {
 
 // How long a condition may take to come true before the test gives up: the
-// window system answers in milliseconds, a loaded machine in seconds.
-constexpr int kPatienceMs = 10000;
+// window system answers in milliseconds, a loaded machine in seconds, and a
+// window manager starved of the processor once took over ten.
+constexpr int kPatienceMs = 30000;
 
 bool onX11() {
     return QGuiApplication::platformName() == QLatin1String("xcb");
