@@ -2,16 +2,15 @@
 // through whole frame scripts, with the SWF version where the rules differ.
 #include <gtest/gtest.h>
 #include <swf/Player.h>
-#include <swf/testing/SwfWriter.h>
 
 #include <string>
 #include <vector>
 
 #include "ActionAssembler.h"
+#include "ScriptHarness.h"
 
 namespace {
 
-using swf::testing::SwfWriter;
 using swf::tests::ActionAssembler;
 
 using Op = swf::avm1::ActionCode;
@@ -57,15 +56,7 @@ void pushArgs(ActionAssembler& a, const std::vector<Lit>& args) {
 
 // Runs one frame of the script and returns its trace lines.
 std::vector<std::string> run(const ActionAssembler& a, int version) {
-    SwfWriter w(version);
-    w.doAction(a.end());
-    w.showFrame();
-    swf::Player player;
-    std::vector<std::string> lines;
-    player.setTraceHandler([&](const std::string& l) { lines.push_back(l); });
-    auto loaded = player.load(w.build());
-    EXPECT_TRUE(loaded.ok()) << loaded.error().message;
-    return lines;
+    return swf::tests::traceInVersion(a, version);
 }
 
 std::string single(const ActionAssembler& a, int version) {

@@ -36,6 +36,19 @@ inline void runFrameScript(FrameScriptRun& run, const ActionAssembler& a,
     EXPECT_TRUE(loaded.ok()) << loaded.error().message;
 }
 
+// Runs a one-frame movie of the given version and returns what it traced.
+inline std::vector<std::string> traceInVersion(const ActionAssembler& a, int version) {
+    testing::SwfWriter w(version);
+    w.doAction(a.end());
+    w.showFrame();
+    Player player;
+    std::vector<std::string> lines;
+    player.setTraceHandler([&](const std::string& l) { lines.push_back(l); });
+    auto loaded = player.load(w.build());
+    EXPECT_TRUE(loaded.ok()) << loaded.error().message;
+    return lines;
+}
+
 inline std::vector<std::string> traceFrameScript(const ActionAssembler& a,
                                                  std::optional<double> now = std::nullopt) {
     FrameScriptRun run;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ActionAssembler.h"
+#include "ScriptHarness.h"
 
 namespace {
 
@@ -18,15 +19,7 @@ using swf::tests::ActionAssembler;
 using Op = swf::avm1::ActionCode;
 
 std::vector<std::string> run(const ActionAssembler& a, int version) {
-    SwfWriter w(version);
-    w.doAction(a.end());
-    w.showFrame();
-    swf::Player player;
-    std::vector<std::string> lines;
-    player.setTraceHandler([&](const std::string& l) { lines.push_back(l); });
-    auto loaded = player.load(w.build());
-    EXPECT_TRUE(loaded.ok()) << loaded.error().message;
-    return lines;
+    return swf::tests::traceInVersion(a, version);
 }
 
 // o.name, pushed.

@@ -2,30 +2,21 @@
 // number, objects through valueOf and toString, and which side converts first.
 #include <gtest/gtest.h>
 #include <swf/Player.h>
-#include <swf/testing/SwfWriter.h>
 
 #include <string>
 #include <vector>
 
 #include "ActionAssembler.h"
+#include "ScriptHarness.h"
 
 namespace {
 
-using swf::testing::SwfWriter;
 using swf::tests::ActionAssembler;
 
 using Op = swf::avm1::ActionCode;
 
 std::vector<std::string> run(const ActionAssembler& a, int version) {
-    SwfWriter w(version);
-    w.doAction(a.end());
-    w.showFrame();
-    swf::Player player;
-    std::vector<std::string> lines;
-    player.setTraceHandler([&](const std::string& l) { lines.push_back(l); });
-    auto loaded = player.load(w.build());
-    EXPECT_TRUE(loaded.ok()) << loaded.error().message;
-    return lines;
+    return swf::tests::traceInVersion(a, version);
 }
 
 // A function that traces `line` and returns the value the assembler pushes.

@@ -80,15 +80,22 @@ PixelPoint destinationArg(Interpreter& in, const Value& p) {
     return pointArg(in, p).value_or(PixelPoint{});
 }
 
-// The source bitmap, rectangle and destination every copying method begins with.
+// The bitmap a copying method works on, and the source bitmap, rectangle and
+// destination every copying method begins with.
 struct CopyArgs {
+    Pixels* into = nullptr;
     Pixels* from = nullptr;
     PixelRect rect;
     PixelPoint to;
 };
 
-// The copy arguments, or the code of the first one that failed.
-std::variant<CopyArgs, double> copyArgs(Interpreter& in, const std::vector<Value>& args) {
+// The copy arguments, or the code of the first check that failed: this
+// bitmap disposed or fewer than `minimum` arguments, then the arguments in order.
+std::variant<CopyArgs, double> copyArgs(Interpreter& in, Object* self, const std::vector<Value>& args,
+                                        size_t minimum) {
+    Pixels* into = pixelsOf(self);
+    if (!into || args.size() < minimum)
+        return -1.0;
     Object* source = arg(args, 0).objectOrNull();
     if (!hostOf(source))
         return -2.0;
@@ -98,7 +105,7 @@ std::variant<CopyArgs, double> copyArgs(Interpreter& in, const std::vector<Value
     std::optional<PixelRect> rect = rectArg(in, arg(args, 1));
     if (!rect)
         return -4.0;
-    return CopyArgs{from, *rect, destinationArg(in, arg(args, 2))};
+    return CopyArgs{into, from, *rect, destinationArg(in, arg(args, 2))};
 }
 
 Value rectangleValue(Interpreter& in, const PixelRect& r) {
@@ -196,10 +203,7 @@ Value fillRect(Interpreter& in, Object* self, std::vector<Value>& args) {
 }
 
 Value copyPixels(Interpreter& in, Object* self, std::vector<Value>& args) {
-    Pixels* p = pixelsOf(self);
-    if (!p || args.size() < 3)
-        return kDisposed;
-    auto checked = copyArgs(in, args);
+    auto checked = copyArgs(in, self, args, 3);
     if (const double* code = std::get_if<double>(&checked))
         return *code;
     const CopyArgs& c = std::get<CopyArgs>(checked);
@@ -209,7 +213,7 @@ Value copyPixels(Interpreter& in, Object* self, std::vector<Value>& args) {
         PixelPoint at = destinationArg(in, args[4]);
         alpha = {pixelsOf(args[3].objectOrNull()), at.x, at.y};
     }
-    p->copyPixels(*c.from, c.rect, c.to.x, c.to.y, in.toBoolean(arg(args, 5)), alpha);
+    c.into->copyPixels(*c.from, c.rect, c.to.x, c.to.y, in.toBoolean(arg(args, 5)), alpha);
     return kDone;
 }
 
@@ -262,29 +266,23 @@ Value getColorBoundsRect(Interpreter& in, Object* self, std::vector<Value>& args
 }
 
 Value copyChannel(Interpreter& in, Object* self, std::vector<Value>& args) {
-    Pixels* p = pixelsOf(self);
-    if (!p || args.size() < 5)
-        return kDisposed;
-    auto checked = copyArgs(in, args);
+    auto checked = copyArgs(in, self, args, 5);
     if (const double* code = std::get_if<double>(&checked))
         return *code;
     const CopyArgs& c = std::get<CopyArgs>(checked);
-    p->copyChannel(*c.from, c.rect, c.to.x, c.to.y, toInt(in, args[3]), toInt(in, args[4]));
+    c.into->copyChannel(*c.from, c.rect, c.to.x, c.to.y, toInt(in, args[3]), toInt(in, args[4]));
     return kDisposed; // what movies read back from it, done or not
 }
 
 Value merge(Interpreter& in, Object* self, std::vector<Value>& args) {
-    Pixels* p = pixelsOf(self);
-    if (!p || args.size() < 6)
-        return kDisposed;
-    auto checked = copyArgs(in, args);
+    auto checked = copyArgs(in, self, args, 6);
     if (const double* code = std::get_if<double>(&checked))
         return *code;
     const CopyArgs& c = std::get<CopyArgs>(checked);
     // A missing alpha multiplier takes the source's alpha whole.
     int alpha = args.size() > 6 ? toInt(in, args[6]) : 256;
-    p->merge(*c.from, c.rect, c.to.x, c.to.y,
-             {toInt(in, args[3]), toInt(in, args[4]), toInt(in, args[5]), alpha});
+    c.into->merge(*c.from, c.rect, c.to.x, c.to.y,
+                  {toInt(in, args[3]), toInt(in, args[4]), toInt(in, args[5]), alpha});
     return kDisposed; // what movies read back from it, done or not
 }
 
@@ -301,10 +299,7 @@ std::optional<Pixels::Compare> compareOf(const std::string& op) {
 }
 
 Value threshold(Interpreter& in, Object* self, std::vector<Value>& args) {
-    Pixels* p = pixelsOf(self);
-    if (!p || args.size() < 5)
-        return kDisposed;
-    auto checked = copyArgs(in, args);
+    auto checked = copyArgs(in, self, args, 5);
     if (const double* code = std::get_if<double>(&checked))
         return *code;
     const CopyArgs& c = std::get<CopyArgs>(checked);
@@ -313,8 +308,8 @@ Value threshold(Interpreter& in, Object* self, std::vector<Value>& args) {
         return kDone;
     uint32_t color = args.size() > 5 ? toArgb(in, args[5]) : 0;
     uint32_t mask = args.size() > 6 ? toArgb(in, args[6]) : 0xffffffffu;
-    return double(p->threshold(*c.from, c.rect, c.to.x, c.to.y, *op, toArgb(in, args[4]), color, mask,
-                               in.toBoolean(arg(args, 7))));
+    return double(c.into->threshold(*c.from, c.rect, c.to.x, c.to.y, *op, toArgb(in, args[4]), color, mask,
+                                    in.toBoolean(arg(args, 7))));
 }
 
 // A channel's table from a script array of 256 numbers; anything else is none.
@@ -329,16 +324,13 @@ std::vector<uint32_t> paletteOf(Interpreter& in, const Value& v) {
 }
 
 Value paletteMap(Interpreter& in, Object* self, std::vector<Value>& args) {
-    Pixels* p = pixelsOf(self);
-    if (!p || args.size() < 3)
-        return kDisposed;
-    auto checked = copyArgs(in, args);
+    auto checked = copyArgs(in, self, args, 3);
     if (const double* code = std::get_if<double>(&checked))
         return *code;
     const CopyArgs& c = std::get<CopyArgs>(checked);
     std::array<std::vector<uint32_t>, 4> tables = {paletteOf(in, arg(args, 3)), paletteOf(in, arg(args, 4)),
                                                    paletteOf(in, arg(args, 5)), paletteOf(in, arg(args, 6))};
-    p->paletteMap(*c.from, c.rect, c.to.x, c.to.y, tables);
+    c.into->paletteMap(*c.from, c.rect, c.to.x, c.to.y, tables);
     return kDone;
 }
 
