@@ -1,6 +1,8 @@
 #include <swf/Reader.h>
 #include <swf/media/Mp3File.h>
 
+#include "../avm1/Text.h"
+
 #include <algorithm>
 #include <array>
 
@@ -30,24 +32,6 @@ const char* friendlyName(const std::string& id) {
     return nullptr;
 }
 
-void appendUtf8(std::string& out, uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // Text in one of the tag's encodings (0 Latin-1, 1 UTF-16 with a byte order
 // mark, 2 UTF-16 big endian, 3 UTF-8), up to the first terminator.
 std::string decodeText(uint8_t encoding, std::span<const uint8_t> bytes) {
@@ -66,7 +50,7 @@ std::string decodeText(uint8_t encoding, std::span<const uint8_t> bytes) {
             if (unit == 0)
                 break;
             // Surrogates stand for themselves' replacement: tags are display text.
-            appendUtf8(out, unit >= 0xD800 && unit < 0xE000 ? 0xFFFD : unit);
+            avm1::appendUtf8(out, unit >= 0xD800 && unit < 0xE000 ? 0xFFFD : unit);
         }
         return out;
     }
@@ -76,7 +60,7 @@ std::string decodeText(uint8_t encoding, std::span<const uint8_t> bytes) {
         if (encoding == 3)
             out += static_cast<char>(b);
         else
-            appendUtf8(out, b);
+            avm1::appendUtf8(out, b);
     }
     return out;
 }

@@ -1,5 +1,7 @@
 #include "Json.h"
 
+#include "../avm1/Text.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -7,24 +9,6 @@
 
 namespace swf::detail {
 namespace {
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 class Parser {
   public:
@@ -198,7 +182,7 @@ class Parser {
                 } else if (code >= 0xD800 && code < 0xE000) {
                     return fail("lone surrogate");
                 }
-                appendUtf8(out, code);
+                avm1::appendUtf8(out, static_cast<uint32_t>(code));
                 break;
             }
             default:
