@@ -54,8 +54,10 @@ void setFieldText(input::EditField& field, const std::u32string& text) {
     ++field.revision;
 }
 
-void setFieldHtml(input::EditField& field, const std::string& html, const StyleLookup& styles) {
+void setFieldHtml(input::EditField& field, const std::string& html, const StyleLookup& styles,
+                  bool keepWhiteRuns) {
     HtmlOptions options;
+    options.keepWhiteRuns = keepWhiteRuns;
     options.condenseWhite = field.text.condenseWhite;
     options.styles = styles;
     StyledText styled = parseHtml(html, field.text.newFormat, options);

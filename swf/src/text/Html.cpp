@@ -115,7 +115,9 @@ bool decodeEntity(const std::string& html, size_t& i, std::string& out) {
     return false;
 }
 
-std::optional<double> number(const std::string& s) {
+} // namespace
+
+std::optional<double> leadingNumber(const std::string& s) {
     try {
         size_t used = 0;
         double v = std::stod(s, &used);
@@ -125,7 +127,7 @@ std::optional<double> number(const std::string& s) {
     }
 }
 
-std::optional<uint32_t> colour(const std::string& s) {
+std::optional<uint32_t> hexColour(const std::string& s) {
     std::string hex = s.starts_with("#") ? s.substr(1) : s;
     if (hex.empty() || hex.size() > 8 || !std::all_of(hex.begin(), hex.end(), [](char c) {
             return std::isxdigit(static_cast<unsigned char>(c));
@@ -133,6 +135,8 @@ std::optional<uint32_t> colour(const std::string& s) {
         return std::nullopt;
     return static_cast<uint32_t>(std::stoul(hex, nullptr, 16) & 0xffffff);
 }
+
+namespace {
 
 // The format changes a tag's attributes make, on top of `current`.
 TextFormat tagFormat(const Tag& tag, const TextFormat& current) {
@@ -152,16 +156,16 @@ TextFormat tagFormat(const Tag& tag, const TextFormat& current) {
         if (const std::string* face = tag.attribute("face"))
             f.font = *face;
         if (const std::string* size = tag.attribute("size")) {
-            auto n = number(*size);
+            auto n = leadingNumber(*size);
             bool relative = !size->empty() && ((*size)[0] == '+' || (*size)[0] == '-');
             if (n)
                 f.size = relative ? current.size.value_or(12) + *n : *n;
         }
         if (const std::string* c = tag.attribute("color"))
-            if (auto rgb = colour(*c))
+            if (auto rgb = hexColour(*c))
                 f.color = *rgb;
         if (const std::string* s = tag.attribute("letterspacing"))
-            if (auto n = number(*s))
+            if (auto n = leadingNumber(*s))
                 f.letterSpacing = *n;
         if (const std::string* k = tag.attribute("kerning"))
             f.kerning = *k == "1" || lower(*k) == "true";
@@ -179,7 +183,7 @@ TextFormat tagFormat(const Tag& tag, const TextFormat& current) {
             {"leading", &TextFormat::leading}};
         for (const auto& [name, member] : kNumbers)
             if (const std::string* v = tag.attribute(name))
-                if (auto n = number(*v))
+                if (auto n = leadingNumber(*v))
                     f.*member = *n;
         if (const std::string* stops = tag.attribute("tabstops")) {
             std::vector<double> list;
@@ -188,7 +192,7 @@ TextFormat tagFormat(const Tag& tag, const TextFormat& current) {
                 size_t comma = stops->find(',', start);
                 if (comma == std::string::npos)
                     comma = stops->size();
-                if (auto n = number(stops->substr(start, comma - start)))
+                if (auto n = leadingNumber(stops->substr(start, comma - start)))
                     list.push_back(*n);
                 start = comma + 1;
             }
@@ -273,6 +277,10 @@ class HtmlReader {
             chars.push_back(static_cast<char32_t>(c));
         }
         if (chars.empty())
+            return;
+        if (!m_options.keepWhiteRuns && std::all_of(chars.begin(), chars.end(), [](char32_t c) {
+                return c == U' ' || c == U'\t' || c == U'\r';
+            }))
             return;
         m_paragraphStart = false;
         m_trailingBreak = false;
@@ -403,13 +411,23 @@ std::string upper(std::string s) {
     return s;
 }
 
-std::string fontOpen(const TextFormat& f) {
-    char color[16];
-    std::snprintf(color, sizeof color, "#%06X", f.color.value_or(0) & 0xffffff);
-    return "<FONT FACE=\"" + escapeUtf8(f.font.value_or("")) + "\" SIZE=\"" +
-           formatNumber(f.size.value_or(12)) + "\" COLOR=\"" + color + "\" LETTERSPACING=\"" +
-           formatNumber(f.letterSpacing.value_or(0)) + "\" KERNING=\"" +
-           (f.kerning.value_or(false) ? "1" : "0") + "\">";
+// The FONT attributes of f; only the ones that differ from `outer` when given.
+std::string fontOpen(const TextFormat& f, const TextFormat* outer = nullptr) {
+    std::string attrs;
+    if (!outer || f.font != outer->font)
+        attrs += " FACE=\"" + escapeUtf8(f.font.value_or("")) + "\"";
+    if (!outer || f.size != outer->size)
+        attrs += " SIZE=\"" + formatNumber(f.size.value_or(12)) + "\"";
+    if (!outer || f.color != outer->color) {
+        char color[16];
+        std::snprintf(color, sizeof color, "#%06X", f.color.value_or(0) & 0xffffff);
+        attrs += std::string(" COLOR=\"") + color + "\"";
+    }
+    if (!outer || f.letterSpacing != outer->letterSpacing)
+        attrs += " LETTERSPACING=\"" + formatNumber(f.letterSpacing.value_or(0)) + "\"";
+    if (!outer || f.kerning != outer->kerning)
+        attrs += std::string(" KERNING=\"") + (f.kerning.value_or(false) ? "1" : "0") + "\"";
+    return "<FONT" + attrs + ">";
 }
 
 bool sameFont(const TextFormat& a, const TextFormat& b) {
@@ -417,101 +435,118 @@ bool sameFont(const TextFormat& a, const TextFormat& b) {
            a.kerning == b.kerning;
 }
 
-// Inline levels, outermost first: FONT, A, B, I, U.
-constexpr int kLevels = 5;
+// The inline tags of one paragraph, outermost first: the paragraph's FONT,
+// a FONT with what a run changes of it, A, B, I, U.
+class InlineWriter {
+  public:
+    static constexpr int kLevels = 6;
 
-bool levelSame(int level, const TextFormat& a, const TextFormat& b) {
-    switch (level) {
-    case 0:
-        return sameFont(a, b);
-    case 1:
-        return a.url.value_or("") == b.url.value_or("") && a.target.value_or("") == b.target.value_or("");
-    case 2:
-        return a.bold.value_or(false) == b.bold.value_or(false);
-    case 3:
-        return a.italic.value_or(false) == b.italic.value_or(false);
-    default:
-        return a.underline.value_or(false) == b.underline.value_or(false);
-    }
-}
+    explicit InlineWriter(const TextFormat& first) : m_first(first), m_current(first) { openFrom(0); }
 
-bool levelOpen(int level, const TextFormat& f) {
-    switch (level) {
-    case 0:
-        return true;
-    case 1:
-        return !f.url.value_or("").empty();
-    case 2:
-        return f.bold.value_or(false);
-    case 3:
-        return f.italic.value_or(false);
-    default:
-        return f.underline.value_or(false);
+    void text(const std::u32string& chars) { m_out += escape(chars); }
+    void change(const TextFormat& next) {
+        int same = 0;
+        while (same < kLevels && levelSame(same, m_current, next))
+            ++same;
+        if (same == kLevels)
+            return;
+        closeFrom(same);
+        m_current = next;
+        openFrom(same);
     }
-}
+    std::string finish() {
+        closeFrom(0);
+        return std::move(m_out);
+    }
 
-std::string openTag(int level, const TextFormat& f) {
-    switch (level) {
-    case 0:
-        return fontOpen(f);
-    case 1: {
-        return "<A HREF=\"" + escapeUtf8(f.url.value_or("")) + "\" TARGET=\"" +
-               escapeUtf8(f.target.value_or("")) + "\">";
+  private:
+    bool levelSame(int level, const TextFormat& a, const TextFormat& b) const {
+        switch (level) {
+        case 0:
+            return true;
+        case 1:
+            return sameFont(a, b);
+        case 2:
+            return a.url.value_or("") == b.url.value_or("") && a.target.value_or("") == b.target.value_or("");
+        case 3:
+            return a.bold.value_or(false) == b.bold.value_or(false);
+        case 4:
+            return a.italic.value_or(false) == b.italic.value_or(false);
+        default:
+            return a.underline.value_or(false) == b.underline.value_or(false);
+        }
     }
-    case 2:
-        return "<B>";
-    case 3:
-        return "<I>";
-    default:
-        return "<U>";
+    bool levelOpen(int level) const {
+        const TextFormat& f = m_current;
+        switch (level) {
+        case 0:
+            return true;
+        case 1:
+            return !sameFont(f, m_first);
+        case 2:
+            return !f.url.value_or("").empty();
+        case 3:
+            return f.bold.value_or(false);
+        case 4:
+            return f.italic.value_or(false);
+        default:
+            return f.underline.value_or(false);
+        }
     }
-}
+    std::string openTag(int level) const {
+        const TextFormat& f = m_current;
+        switch (level) {
+        case 0:
+            return fontOpen(f);
+        case 1:
+            return fontOpen(f, &m_first);
+        case 2:
+            return "<A HREF=\"" + escapeUtf8(f.url.value_or("")) + "\" TARGET=\"" +
+                   escapeUtf8(f.target.value_or("")) + "\">";
+        case 3:
+            return "<B>";
+        case 4:
+            return "<I>";
+        default:
+            return "<U>";
+        }
+    }
+    void openFrom(int from) {
+        for (int l = from; l < kLevels; ++l)
+            if (levelOpen(l)) {
+                m_out += openTag(l);
+                m_open[l] = true;
+            }
+    }
+    void closeFrom(int from) {
+        static const char* const kClose[] = {"</FONT>", "</FONT>", "</A>", "</B>", "</I>", "</U>"};
+        for (int l = kLevels - 1; l >= from; --l)
+            if (m_open[l]) {
+                m_out += kClose[l];
+                m_open[l] = false;
+            }
+    }
 
-const char* closeTag(int level) {
-    static const char* const kClose[] = {"</FONT>", "</A>", "</B>", "</I>", "</U>"};
-    return kClose[level];
-}
+    const TextFormat& m_first;
+    TextFormat m_current;
+    bool m_open[kLevels] = {};
+    std::string m_out;
+};
 
 std::string paragraph(const std::u32string& text, const FormatMap& formats, size_t begin, size_t end,
                       const TextFormat& first) {
-    std::string body;
-    bool open[kLevels] = {};
-    TextFormat current = first;
-    auto openFrom = [&](int from, const TextFormat& f) {
-        for (int l = from; l < kLevels; ++l)
-            if (levelOpen(l, f)) {
-                body += openTag(l, f);
-                open[l] = true;
-            }
-    };
-    auto closeFrom = [&](int from) {
-        for (int l = kLevels - 1; l >= from; --l)
-            if (open[l]) {
-                body += closeTag(l);
-                open[l] = false;
-            }
-    };
-    openFrom(0, current);
+    InlineWriter writer(first);
     size_t runStart = begin;
     for (size_t i = begin + 1; i < end && i < formats.size(); ++i) {
         if (formats.indexAt(i) == formats.indexAt(i - 1))
             continue;
-        body += escape(text.substr(runStart, i - runStart));
+        writer.text(text.substr(runStart, i - runStart));
         runStart = i;
-        const TextFormat& next = formats.at(i);
-        int changed = 0;
-        while (changed < kLevels && levelSame(changed, current, next))
-            ++changed;
-        if (changed < kLevels) {
-            closeFrom(changed);
-            openFrom(changed, next);
-        }
-        current = next;
+        writer.change(formats.at(i));
     }
-    body += escape(text.substr(runStart, end - runStart));
-    closeFrom(0);
+    writer.text(text.substr(runStart, end - runStart));
+    std::string body = writer.finish();
 
-    std::string out;
     std::string blockAttrs;
     const std::pair<const char*, std::optional<double> TextFormat::*> kBlock[] = {
         {"LEFTMARGIN", &TextFormat::leftMargin},
@@ -553,6 +588,9 @@ std::string toHtml(const std::u32string& text, const FormatMap& formats, const T
         bool last = end == std::u32string::npos;
         if (last)
             end = text.size();
+        // The line a final break opens shows no paragraph of its own.
+        if (last && begin == text.size() && begin > 0)
+            break;
         // An empty line shows the format of the break that ends it, or of
         // the text before it.
         const TextFormat& first = begin < formats.size() ? formats.at(begin)

@@ -116,6 +116,47 @@ TEST(Html, WritesParagraphsAndInlineTags) {
                         "<A HREF=\"u\" TARGET=\"\">z</A></FONT></P>");
 }
 
+TEST(Html, ARunsOwnFontNamesOnlyWhatItChanges) {
+    TextFormat f = base();
+    auto styled = parseHtml("a<font color='#ff0000' size='20'>b</font>c", f);
+    std::string html = toHtml(styled.text, styled.formats, f);
+    EXPECT_EQ(html, "<P ALIGN=\"LEFT\"><FONT FACE=\"Base\" SIZE=\"12\" COLOR=\"#000000\" LETTERSPACING=\"0\" "
+                    "KERNING=\"0\">a<FONT SIZE=\"20\" COLOR=\"#FF0000\">b</FONT>c</FONT></P>");
+}
+
+TEST(Html, AFinalLineBreakOpensNoParagraph) {
+    TextFormat f = base();
+    FormatMap formats;
+    formats.assign(3, f);
+    const std::string p = "<P ALIGN=\"LEFT\"><FONT FACE=\"Base\" SIZE=\"12\" COLOR=\"#000000\" "
+                          "LETTERSPACING=\"0\" KERNING=\"0\">";
+    EXPECT_EQ(toHtml(U"a\r", formats, f), p + "a</FONT></P>");
+    EXPECT_EQ(toHtml(U"\r\r", formats, f), p + "</FONT></P>" + p + "</FONT></P>");
+    EXPECT_EQ(toHtml(U"", FormatMap(), f), p + "</FONT></P>");
+}
+
+TEST(Html, WhiteRunsBetweenTagsAreDroppedWhenAsked) {
+    HtmlOptions options;
+    options.keepWhiteRuns = false;
+    struct Case {
+        const char* html;
+        const char* text;
+    } cases[] = {
+        {"\n", ""}, {" <b> </b> ", ""}, {"a\nb<br>c", "a|b|c"}, {"\ntest\n", "|test|"}, {" x ", " x "}};
+    for (const Case& c : cases)
+        EXPECT_EQ(narrow(parseHtml(c.html, base(), options).text), c.text) << c.html;
+    EXPECT_EQ(narrow(parseHtml(" <b> </b> ", base()).text), "   ");
+}
+
+TEST(Html, AttributeValues) {
+    EXPECT_EQ(swf::text::leadingNumber("12px"), 12);
+    EXPECT_EQ(swf::text::leadingNumber("-1.5"), -1.5);
+    EXPECT_FALSE(swf::text::leadingNumber("px").has_value());
+    EXPECT_EQ(swf::text::hexColour("#A0b1C2"), 0xa0b1c2u);
+    EXPECT_FALSE(swf::text::hexColour("#12x").has_value());
+    EXPECT_FALSE(swf::text::hexColour("").has_value());
+}
+
 TEST(Html, BlockFormatsWriteATextFormatTag) {
     TextFormat f = base();
     f.leading = 2;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@ using StyleLookup = std::function<std::optional<TextFormat>(const std::string& s
 
 struct HtmlOptions {
     bool condenseWhite = false; // runs of white space (line breaks too) show as one space
+    bool keepWhiteRuns = true;  // false: text between tags that is only white space is dropped
     StyleLookup styles;         // empty: no style sheet
 };
 
@@ -29,5 +31,10 @@ StyledText parseHtml(const std::string& html, const TextFormat& base, const Html
 // leading or tab stops) per line, with FONT, A, B, I and U where the
 // formats say.
 std::string toHtml(const std::u32string& text, const FormatMap& formats, const TextFormat& fallback);
+
+// Attribute and style values: the number a text starts with ("12px" is 12),
+// and a colour written "#RRGGBB"; none when the text holds no such thing.
+std::optional<double> leadingNumber(const std::string& text);
+std::optional<uint32_t> hexColour(const std::string& text);
 
 } // namespace swf::text

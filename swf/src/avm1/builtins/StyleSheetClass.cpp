@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cmath>
 
+#include <swf/text/Html.h>
+
 #include "../Args.h"
 #include "../Interpreter.h"
 #include "Builtins.h"
@@ -145,31 +147,23 @@ bool parseCss(const std::string& css,
     }
 }
 
-std::optional<double> leadingNumber(const std::string& s) {
-    try {
-        size_t used = 0;
-        double v = std::stod(s, &used);
-        return std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
-    } catch (...) {
-        return std::nullopt;
-    }
-}
-
+// A style as the TextFormat a new one starts from (display block, no
+// kerning) with what the style sets.
 text::TextFormat formatOfStyle(Interpreter& in, Object* style) {
     text::TextFormat f;
+    f.display = "block";
+    f.kerning = false;
+    if (!style)
+        return f;
     auto member = [&](const char* name) -> std::optional<std::string> {
         Value v = in.get(style, name);
         if (v.isUndefined())
             return std::nullopt;
         return in.toString(v);
     };
-    if (auto v = member("color")) {
-        std::string hex = v->starts_with("#") ? v->substr(1) : "";
-        if (!hex.empty() && hex.size() <= 6 && std::all_of(hex.begin(), hex.end(), [](char c) {
-                return std::isxdigit(static_cast<unsigned char>(c));
-            }))
-            f.color = static_cast<uint32_t>(std::stoul(hex, nullptr, 16));
-    }
+    if (auto v = member("color"); v && v->starts_with("#"))
+        if (auto rgb = text::hexColour(*v))
+            f.color = *rgb;
     if (auto v = member("fontFamily")) {
         std::string family = trim(v->substr(0, v->find(',')));
         if (family.size() >= 2 && (family.front() == '"' || family.front() == '\'') &&
@@ -183,7 +177,7 @@ text::TextFormat formatOfStyle(Interpreter& in, Object* style) {
         f.font = family;
     }
     if (auto v = member("fontSize"))
-        if (auto n = leadingNumber(*v))
+        if (auto n = text::leadingNumber(*v))
             f.size = std::max(0.0, std::round(*n));
     if (auto v = member("fontStyle"))
         f.italic = lower(*v) == "italic";
@@ -197,19 +191,19 @@ text::TextFormat formatOfStyle(Interpreter& in, Object* style) {
             f.align = a;
     }
     if (auto v = member("marginLeft"))
-        if (auto n = leadingNumber(*v))
+        if (auto n = text::leadingNumber(*v))
             f.leftMargin = std::max(0.0, std::round(*n));
     if (auto v = member("marginRight"))
-        if (auto n = leadingNumber(*v))
+        if (auto n = text::leadingNumber(*v))
             f.rightMargin = std::max(0.0, std::round(*n));
     if (auto v = member("textIndent"))
-        if (auto n = leadingNumber(*v))
+        if (auto n = text::leadingNumber(*v))
             f.indent = std::round(*n);
     if (auto v = member("leading"))
-        if (auto n = leadingNumber(*v))
+        if (auto n = text::leadingNumber(*v))
             f.leading = std::round(*n);
     if (auto v = member("letterSpacing"))
-        if (auto n = leadingNumber(*v))
+        if (auto n = text::leadingNumber(*v))
             f.letterSpacing = *n;
     if (auto v = member("kerning"))
         f.kerning = lower(*v) == "true";
@@ -276,13 +270,8 @@ Value parseCSSMethod(Interpreter& in, Object* self, std::vector<Value>& args) {
     return true;
 }
 
-Value transform(Interpreter& in, Object* self, std::vector<Value>& args) {
-    Object* style = arg(args, 0).objectOrNull();
-    if (!sheetOf(self) && !self)
-        return {};
-    if (!style)
-        return Value::null();
-    return makeTextFormat(in, formatOfStyle(in, style));
+Value transform(Interpreter& in, Object*, std::vector<Value>& args) {
+    return makeTextFormat(in, formatOfStyle(in, arg(args, 0).objectOrNull()));
 }
 
 constexpr NativeMethod kMethods[] = {

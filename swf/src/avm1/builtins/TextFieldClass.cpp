@@ -147,7 +147,7 @@ void setHtml(Interpreter& in, const Field& f, const std::string& value) {
         setText(in, f, value);
         return;
     }
-    text::setFieldHtml(*f.edit, value, styleLookup(in, f));
+    text::setFieldHtml(*f.edit, value, styleLookup(in, f), in.version() >= 8);
     writeVariable(in, f);
     refit(in, f);
 }
@@ -168,6 +168,23 @@ template <Setter S> Value set(Interpreter& in, Object* self, std::vector<Value>&
         S(in, f, arg(args, 0));
     return {};
 }
+
+// The rendering hints and filters were added later than the rest: on an
+// object that is no field, setting one keeps the value as the object's own.
+template <Setter S, const char* Name>
+Value setLater(Interpreter& in, Object* self, std::vector<Value>& args) {
+    Field f = locate(in, self);
+    if (f.edit)
+        S(in, f, arg(args, 0));
+    else if (self && !self->isClip())
+        self->put(Name, arg(args, 0));
+    return {};
+}
+constexpr char kFilters[] = "filters";
+constexpr char kSharpness[] = "sharpness";
+constexpr char kThickness[] = "thickness";
+constexpr char kAntiAliasType[] = "antiAliasType";
+constexpr char kGridFitType[] = "gridFitType";
 
 using Flag = bool text::TextFieldState::*;
 template <Flag M> Value getState(Interpreter&, const Field& f) {
@@ -194,9 +211,12 @@ void setTextValue(Interpreter& in, const Field& f, const Value& v) {
     setText(in, f, in.toString(v));
 }
 
-Value getHtmlText(Interpreter&, const Field& f) {
+Value getHtmlText(Interpreter& in, const Field& f) {
     if (!f.state->html)
         return toUtf8(f.edit->editor.text());
+    // Movies before version 8 read an empty field's markup as empty.
+    if (f.edit->editor.text().empty() && in.version() < 8)
+        return "";
     f.state->formats.fit(f.edit->editor.text().size(), f.state->newFormat);
     return text::toHtml(f.edit->editor.text(), f.state->formats, f.state->newFormat);
 }
@@ -215,6 +235,8 @@ void setAutoSize(Interpreter& in, const Field& f, const Value& v) {
         mode = v.asBool() ? AutoSize::Left : AutoSize::None;
     } else {
         std::string s = in.toString(v);
+        for (char& c : s)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         mode = s == "left"     ? AutoSize::Left
                : s == "center" ? AutoSize::Center
                : s == "right"  ? AutoSize::Right
@@ -729,11 +751,11 @@ Value textFieldCtor(Interpreter& in, Object*, std::vector<Value>&) {
 
 // In the order scripts enumerate them (newest first), so defined backwards.
 constexpr NativeProperty kProperties[] = {
-    {"gridFitType", get<getGridFitType>, set<setGridFitType>},
-    {"antiAliasType", get<getAntiAliasType>, set<setAntiAliasType>},
-    {"thickness", get<getThickness>, set<setThickness>},
-    {"sharpness", get<getSharpness>, set<setSharpness>},
-    {"filters", get<getFilters>, set<setFilters>},
+    {"gridFitType", get<getGridFitType>, setLater<setGridFitType, kGridFitType>},
+    {"antiAliasType", get<getAntiAliasType>, setLater<setAntiAliasType, kAntiAliasType>},
+    {"thickness", get<getThickness>, setLater<setThickness, kThickness>},
+    {"sharpness", get<getSharpness>, setLater<setSharpness, kSharpness>},
+    {"filters", get<getFilters>, setLater<setFilters, kFilters>},
     {"scroll", get<getScroll>, set<setScroll>},
     {"maxscroll", get<getMaxScroll>},
     {"borderColor", get<getColour<&text::TextFieldState::borderColor>>,
@@ -876,8 +898,11 @@ void installTextFieldClass(Interpreter& in) {
         defineClass(in, ClassSpec{"TextField", textFieldCtor, kMethods, kProperties, kStatics});
     for (const NativeProperty& p : kProperties)
         if (Object::Slot* slot = built.prototype->findOwn(p.name))
-            slot->flags &= static_cast<uint8_t>(~PropFlag::DontEnum);
+            slot->flags &= static_cast<uint16_t>(~PropFlag::DontEnum);
     defineProperties(in, built.prototype, kDisplayProperties);
+    // replaceText came with version 7.
+    if (Object::Slot* slot = built.prototype->findOwn("replaceText"))
+        slot->flags |= PropFlag::HiddenBelow7;
     in.method(in.realm().clipProto, "createTextField", createTextFieldMethod);
 }
 

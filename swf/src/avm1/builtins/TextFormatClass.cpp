@@ -1,8 +1,12 @@
 // TextFormat: a character and paragraph format as scripts see it. Each
 // member is null until set; setting converts the value as the member's type
 // asks (whole pixels rounded half to even, colours as 32-bit numbers).
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
+#include <type_traits>
+#include <utility>
 
 #include <swf/text/TextLayout.h>
 
@@ -23,105 +27,86 @@ TextFormat* formatOf(Object* self) {
     return host ? &host->format : nullptr;
 }
 
-// Whole pixels: half-way values go to the even neighbour; what does not fit
-// 32 bits (NaN and the infinities too) becomes the lowest 32-bit number.
-double wholePixels(double v) {
+// Whole pixels: from version 8 on half-way values go to the even
+// neighbour, before it fractions are cut off; what does not fit 32 bits (NaN
+// and the infinities too) becomes the lowest 32-bit number.
+double wholePixels(double v, int version) {
     if (!(v >= static_cast<double>(INT_MIN) && v <= static_cast<double>(INT_MAX)))
         return INT_MIN;
-    return std::nearbyint(v);
+    return version >= 8 ? std::nearbyint(v) : std::trunc(v);
 }
 
-// Margins are never negative.
-double marginPixels(double v) {
-    return wholePixels(v > 0 ? v : 0);
-}
+// Fonts are named by at most this many characters; longer names are cut.
+constexpr size_t kMaxFontName = 64;
 
-template <typename T> Value orNull(const std::optional<T>& v) {
-    return v ? Value(*v) : Value::null();
-}
-
-using NumberMember = std::optional<double> TextFormat::*;
-using TextMember = std::optional<std::string> TextFormat::*;
-using FlagMember = std::optional<bool> TextFormat::*;
-
-template <NumberMember M> Value getNumber(Interpreter&, Object* self, std::vector<Value>&) {
+// Each member reads as its value or null; setting null or undefined unsets
+// it, anything else is converted by the member's own rule.
+template <auto M> Value getMember(Interpreter&, Object* self, std::vector<Value>&) {
     TextFormat* f = formatOf(self);
-    return f ? orNull(f->*M) : Value();
+    if (!f)
+        return {};
+    const auto& v = f->*M;
+    if (!v)
+        return Value::null();
+    if constexpr (std::is_same_v<std::decay_t<decltype(*v)>, uint32_t>)
+        return static_cast<double>(*v);
+    else
+        return *v;
 }
-template <NumberMember M, double (*Convert)(double)>
-Value setNumber(Interpreter& in, Object* self, std::vector<Value>& args) {
+
+template <auto M, auto Convert> Value setMember(Interpreter& in, Object* self, std::vector<Value>& args) {
     TextFormat* f = formatOf(self);
     if (!f)
         return {};
     const Value& v = arg(args, 0);
     if (v.isNullish())
-        f->*M = std::nullopt;
+        (f->*M).reset();
     else
-        f->*M = Convert(in.toNumber(v));
-    return {};
-}
-double asIs(double v) {
-    return v;
-}
-
-template <TextMember M> Value getText(Interpreter&, Object* self, std::vector<Value>&) {
-    TextFormat* f = formatOf(self);
-    return f ? orNull(f->*M) : Value();
-}
-template <TextMember M> Value setText(Interpreter& in, Object* self, std::vector<Value>& args) {
-    TextFormat* f = formatOf(self);
-    if (!f)
-        return {};
-    const Value& v = arg(args, 0);
-    if (v.isNullish())
-        f->*M = std::nullopt;
-    else
-        f->*M = in.toString(v);
+        f->*M = Convert(in, v);
     return {};
 }
 
-template <FlagMember M> Value getFlag(Interpreter&, Object* self, std::vector<Value>&) {
-    TextFormat* f = formatOf(self);
-    return f ? orNull(f->*M) : Value();
+std::string asText(Interpreter& in, const Value& v) {
+    return in.toString(v);
 }
-template <FlagMember M> Value setFlag(Interpreter& in, Object* self, std::vector<Value>& args) {
-    TextFormat* f = formatOf(self);
-    if (!f)
-        return {};
-    const Value& v = arg(args, 0);
-    if (v.isNullish())
-        f->*M = std::nullopt;
-    else
-        f->*M = in.toBoolean(v);
-    return {};
+std::string asFontName(Interpreter& in, const Value& v) {
+    auto chars = decodeUtf8(in.toString(v));
+    if (chars.size() > kMaxFontName)
+        chars.resize(kMaxFontName);
+    return encodeUtf8(chars);
+}
+bool asFlag(Interpreter& in, const Value& v) {
+    return in.toBoolean(v);
+}
+double asNumber(Interpreter& in, const Value& v) {
+    return in.toNumber(v);
+}
+double asWholePixels(Interpreter& in, const Value& v) {
+    return wholePixels(in.toNumber(v), in.version());
+}
+// Margins are never negative, indents and leading not before version 8:
+// what is not above zero (NaN too) becomes 0 before the 32-bit cut.
+double asMargin(Interpreter& in, const Value& v) {
+    double n = in.toNumber(v);
+    return wholePixels(n > 0 ? n : 0, in.version());
+}
+double asIndent(Interpreter& in, const Value& v) {
+    return in.version() >= 8 ? asWholePixels(in, v) : asMargin(in, v);
+}
+// Colours keep all 32 bits of the number, as scripts read them back.
+uint32_t asColour(Interpreter& in, const Value& v) {
+    return static_cast<uint32_t>(in.toInt32(v));
 }
 
-Value getColor(Interpreter&, Object* self, std::vector<Value>&) {
-    TextFormat* f = formatOf(self);
-    return !f ? Value() : f->color ? Value(static_cast<double>(*f->color)) : Value::null();
-}
-Value setColor(Interpreter& in, Object* self, std::vector<Value>& args) {
-    TextFormat* f = formatOf(self);
-    if (!f)
-        return {};
-    const Value& v = arg(args, 0);
-    if (v.isNullish())
-        f->color = std::nullopt;
-    else
-        f->color = static_cast<uint32_t>(in.toInt32(v));
-    return {};
-}
-
-// Only the four alignments are taken; any other text leaves the member as it was.
+// Only the four alignments are taken; any other value, null too, leaves the
+// member as it was.
 Value setAlign(Interpreter& in, Object* self, std::vector<Value>& args) {
     TextFormat* f = formatOf(self);
     if (!f)
         return {};
     const Value& v = arg(args, 0);
-    if (v.isNullish()) {
-        f->align = std::nullopt;
+    if (v.isNullish())
         return {};
-    }
     std::string s = in.toString(v);
     for (char& c : s)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -148,25 +133,24 @@ Value setTabStops(Interpreter& in, Object* self, std::vector<Value>& args) {
         f->tabStops = std::nullopt;
         return {};
     }
-    if (list->kind() != ObjectKind::Array)
-        return {};
+    // Any object with a length serves as the list.
     std::vector<double> stops;
-    for (uint32_t i = 0; i < list->length && in.charge(1); ++i)
-        stops.push_back(wholePixels(in.toNumber(in.get(list, std::to_string(i)))));
+    double length = in.toInteger(in.get(list, "length"));
+    for (double i = 0; i < length && in.charge(1); ++i)
+        stops.push_back(
+            wholePixels(in.toNumber(in.get(list, std::to_string(static_cast<uint32_t>(i)))), in.version()));
     f->tabStops = stops;
     return {};
 }
 
+// "inline" and "none" are taken; anything else, null too, makes the text a block.
 Value setDisplay(Interpreter& in, Object* self, std::vector<Value>& args) {
     TextFormat* f = formatOf(self);
     if (!f)
         return {};
     const Value& v = arg(args, 0);
-    if (v.isNullish())
-        return {};
-    std::string s = in.toString(v);
-    if (s == "block" || s == "inline" || s == "none")
-        f->display = s;
+    std::string s = v.isNullish() ? std::string() : in.toString(v);
+    f->display = s == "inline" || s == "none" ? s : "block";
     return {};
 }
 
@@ -179,12 +163,27 @@ Value textFormatCtor(Interpreter& in, Object* self, std::vector<Value>& args) {
     auto host = std::make_unique<TextFormatHost>();
     host->format.display = "block";
     self->host = std::move(host);
+    // The constructor's numbers are cut to 32-bit integers as they are, with
+    // none of the setters' rounding or limits; the rest go through the setters.
     static const char* const kOrder[] = {"font",        "size",   "color",  "bold",  "italic",
                                          "underline",   "url",    "target", "align", "leftMargin",
                                          "rightMargin", "indent", "leading"};
-    for (size_t i = 0; i < args.size() && i < std::size(kOrder); ++i)
-        if (!args[i].isUndefined())
+    static const std::pair<size_t, std::optional<double> TextFormat::*> kNumbers[] = {
+        {1, &TextFormat::size},
+        {9, &TextFormat::leftMargin},
+        {10, &TextFormat::rightMargin},
+        {11, &TextFormat::indent},
+        {12, &TextFormat::leading}};
+    for (size_t i = 0; i < args.size() && i < std::size(kOrder); ++i) {
+        if (args[i].isUndefined())
+            continue;
+        auto number = std::find_if(std::begin(kNumbers), std::end(kNumbers),
+                                   [i](const auto& n) { return n.first == i; });
+        if (number == std::end(kNumbers))
             in.set(self, kOrder[i], args[i]);
+        else if (TextFormat* format = formatOf(self); format && !args[i].isNull())
+            format->*(number->second) = static_cast<double>(in.toInt32(args[i]));
+    }
     return {};
 }
 
@@ -202,9 +201,11 @@ Value getTextExtent(Interpreter& in, Object* self, std::vector<Value>& args) {
     formats.assign(s.size(), f);
     text::LayoutParams params;
     const Value& width = arg(args, 1);
+    // The width is converted once: a valueOf is called once.
+    const double fieldWidth = width.isNullish() ? 0 : in.toNumber(width);
     if (!width.isNullish()) {
         params.wordWrap = true;
-        params.width = std::max(0.0, in.toNumber(width) - 4);
+        params.width = std::max(0.0, fieldWidth - 4);
     }
     text::TextLayout layout = text::layoutText(s, formats, f, params);
     Object* out = in.makeObject();
@@ -213,31 +214,31 @@ Value getTextExtent(Interpreter& in, Object* self, std::vector<Value>& args) {
     in.set(out, "descent", std::round(first.descent));
     in.set(out, "width", std::round(layout.textWidth));
     in.set(out, "height", std::round(layout.textHeight));
-    in.set(out, "textFieldWidth", params.wordWrap ? in.toNumber(width) : std::round(layout.textWidth) + 4);
+    in.set(out, "textFieldWidth", params.wordWrap ? fieldWidth : std::round(layout.textWidth) + 4);
     in.set(out, "textFieldHeight", std::round(layout.textHeight) + 4);
     return out;
 }
 
 constexpr NativeProperty kProperties[] = {
-    {"font", getText<&TextFormat::font>, setText<&TextFormat::font>},
-    {"size", getNumber<&TextFormat::size>, setNumber<&TextFormat::size, wholePixels>},
-    {"color", getColor, setColor},
-    {"url", getText<&TextFormat::url>, setText<&TextFormat::url>},
-    {"target", getText<&TextFormat::target>, setText<&TextFormat::target>},
-    {"bold", getFlag<&TextFormat::bold>, setFlag<&TextFormat::bold>},
-    {"italic", getFlag<&TextFormat::italic>, setFlag<&TextFormat::italic>},
-    {"underline", getFlag<&TextFormat::underline>, setFlag<&TextFormat::underline>},
-    {"align", getText<&TextFormat::align>, setAlign},
-    {"leftMargin", getNumber<&TextFormat::leftMargin>, setNumber<&TextFormat::leftMargin, marginPixels>},
-    {"rightMargin", getNumber<&TextFormat::rightMargin>, setNumber<&TextFormat::rightMargin, marginPixels>},
-    {"indent", getNumber<&TextFormat::indent>, setNumber<&TextFormat::indent, wholePixels>},
-    {"leading", getNumber<&TextFormat::leading>, setNumber<&TextFormat::leading, wholePixels>},
-    {"blockIndent", getNumber<&TextFormat::blockIndent>, setNumber<&TextFormat::blockIndent, wholePixels>},
+    {"font", getMember<&TextFormat::font>, setMember<&TextFormat::font, asFontName>},
+    {"size", getMember<&TextFormat::size>, setMember<&TextFormat::size, asWholePixels>},
+    {"color", getMember<&TextFormat::color>, setMember<&TextFormat::color, asColour>},
+    {"url", getMember<&TextFormat::url>, setMember<&TextFormat::url, asText>},
+    {"target", getMember<&TextFormat::target>, setMember<&TextFormat::target, asText>},
+    {"bold", getMember<&TextFormat::bold>, setMember<&TextFormat::bold, asFlag>},
+    {"italic", getMember<&TextFormat::italic>, setMember<&TextFormat::italic, asFlag>},
+    {"underline", getMember<&TextFormat::underline>, setMember<&TextFormat::underline, asFlag>},
+    {"align", getMember<&TextFormat::align>, setAlign},
+    {"leftMargin", getMember<&TextFormat::leftMargin>, setMember<&TextFormat::leftMargin, asMargin>},
+    {"rightMargin", getMember<&TextFormat::rightMargin>, setMember<&TextFormat::rightMargin, asMargin>},
+    {"indent", getMember<&TextFormat::indent>, setMember<&TextFormat::indent, asIndent>},
+    {"leading", getMember<&TextFormat::leading>, setMember<&TextFormat::leading, asIndent>},
+    {"blockIndent", getMember<&TextFormat::blockIndent>, setMember<&TextFormat::blockIndent, asIndent>},
     {"tabStops", getTabStops, setTabStops},
-    {"bullet", getFlag<&TextFormat::bullet>, setFlag<&TextFormat::bullet>},
-    {"kerning", getFlag<&TextFormat::kerning>, setFlag<&TextFormat::kerning>},
-    {"letterSpacing", getNumber<&TextFormat::letterSpacing>, setNumber<&TextFormat::letterSpacing, asIs>},
-    {"display", getText<&TextFormat::display>, setDisplay},
+    {"bullet", getMember<&TextFormat::bullet>, setMember<&TextFormat::bullet, asFlag>},
+    {"kerning", getMember<&TextFormat::kerning>, setMember<&TextFormat::kerning, asFlag>},
+    {"letterSpacing", getMember<&TextFormat::letterSpacing>, setMember<&TextFormat::letterSpacing, asNumber>},
+    {"display", getMember<&TextFormat::display>, setDisplay},
 };
 
 constexpr NativeMethod kMethods[] = {{"getTextExtent", getTextExtent}};
