@@ -114,6 +114,9 @@ class TimelineRunner {
     uint16_t exported(const std::string& name, uint16_t movie = 0) const;
     const Timeline* spriteTimeline(uint16_t id, uint16_t movie = 0) const;
     const CharacterDef* emptyClipCharacter() const { return &m_emptyClip; }
+    // What objects showing a script's bitmap are placed as; their pixels come
+    // with the object, not from the character.
+    const CharacterDef* scriptBitmapCharacter() const { return &m_scriptBitmap; }
 
     // Forgets every object counted (the root list was cleared).
     void resetCount() { m_objectCount = 0; }
@@ -159,6 +162,7 @@ class TimelineRunner {
     ActionSink* m_sink = nullptr;
     SoundSink* m_soundSink = nullptr;
     CharacterDef m_emptyClip{0, TagCode::DefineSprite, {}};
+    CharacterDef m_scriptBitmap{0, TagCode::DefineBitsLossless2, {}};
 };
 
 } // namespace swf::detail

@@ -16,6 +16,10 @@ namespace swf {
 
 struct CharacterDef;
 
+namespace bitmap {
+struct SharedPixels;
+}
+
 // Blend modes by their PlaceObject3 numbers (0 and 1 both mean normal).
 enum class BlendMode : uint8_t {
     Normal = 1,
@@ -115,6 +119,10 @@ struct DisplayObject {
     // Edit texts: what the field holds now; made when the field is first
     // seen on stage, null before and for every other character.
     std::unique_ptr<input::EditField> editField;
+    // Script bitmaps (attachBitmap): the pixels shown, shared with their
+    // BitmapData object; null for every other object.
+    std::shared_ptr<const bitmap::SharedPixels> bitmap;
+    bool bitmapSmoothing = false;
 };
 
 // The objects of one timeline by depth, drawn from the lowest depth up.

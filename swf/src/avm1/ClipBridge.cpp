@@ -15,6 +15,8 @@
 
 #include "../input/InputDispatcher.h"
 #include "ClipBridge.h"
+
+#include "../bitmap/Pixels.h"
 #include "Heap.h"
 #include "Interpreter.h"
 #include "builtins/TextFieldObject.h"
@@ -95,13 +97,24 @@ Box characterBox(const CharacterDef* def) {
     return box;
 }
 
+// A script bitmap measures as its pixels; anything else as its character.
+Box ownBox(const DisplayObject& object) {
+    if (!object.bitmap)
+        return characterBox(object.character);
+    Box box;
+    if (const auto& pixels = object.bitmap->pixels) {
+        box.add(0, 0);
+        box.add(pixels->width() * 20.0, pixels->height() * 20.0);
+    }
+    return box;
+}
+
 Box contentBox(const DisplayList& list, int nesting) {
     Box box;
     if (nesting > 64)
         return box;
     for (const auto& [depth, object] : list.objects()) {
-        Box inner =
-            object.children ? contentBox(*object.children, nesting + 1) : characterBox(object.character);
+        Box inner = object.children ? contentBox(*object.children, nesting + 1) : ownBox(object);
         box.add(inner, object.matrix);
     }
     return box;
@@ -119,7 +132,7 @@ Box localBox(const DisplayObject& object, const Stage& stage) {
         }
         return box;
     }
-    return object.children ? contentBox(*object.children, 0) : characterBox(object.character);
+    return object.children ? contentBox(*object.children, 0) : ownBox(object);
 }
 
 } // namespace
@@ -687,6 +700,24 @@ Object* ClipBridge::placeClip(Object* parent, uint16_t characterId, const std::s
 
 Object* ClipBridge::createEmptyClip(Object* parent, const std::string& name, int depth) {
     return placeClip(parent, 0, name, depth);
+}
+
+bool ClipBridge::attachBitmap(Object* parent, int depth, std::shared_ptr<const bitmap::SharedPixels> pixels,
+                              bool smoothing) {
+    ClipRef ref;
+    if (!pixels || !resolve(parent, ref) || !ref.list || depth < -kDepthOffset ||
+        depth > 65535 - kDepthOffset)
+        return false;
+    auto listDepth = static_cast<uint16_t>(depth + kDepthOffset);
+    if (ref.list->at(listDepth))
+        m_stage.runner.removeAt(*ref.list, listDepth);
+    DisplayObject* object = m_stage.runner.placeCharacter(
+        *ref.list, listDepth, m_stage.runner.scriptBitmapCharacter(), "", ref.nesting);
+    if (!object)
+        return false;
+    object->bitmap = std::move(pixels);
+    object->bitmapSmoothing = smoothing;
+    return true;
 }
 
 void ClipBridge::removeClip(Object* clip) {

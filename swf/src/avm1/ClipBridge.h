@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -17,6 +18,9 @@ namespace geometry {
 class GeometryCache;
 }
 struct DisplayObject;
+namespace bitmap {
+struct SharedPixels;
+}
 } // namespace swf
 
 namespace swf::avm1 {
@@ -119,6 +123,9 @@ class ClipBridge {
     void removeClip(Object* clip);
     Object* duplicateClip(Object* clip, const std::string& name, int depth);
     Object* createEmptyClip(Object* parent, const std::string& name, int depth);
+    // Shows a script's bitmap at a depth of a clip, replacing what was there.
+    bool attachBitmap(Object* parent, int depth, std::shared_ptr<const bitmap::SharedPixels> pixels,
+                      bool smoothing);
     bool swapDepths(Object* clip, const Value& with);
     uint16_t exportedCharacter(const std::string& name, uint16_t movie = 0) const;
 

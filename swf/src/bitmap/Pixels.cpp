@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace swf::bitmap {
 
@@ -83,6 +84,18 @@ PixelRect Pixels::clip(PixelRect r) const {
 }
 
 void Pixels::fillRect(PixelRect rect, uint32_t argb) {
+    // A negative size reaches back from the corner given (in 64 bits, so
+    // the far corner of any 32-bit rectangle is found without overflow).
+    auto span = [](int at, int size, int& start, int& length) {
+        int64_t from = size < 0 ? int64_t{at} + size : at;
+        int64_t to = size < 0 ? int64_t{at} : int64_t{at} + size;
+        from = std::clamp<int64_t>(from, 0, INT32_MAX);
+        to = std::clamp<int64_t>(to, 0, INT32_MAX);
+        start = static_cast<int>(from);
+        length = static_cast<int>(to - from);
+    };
+    span(rect.x, rect.width, rect.x, rect.width);
+    span(rect.y, rect.height, rect.y, rect.height);
     PixelRect r = clip(rect);
     uint32_t value = store(argb);
     for (int y = r.y; y < r.y + r.height; ++y)

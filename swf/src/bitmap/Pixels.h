@@ -129,6 +129,12 @@ class Pixels {
     std::vector<uint32_t> m_pixels;
 };
 
+// A script bitmap's pixels as the BitmapData object and every clip showing it
+// share them; empty once the bitmap is disposed.
+struct SharedPixels {
+    std::optional<Pixels> pixels;
+};
+
 uint32_t premultiply(uint32_t argb);
 uint32_t unpremultiply(uint32_t premultipliedArgb);
 

@@ -3,6 +3,8 @@
 
 #include <swf/Tag.h>
 
+#include "../bitmap/Pixels.h"
+
 namespace swf::geometry {
 
 namespace {
@@ -41,6 +43,14 @@ Box StageGeometry::characterBounds(const DisplayObject& object, const Matrix& m,
                                    int nesting) const {
     if (nesting >= kMaxNesting || !spend())
         return Box{};
+    if (object.bitmap) {
+        Box box;
+        if (const auto& pixels = object.bitmap->pixels) {
+            box.add(Point{0, 0});
+            box.add(Point{pixels->width() * 20.0, pixels->height() * 20.0});
+        }
+        return mapped(box, m);
+    }
     const CharacterDef& def = *object.character;
     const uint16_t tag = def.tagCode;
     if (shapeVersion(tag) != 0)

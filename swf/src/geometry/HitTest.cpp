@@ -3,6 +3,8 @@
 
 #include <swf/Tag.h>
 
+#include "../bitmap/Pixels.h"
+
 namespace swf::geometry {
 
 namespace {
@@ -196,6 +198,12 @@ bool StageGeometry::characterContains(const DisplayObject& object, Point local, 
                                       bool visibleOnly, int nesting) const {
     if (nesting >= kMaxNesting || !spend())
         return false;
+    if (object.bitmap) {
+        // Like any bitmap, over its whole box.
+        const auto& pixels = object.bitmap->pixels;
+        return pixels && local.x >= 0 && local.y >= 0 && local.x <= pixels->width() * 20.0 &&
+               local.y <= pixels->height() * 20.0;
+    }
     const CharacterDef& def = *object.character;
     const uint16_t tag = def.tagCode;
     if (shapeVersion(tag) != 0)

@@ -16,6 +16,8 @@
 #include <swf/text/FieldSetup.h>
 #include <swf/text/FontFinder.h>
 
+#include "../bitmap/Pixels.h"
+
 namespace swf::render {
 
 namespace {
@@ -359,6 +361,10 @@ void StagePainter::composite(QPainter& painter, const QImage& layer, QPoint at, 
 
 void StagePainter::drawCharacter(QPainter& painter, const DisplayObject& object, const QTransform& t,
                                  const ColorTransform& ct) {
+    if (object.bitmap) {
+        drawScriptBitmap(painter, object, t, ct);
+        return;
+    }
     const CharacterDef& def = *object.character;
     const uint16_t tag = def.tagCode;
     if (isShapeTag(tag)) {
@@ -449,6 +455,20 @@ void StagePainter::drawShape(QPainter& painter, const PreparedShape& shape, cons
         }
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+}
+
+void StagePainter::drawScriptBitmap(QPainter& painter, const DisplayObject& object, const QTransform& t,
+                                    const ColorTransform& ct) {
+    const std::optional<bitmap::Pixels>& pixels = object.bitmap->pixels;
+    if (!pixels)
+        return; // disposed: nothing to show
+    // The premultiplied words are what this image format holds: no copy.
+    const QImage image(reinterpret_cast<const uchar*>(pixels->premultiplied().data()), pixels->width(),
+                       pixels->height(), pixels->width() * 4, QImage::Format_ARGB32_Premultiplied);
+    const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, object.bitmapSmoothing && smooth);
+    drawBitmap(painter, image, t, ct);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 
 void StagePainter::drawBitmap(QPainter& painter, const QImage& image, const QTransform& t,

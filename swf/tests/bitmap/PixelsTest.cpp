@@ -237,3 +237,16 @@ TEST(Pixels, NoiseRepeatsForTheSameSeedAndStaysInRange) {
         EXPECT_EQ(p & 0xffff, 0u); // nor green and blue
     }
 }
+
+TEST(Pixels, AFillWithANegativeSizeReachesBackFromItsCorner) {
+    Pixels p = make(10, 10, false, 0xff000000);
+    p.fillRect({15, 15, -8, -8}, 0xffffffff);
+    EXPECT_EQ(p.getPixel32(6, 6), 0xff000000u);
+    EXPECT_EQ(p.getPixel32(7, 7), 0xffffffffu);
+    EXPECT_EQ(p.getPixel32(9, 9), 0xffffffffu);
+    // The far corner of the widest rectangles is found without overflow.
+    p.fillRect({INT32_MIN, INT32_MIN, -1, -1}, 0xff00ff00);
+    p.fillRect({INT32_MAX, 0, INT32_MIN, 1}, 0xff0000ff);
+    EXPECT_EQ(p.getPixel32(0, 0), 0xff0000ffu);
+    EXPECT_EQ(p.getPixel32(0, 1), 0xff000000u);
+}

@@ -48,6 +48,8 @@ class StagePainter {
                    const ColorTransform& ct);
     void drawVideo(QPainter& painter, const CharacterCache::VideoPicture& picture, const QTransform& t,
                    const ColorTransform& ct);
+    void drawScriptBitmap(QPainter& painter, const DisplayObject& object, const QTransform& t,
+                          const ColorTransform& ct);
     void drawBitmap(QPainter& painter, const QImage& image, const QTransform& transform,
                     const ColorTransform& ct);
     void drawStaticText(QPainter& painter, const geometry::StaticText& text, const QTransform& transform,

@@ -10,6 +10,7 @@
 
 #include "../../bitmap/Pixels.h"
 #include "../Args.h"
+#include "../ClipBridge.h"
 #include "../Interpreter.h"
 #include "BitmapDataObjects.h"
 #include "Builtins.h"
@@ -25,7 +26,8 @@ using bitmap::Pixels;
 
 class BitmapDataHost : public HostData {
   public:
-    std::optional<Pixels> pixels; // empty once disposed
+    // Shared with the clips showing it; its pixels are empty once disposed.
+    std::shared_ptr<bitmap::SharedPixels> shared = std::make_shared<bitmap::SharedPixels>();
 };
 
 BitmapDataHost* hostOf(Object* self) {
@@ -34,7 +36,7 @@ BitmapDataHost* hostOf(Object* self) {
 
 Pixels* pixelsOf(Object* self) {
     BitmapDataHost* host = hostOf(self);
-    return host && host->pixels ? &*host->pixels : nullptr;
+    return host && host->shared->pixels ? &*host->shared->pixels : nullptr;
 }
 
 int toInt(Interpreter& in, const Value& v) {
@@ -115,7 +117,7 @@ Value rectangleValue(Interpreter& in, const PixelRect& r) {
 Object* makeBitmapObject(Interpreter& in, Pixels pixels) {
     Object* o = in.make(ObjectKind::Plain, in.realm().prototype("flash.display.BitmapData"));
     auto host = std::make_unique<BitmapDataHost>();
-    host->pixels = std::move(pixels);
+    host->shared->pixels = std::move(pixels);
     o->host = std::move(host);
     return o;
 }
@@ -138,7 +140,7 @@ Value ctor(Interpreter& in, Object* self, std::vector<Value>& args) {
         return Value();
     }
     auto host = std::make_unique<BitmapDataHost>();
-    host->pixels = std::move(pixels);
+    host->shared->pixels = std::move(pixels);
     self->host = std::move(host);
     return self;
 }
@@ -223,10 +225,27 @@ Value clone(Interpreter& in, Object* self, std::vector<Value>&) {
 }
 
 Value dispose(Interpreter&, Object* self, std::vector<Value>&) {
-    if (BitmapDataHost* host = hostOf(self))
-        host->pixels.reset();
+    BitmapDataHost* host = hostOf(self);
+    if (!host || !host->shared->pixels)
+        return kDisposed;
+    host->shared->pixels.reset();
     return Value();
 }
+
+// MovieClip.attachBitmap(bitmap, depth, pixelSnapping, smoothing): the clip
+// shows the bitmap at that depth, and every later change to it.
+Value attachBitmap(Interpreter& in, Object* self, std::vector<Value>& args) {
+    BitmapDataHost* host = hostOf(arg(args, 0).objectOrNull());
+    if (!self || !self->isClip() || !host || !host->shared->pixels || args.size() < 2)
+        return Value();
+    double depth = in.toInteger(args[1]);
+    if (!(depth >= -1e9 && depth <= 1e9))
+        return Value();
+    in.clips().attachBitmap(self, static_cast<int>(depth), host->shared, in.toBoolean(arg(args, 3)));
+    return Value();
+}
+
+constexpr NativeMethod kClipMethods[] = {{"attachBitmap", attachBitmap}};
 
 Value colorTransform(Interpreter& in, Object* self, std::vector<Value>& args) {
     Pixels* p = pixelsOf(self);
@@ -447,6 +466,8 @@ void installBitmapDataClass(Interpreter& in) {
         {"RED_CHANNEL", 1}, {"GREEN_CHANNEL", 2}, {"BLUE_CHANNEL", 4}, {"ALPHA_CHANNEL", 8}};
     for (const auto& [name, value] : kChannels)
         built.constructor->define(name, value, 0);
+    if (Object* clipProto = in.realm().clipProto)
+        defineMethods(in, clipProto, kClipMethods);
 }
 
 } // namespace swf::avm1
