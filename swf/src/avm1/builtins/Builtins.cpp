@@ -26,6 +26,7 @@ void installBuiltins(Interpreter& in) {
         installDrawingApi,           installSystemObject,      installBitmapDataClass,
         installTextFormatClass,      installTextFieldClass,    installStyleSheetClass,
         installMovieClipLoaderClass,
+        installTextSnapshotClass,
     };
     for (Installer install : kInstallers)
         install(in);

@@ -40,6 +40,7 @@ void installBitmapDataClass(Interpreter& in);
 void installTextFormatClass(Interpreter& in);
 void installTextFieldClass(Interpreter& in);
 void installStyleSheetClass(Interpreter& in);
+void installTextSnapshotClass(Interpreter& in);
 
 // Makes _global, the root prototypes and every built-in.
 void installBuiltins(Interpreter& in);
