@@ -77,6 +77,7 @@ const char* const kPassing[] = {
     "avm1/edittext_autosize_setter",
     "avm1/edittext_leading",
     "avm1/edittext_password",
+    "avm1/edittext_text_height_leading",
     "avm1/empty_movieclip_can_attach_movies",
     "avm1/enumerate",
     "avm1/equals_swf4",

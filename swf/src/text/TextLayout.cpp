@@ -191,7 +191,8 @@ TextLayout layoutText(const std::u32string& text, const FormatMap& formats, cons
             break;
         start = paraEnd + 1;
     }
-    out.textHeight = top - (out.lines.empty() ? 0 : out.lines.back().leading);
+    // Leading counts between lines; a text of one line keeps its own.
+    out.textHeight = top - (out.lines.size() > 1 ? out.lines.back().leading : 0);
     return out;
 }
 

@@ -69,6 +69,8 @@ TEST(TextLayout, MarginsIndentAndLeading) {
     EXPECT_NEAR(l.lines[1].top - l.lines[0].top, deviceAscent(f) + deviceDescent(f) + 3, 1e-9);
     // The last line's leading is not part of the text's height.
     EXPECT_NEAR(l.textHeight, 2 * (deviceAscent(f) + deviceDescent(f)) + 3, 1e-9);
+    // A text of one line keeps its leading.
+    EXPECT_NEAR(layout(U"a", 100, false, f).textHeight, deviceAscent(f) + deviceDescent(f) + 3, 1e-9);
 }
 
 TEST(TextLayout, EmptyTextHasOneLineOfTheFormatsHeight) {

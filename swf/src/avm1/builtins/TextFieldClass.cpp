@@ -327,11 +327,12 @@ Value getLength(Interpreter&, const Field& f) {
     return static_cast<double>(f.edit->editor.text().size());
 }
 
+// Whole pixels, fractions cut off.
 Value getTextWidth(Interpreter& in, const Field& f) {
-    return std::round(layoutOf(in, f).textWidth);
+    return std::floor(layoutOf(in, f).textWidth);
 }
 Value getTextHeight(Interpreter& in, const Field& f) {
-    return std::round(layoutOf(in, f).textHeight);
+    return std::floor(layoutOf(in, f).textHeight);
 }
 
 double visibleHeight(const Field& f) {
