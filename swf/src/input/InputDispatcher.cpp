@@ -542,7 +542,7 @@ std::optional<std::string> InputDispatcher::takeClipboardText() {
 
 void InputDispatcher::makeField(DisplayObject& o) {
     const geometry::EditText& def = m_cache.editText(*o.character);
-    auto field = text::makeEditField(def, text::FontFinder(m_dictionary, m_cache).fontName(def.fontId));
+    auto field = text::makeEditField(def, text::FontFinder(m_dictionary, m_cache).fontOf(def.fontId));
     o.editField = std::move(field);
     // Its variable is settled at the next sync, as for any new field.
     m_freshFields.insert(o.serial);

@@ -515,7 +515,7 @@ void StagePainter::drawEditText(QPainter& painter, const DisplayObject& object, 
     const input::EditField* field = object.editField.get();
     if (!field) {
         const geometry::EditText& def = geometry.editText(*object.character);
-        initial = text::makeEditField(def, fonts.fontName(def.fontId));
+        initial = text::makeEditField(def, fonts.fontOf(def.fontId));
         field = initial.get();
     }
     const text::TextFieldState& state = field->text;

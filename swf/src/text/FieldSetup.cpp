@@ -6,7 +6,7 @@
 
 namespace swf::text {
 
-std::unique_ptr<input::EditField> makeEditField(const geometry::EditText& def, const std::string& fontName) {
+std::unique_ptr<input::EditField> makeEditField(const geometry::EditText& def, const geometry::Font* font) {
     auto field = std::make_unique<input::EditField>();
     field->editable = !def.readOnly;
     field->selectable = !def.noSelect;
@@ -25,10 +25,15 @@ std::unique_ptr<input::EditField> makeEditField(const geometry::EditText& def, c
     s.fontId = def.hasFont ? def.fontId : 0;
     s.autoSize = def.autoSize ? AutoSize::Left : AutoSize::None;
     TextFormat& f = s.newFormat;
-    if (!fontName.empty())
-        f.font = fontName;
+    if (font && !font->name.empty())
+        f.font = font->name;
     else if (!def.fontClass.empty())
         f.font = def.fontClass;
+    // A plain field's text takes its font's style; HTML says its own.
+    if (font && !def.html) {
+        f.bold = font->bold;
+        f.italic = font->italic;
+    }
     f.size = def.height / 20.0;
     f.color = (uint32_t{def.color.r} << 16) | (uint32_t{def.color.g} << 8) | def.color.b;
     static const char* const kAlign[] = {"left", "right", "center", "justify"};

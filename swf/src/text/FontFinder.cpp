@@ -12,11 +12,9 @@ constexpr double kGutter = 2;
 
 } // namespace
 
-std::string FontFinder::fontName(uint16_t id) {
+const geometry::Font* FontFinder::fontOf(uint16_t id) {
     const CharacterDef* def = id ? m_dictionary.find(id) : nullptr;
-    if (!def || !geometry::isFontTag(def->tagCode))
-        return {};
-    return m_cache.font(*def).name;
+    return def && geometry::isFontTag(def->tagCode) ? &m_cache.font(*def) : nullptr;
 }
 
 const CharacterDef* FontFinder::findDef(const TextFormat& format, uint16_t fallbackId) {

@@ -128,12 +128,21 @@ std::optional<double> leadingNumber(const std::string& s) {
 }
 
 std::optional<uint32_t> hexColour(const std::string& s) {
-    std::string hex = s.starts_with("#") ? s.substr(1) : s;
-    if (hex.empty() || hex.size() > 8 || !std::all_of(hex.begin(), hex.end(), [](char c) {
-            return std::isxdigit(static_cast<unsigned char>(c));
-        }))
+    // "#", any blanks, then the hex digits up to the first other character;
+    // only the last six digits count.
+    if (!s.starts_with("#"))
         return std::nullopt;
-    return static_cast<uint32_t>(std::stoul(hex, nullptr, 16) & 0xffffff);
+    size_t i = s.find_first_not_of(" \t\r\n", 1);
+    uint32_t value = 0;
+    bool any = false;
+    for (; i < s.size() && std::isxdigit(static_cast<unsigned char>(s[i])); ++i) {
+        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(s[i])));
+        value = ((value << 4) | static_cast<uint32_t>(c <= '9' ? c - '0' : c - 'a' + 10)) & 0xffffff;
+        any = true;
+    }
+    if (!any)
+        return std::nullopt;
+    return value;
 }
 
 namespace {

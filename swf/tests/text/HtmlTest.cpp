@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <swf/text/Html.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -152,9 +153,17 @@ TEST(Html, AttributeValues) {
     EXPECT_EQ(swf::text::leadingNumber("12px"), 12);
     EXPECT_EQ(swf::text::leadingNumber("-1.5"), -1.5);
     EXPECT_FALSE(swf::text::leadingNumber("px").has_value());
-    EXPECT_EQ(swf::text::hexColour("#A0b1C2"), 0xa0b1c2u);
-    EXPECT_FALSE(swf::text::hexColour("#12x").has_value());
-    EXPECT_FALSE(swf::text::hexColour("").has_value());
+    struct Case {
+        const char* text;
+        std::optional<uint32_t> colour;
+    } cases[] = {
+        {"#A0b1C2", 0xa0b1c2u},      {"#12x", 0x12u},       {"#23456789a", 0x56789au},
+        {"#   234567  ", 0x234567u}, {"#2 34567", 0x2u},    {"202020", std::nullopt},
+        {" #234567", std::nullopt},  {"#g1", std::nullopt}, {"#", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(swf::text::hexColour(c.text), c.colour) << c.text;
 }
 
 TEST(Html, BlockFormatsWriteATextFormatTag) {

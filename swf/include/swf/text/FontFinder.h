@@ -24,8 +24,8 @@ class FontFinder {
     const CharacterDef* findDef(const TextFormat& format, uint16_t fallbackId);
     // The function a layout of this field asks: fonts only when the field embeds them.
     FontFor forField(const TextFieldState& field, bool useOutlines);
-    // The name of a font character; empty when id is no font.
-    std::string fontName(uint16_t id);
+    // A font character; null when id is no font.
+    const geometry::Font* fontOf(uint16_t id);
 
   private:
     const Dictionary& m_dictionary;

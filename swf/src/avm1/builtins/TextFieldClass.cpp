@@ -406,7 +406,7 @@ Value getX(Interpreter&, const Field& f) {
 void setX(Interpreter& in, const Field& f, const Value& v) {
     double n = in.toNumber(v);
     if (std::isfinite(n))
-        f.object->matrix.tx = std::round(n * 20);
+        f.object->matrix.tx = std::trunc(n * 20); // whole twips, as clips take them
 }
 Value getY(Interpreter&, const Field& f) {
     return f.object->matrix.ty / 20.0;
@@ -414,7 +414,7 @@ Value getY(Interpreter&, const Field& f) {
 void setY(Interpreter& in, const Field& f, const Value& v) {
     double n = in.toNumber(v);
     if (std::isfinite(n))
-        f.object->matrix.ty = std::round(n * 20);
+        f.object->matrix.ty = std::trunc(n * 20);
 }
 
 double xScale(const Matrix& m) {
@@ -433,7 +433,7 @@ void setWidth(Interpreter& in, const Field& f, const Value& v) {
     double scale = xScale(f.object->matrix);
     if (!std::isfinite(n) || n < 0 || scale == 0)
         return;
-    f.state->bounds.xMax = f.state->bounds.xMin + std::round(n * 20 / scale);
+    f.state->bounds.xMax = f.state->bounds.xMin + std::trunc(n * 20 / scale);
     refit(in, f);
 }
 Value getHeight(Interpreter&, const Field& f) {
@@ -445,7 +445,7 @@ void setHeight(Interpreter& in, const Field& f, const Value& v) {
     double scale = yScale(f.object->matrix);
     if (!std::isfinite(n) || n < 0 || scale == 0)
         return;
-    f.state->bounds.yMax = f.state->bounds.yMin + std::round(n * 20 / scale);
+    f.state->bounds.yMax = f.state->bounds.yMin + std::trunc(n * 20 / scale);
     refit(in, f);
 }
 
@@ -832,9 +832,9 @@ std::unique_ptr<input::EditField> makeFieldFor(Interpreter& in, const DisplayObj
     if (stage.geometry) {
         const geometry::EditText& def = stage.geometry->editText(*object.character);
         return text::makeEditField(def,
-                                   text::FontFinder(stage.dictionary, *stage.geometry).fontName(def.fontId));
+                                   text::FontFinder(stage.dictionary, *stage.geometry).fontOf(def.fontId));
     }
-    return text::makeEditField(geometry::parseEditText(object.character->body, in.version()), {});
+    return text::makeEditField(geometry::parseEditText(object.character->body, in.version()), nullptr);
 }
 
 Object* createTextField(Interpreter& in, Object* parent, const std::string& name, int depth, double x,
