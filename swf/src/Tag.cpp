@@ -46,6 +46,7 @@ bool attachesToCharacter(uint16_t code) {
     case DefineButtonCxform:
     case DefineButtonSound:
     case DefineScalingGrid:
+    case CsmTextSettings:
         return true;
     default:
         return false;

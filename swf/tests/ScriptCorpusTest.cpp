@@ -74,6 +74,7 @@ const char* const kPassing[] = {
     "avm1/display_object_properties",
     "avm1/divide_swf4",
     "avm1/do_init_action",
+    "avm1/edittext_antialiastype",
     "avm1/edittext_autosize_setter",
     "avm1/edittext_default_format_font_style",
     "avm1/edittext_html_color",

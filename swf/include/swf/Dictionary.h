@@ -39,7 +39,7 @@ class Dictionary {
 
     // Tags that add to a character defined before them (DefineFontInfo 1/2,
     // DefineFontAlignZones, DefineFontName, DefineButtonCxform,
-    // DefineButtonSound, DefineScalingGrid), by character id and tag code. They
+    // DefineButtonSound, DefineScalingGrid, CSMTextSettings), by character id and tag code. They
     // share the id space of the character they belong to, so they are kept apart
     // from the definitions. The first of each kind for an id wins.
     const CharacterDef* findAttachment(uint16_t id, uint16_t tagCode) const {

@@ -2,6 +2,7 @@
 // no state of its own: every member reads and writes the field's live state
 // on the display list, so typing, bound variables and scripts agree.
 #include <swf/DisplayList.h>
+#include <swf/Reader.h>
 #include <swf/Tag.h>
 #include <swf/text/FieldSetup.h>
 #include <swf/text/FontFinder.h>
@@ -584,18 +585,41 @@ void setGridFitType(Interpreter& in, const Field& f, const Value& v) {
 Value getSharpness(Interpreter&, const Field& f) {
     return hostOf(f.self).sharpness;
 }
+// Any number is kept as given, NaN and the infinities too.
 void setSharpness(Interpreter& in, const Field& f, const Value& v) {
-    double n = in.toNumber(v);
-    if (std::isfinite(n))
-        hostOf(f.self).sharpness = std::clamp(n, -400.0, 400.0);
+    hostOf(f.self).sharpness = in.toNumber(v);
 }
 Value getThickness(Interpreter&, const Field& f) {
     return hostOf(f.self).thickness;
 }
 void setThickness(Interpreter& in, const Field& f, const Value& v) {
-    double n = in.toNumber(v);
-    if (std::isfinite(n))
-        hostOf(f.self).thickness = std::clamp(n, -200.0, 200.0);
+    hostOf(f.self).thickness = in.toNumber(v);
+}
+
+// A field starts with the rendering hints its definition's CSMTextSettings
+// gives: id, the anti-aliasing kind (2 bits) and grid fitting (3 bits),
+// then thickness and sharpness as 32-bit floats.
+void takeRenderHints(Interpreter& in, const Field& f) {
+    const CharacterDef* hints =
+        in.clips().stage().dictionary.findAttachment(f.object->character->id, TagCode::CsmTextSettings);
+    if (!hints || f.object->character->id == 0)
+        return;
+    Reader r(hints->body);
+    r.u16();
+    uint32_t advanced = r.ub(2);
+    uint32_t gridFit = r.ub(3);
+    r.alignToByte();
+    double thickness = r.f32();
+    double sharpness = r.f32();
+    if (r.failed())
+        return;
+    static const char* const kGridFit[] = {"none", "pixel", "subpixel"};
+    FieldHost& host = hostOf(f.self);
+    host.antiAliasType = advanced == 1 ? "advanced" : "normal";
+    if (gridFit < std::size(kGridFit))
+        host.gridFitType = kGridFit[gridFit];
+    host.thickness = thickness;
+    host.sharpness = sharpness;
 }
 
 text::StyleLookup styleLookup(Interpreter& in, const Field& f) {
@@ -890,6 +914,9 @@ Value createTextFieldMethod(Interpreter& in, Object* self, std::vector<Value>& a
 void initTextFieldObject(Interpreter& in, Object* field) {
     // Every field broadcasts its events to its listeners, itself first.
     in.makeBroadcaster(field);
+    Field f = locate(in, field);
+    if (f.edit)
+        takeRenderHints(in, f);
     if (Object* listeners = in.get(field, "_listeners").objectOrNull())
         in.callMethod(listeners, "push", {Value(field)});
 }
