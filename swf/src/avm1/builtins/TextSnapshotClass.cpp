@@ -15,6 +15,8 @@
 namespace swf::avm1 {
 namespace {
 
+// FIXME: the renderer does not draw a snapshot's selected characters in
+// the select colour; the selection is kept for scripts only.
 class SnapshotHost : public HostData {
   public:
     text::TextSnapshot snapshot;
@@ -171,6 +173,8 @@ Value setSelectColor(Interpreter& in, Object* self, std::vector<Value>& args) {
 }
 
 // getTextRunInfo(begin, end): one object a character, with its place.
+// FIXME: the font name, the glyph matrix's scale and rotation and the four
+// corners of each character are not given.
 Value getTextRunInfo(Interpreter& in, Object* self, std::vector<Value>& args) {
     text::TextSnapshot* s = snapshotOf(self);
     if (!s || args.size() < 2)
