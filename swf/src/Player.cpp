@@ -288,6 +288,8 @@ void Player::handleInput(const InputEvent& event) {
     // Each event's scripts get a budget of their own, as a frame's do.
     loaded->scripts->beginFrame();
     loaded->input->handle(event);
+    // What the event's scripts left waiting (a script's focus rolls).
+    loaded->scripts->runQueued();
     m_state->settleInput();
 }
 

@@ -240,6 +240,8 @@ const char* const kPassing[] = {
     "ported/timeline/timeline_as2_4",
     "swf/convolution_filter_big_matrix",
     "avm1/stage_display_state",
+    "avm1/selection_handlers",
+    "avm1/tab_ordering_properties",
 };
 
 // Movies that answer scripted input (input.json beside them): buttons and
@@ -264,6 +266,12 @@ const char* const kPassingWithInput[] = {
     "avm1/tab_ordering_automatic_order_grid",
     "ported/avm1/mouse-transparency",
     "ported/button3",
+    "avm1/focus_keyboard_press",
+    "avm1/focus_mouse_focusable",
+    "avm1/focusrect_focuslost",
+    "avm1/tab_ordering_children",
+    "avm1/tab_ordering_custom_i32_vs_u32",
+    "avm1/tab_ordering_custom_m1",
 };
 
 std::string readFile(const std::filesystem::path& path) {

@@ -523,8 +523,8 @@ Value ClipBridge::clipProperty(Object* clip, int index) {
         return urlOf(clip);
     case 16:
         return 1.0;
-    case 17:
-        return 1.0;
+    case kFocusRect:
+        return focusRect(clip);
     case 18:
         return 5.0;
     case 19:
@@ -550,6 +550,10 @@ void ClipBridge::setClipProperty(Object* clip, int index, const Value& v) {
     if (!resolve(clip, ref))
         return;
     DisplayObject* o = ref.object;
+    if (index == kFocusRect) {
+        setFocusRect(clip, v);
+        return;
+    }
     if (index == 13) {
         if (o) {
             o->name = m_in.toString(v);
@@ -620,6 +624,31 @@ void ClipBridge::setClipProperty(Object* clip, int index, const Value& v) {
     default:
         break; // the rest are read-only or have no effect here
     }
+}
+
+Value ClipBridge::focusRect(Object* o) {
+    if (m_stage.version < 6)
+        return m_focusRect ? 1.0 : 0.0;
+    if (o != m_root)
+        return o->focusRect ? Value(*o->focusRect) : Value(Value::Null{});
+    return m_focusRect;
+}
+
+void ClipBridge::setFocusRect(Object* o, const Value& v) {
+    if (m_stage.version >= 6 && o != m_root) {
+        o->focusRect = v.isNullish() ? std::nullopt : std::optional<bool>(m_in.toBoolean(v));
+        return;
+    }
+    // The movie's value ignores null and undefined; an object counts as 0.
+    if (v.isNullish())
+        return;
+    m_focusRect = !v.isObject() && m_in.toNumber(v) != 0;
+}
+
+bool ClipBridge::showsFocusRect(Object* o) {
+    if (m_stage.version >= 6 && o && o->focusRect)
+        return *o->focusRect;
+    return m_focusRect;
 }
 
 int ClipBridge::frameFromLabel(Object* clip, const std::string& label) {

@@ -113,6 +113,14 @@ class ClipBridge {
     static int propertyIndex(const std::string& name);
     Value clipProperty(Object* clip, int index);
     void setClipProperty(Object* clip, int index, const Value& v);
+    // _focusrect: the movie's own (read and set through the root, and through
+    // every object before SWF 6), and from SWF 6 each object's (null: it
+    // follows the movie's). Text fields have it as clips do.
+    static constexpr int kFocusRect = 17;
+    Value focusRect(Object* o);
+    void setFocusRect(Object* o, const Value& v);
+    // Whether an object's focus shows its highlight (and Enter presses it).
+    bool showsFocusRect(Object* o);
 
     void gotoClip(Object* clip, const Value& frame, bool play);
     void gotoClipFrame(Object* clip, int frame);
@@ -150,6 +158,7 @@ class ClipBridge {
     Interpreter& m_in;
     Stage m_stage;
     Object* m_root = nullptr;
+    bool m_focusRect = true; // the movie's _focusrect
     std::unordered_map<uint64_t, Object*> m_clips;
     // Registered classes by the character they were exported as (the
     // movie's number in the high half).

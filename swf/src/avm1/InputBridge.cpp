@@ -62,7 +62,8 @@ void clipsInEventOrder(const DisplayList& list, std::vector<uint64_t>& out, int 
 
 void InputBridge::runActions(uint64_t clipSerial, std::span<const uint8_t> code) {
     m_in.frameActions(clipSerial, code);
-    m_in.runQueued();
+    if (!m_deferred)
+        m_in.runQueued();
 }
 
 void InputBridge::runClipEvent(uint64_t clipSerial, uint32_t eventBit, uint8_t keyCode) {
@@ -72,10 +73,15 @@ void InputBridge::runClipEvent(uint64_t clipSerial, uint32_t eventBit, uint8_t k
         return;
     for (auto code : m_in.clipEventActions(ref.object->clipActions, eventBit, keyCode))
         m_in.frameActions(clipSerial, code);
-    m_in.runQueued();
+    if (!m_deferred)
+        m_in.runQueued();
 }
 
 void InputBridge::callHandler(uint64_t serial, const char* name) {
+    if (m_deferred) {
+        m_in.scheduler().queueMethod(serial, name);
+        return;
+    }
     Object* clip = m_in.clips().clipForSerial(serial);
     if (clip && m_in.has(clip, name))
         m_in.callMethod(clip, name, {});
@@ -194,6 +200,7 @@ bool InputBridge::hasKeyEvents(uint64_t clipSerial) {
 input::FocusTraits InputBridge::focusTraits(uint64_t serial) {
     input::FocusTraits traits;
     Object* o = m_in.clips().clipForSerial(serial);
+    traits.focusRect = m_in.clips().showsFocusRect(o);
     if (!o)
         return traits;
     auto read = [&](const char* name) { return m_in.get(o, name); };

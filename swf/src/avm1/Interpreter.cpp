@@ -143,12 +143,15 @@ void Interpreter::runQueued() {
             }
             break;
         case Scheduler::Work::OnLoad:
-            if (has(clip, "onLoad")) {
+        case Scheduler::Work::Method: {
+            const char* method = next.work == Scheduler::Work::OnLoad ? "onLoad" : next.method;
+            if (has(clip, method)) {
                 m_depth = 0;
-                callMethod(clip, "onLoad", {});
+                callMethod(clip, method, {});
                 endScript();
             }
             break;
+        }
         }
     }
     if (ran >= kMaxQueuedPerTick) {

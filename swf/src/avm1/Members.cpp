@@ -44,6 +44,12 @@ bool isClipLink(const Object* o, const std::string& name, int version) {
                             o->sameName(name, "_level0") || o->sameName(name, "_global"));
 }
 
+// A text field's _focusrect, in any case as a clip's display properties.
+bool isTextFieldFocusRect(ClipBridge& clips, Object* o, const std::string& name) {
+    return !o->isClip() && o->clipSerial && ClipBridge::propertyIndex(name) == ClipBridge::kFocusRect &&
+           clips.isTextField(o);
+}
+
 } // namespace
 
 Object::Slot* Interpreter::findSlot(Object* o, const std::string& name, Object** holder) {
@@ -78,6 +84,8 @@ Value Interpreter::get(Object* o, const std::string& name) {
     }
     if (name == "__proto__")
         return o->proto() ? Value(o->proto()) : Value();
+    if (isTextFieldFocusRect(m_clips, o, name))
+        return m_clips.focusRect(o);
     if (o->isClip()) {
         // A removed clip's members are gone with it, unless another clip now
         // answers to its path.
@@ -187,6 +195,10 @@ void Interpreter::set(Object* o, const std::string& name, Value value) {
             if (cur == o)
                 return;
         o->setProto(p);
+        return;
+    }
+    if (isTextFieldFocusRect(m_clips, o, name)) {
+        m_clips.setFocusRect(o, value);
         return;
     }
     if (o->isClip()) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -99,6 +100,10 @@ class Object {
     Object* clipParent = nullptr;
     uint16_t clipDepth = 0;
     std::string clipName;
+    // Clips, buttons and text fields: their own _focusrect (unset: the movie's).
+    std::optional<bool> focusRect;
+    // Clips and buttons: the tabIndex a script gave them.
+    std::optional<int32_t> tabIndex;
     // `super`: the object a method runs on and the prototype that holds it.
     Object* superThis = nullptr;
     Object* superHome = nullptr;

@@ -23,12 +23,13 @@ std::vector<std::span<const uint8_t>> clipEventActions(std::span<const uint8_t> 
 class Scheduler {
   public:
     // What a queued item does: run actions, or give a clip just placed the
-    // class of its symbol, or call the clip's own onLoad.
-    enum class Work : uint8_t { Actions, Construct, OnLoad };
+    // class of its symbol, or call the clip's own onLoad or another method.
+    enum class Work : uint8_t { Actions, Construct, OnLoad, Method };
     struct Queued {
         uint64_t serial; // the clip the actions run on; 0 = the root
         std::span<const uint8_t> code;
         Work work = Work::Actions;
+        const char* method = nullptr; // Method: a name that lives as long as the program
     };
     struct Interval {
         int id;
@@ -53,6 +54,9 @@ class Scheduler {
     void queueBeforeClip(uint64_t serial, const std::vector<std::span<const uint8_t>>& initialize,
                          const std::vector<std::span<const uint8_t>>& load);
     void queueOnLoad(uint64_t serial) { m_frames.push_back({serial, {}, Work::OnLoad}); }
+    void queueMethod(uint64_t serial, const char* method) {
+        m_frames.push_back({serial, {}, Work::Method, method});
+    }
     bool hasQueued() const { return !m_inits.empty() || !m_constructs.empty() || !m_frames.empty(); }
     Queued takeNext();
     void clearQueued();

@@ -15,7 +15,8 @@ input::EditField* focusedField(Interpreter& in) {
     if (!input || !input->focus())
         return nullptr;
     DisplayObject* object = input->find(input->focus()).object;
-    return object ? object->editField.get() : nullptr;
+    // While the focus handlers run the field has no selection yet.
+    return object && object->editField && object->editField->focused ? object->editField.get() : nullptr;
 }
 
 Value getFocus(Interpreter& in, Object*, std::vector<Value>&) {
@@ -37,6 +38,9 @@ uint64_t focusTarget(Interpreter& in, const Value& target) {
     ClipRef ref;
     if (o && o->isClip() && in.clips().resolve(o, ref) && ref.object)
         return ref.object->serial;
+    // The dispatcher refuses a field no longer on stage.
+    if (in.clips().isTextField(o))
+        return o->clipSerial;
     return in.textFieldSerial(target);
 }
 
@@ -70,11 +74,14 @@ Value setSelection(Interpreter& in, Object*, std::vector<Value>& args) {
     input::EditField* f = focusedField(in);
     if (!f)
         return Value();
-    auto index = [&](size_t i) {
-        double v = in.toNumber(arg(args, i));
+    // A missing end keeps the one the selection has.
+    auto index = [&](size_t i, size_t current) {
+        if (i >= args.size())
+            return current;
+        double v = in.toNumber(args[i]);
         return v > 0 ? static_cast<size_t>(std::min(v, 1e9)) : size_t{0};
     };
-    f->editor.setSelection(index(0), index(1));
+    f->editor.setSelection(index(0, f->editor.anchor()), index(1, f->editor.caret()));
     ++f->revision;
     return Value();
 }

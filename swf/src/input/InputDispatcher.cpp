@@ -232,7 +232,9 @@ uint64_t InputDispatcher::pickTextField() {
     PointerHooks hooks(roles, [](uint64_t, Point) { return std::nullopt; });
     geometry::StageGeometry g(m_dictionary, m_cache);
     geometry::HitPath path = g.topmostAt(m_root, m_pointer, hooks);
-    if (path.empty() || !path.back()->editField)
+    // A field that cannot be selected takes no focus from the pointer, even
+    // an input one.
+    if (path.empty() || !path.back()->editField || !path.back()->editField->selectable)
         return 0;
     return path.back()->serial;
 }
@@ -332,7 +334,7 @@ void InputDispatcher::handle(const InputEvent& event) {
         m_keysDown.erase(event.keyCode);
         m_lastKeyCode = event.keyCode;
         m_lastCharacter = event.character;
-        if (m_focus)
+        if (focusHearsKeys())
             m_host.callHandler(m_focus, "onKeyUp");
         m_host.broadcast(Broadcaster::Key, "onKeyUp");
         break;
@@ -350,6 +352,9 @@ void InputDispatcher::handle(const InputEvent& event) {
     case K::FocusOut:
         // Keys released while the movie had no keyboard never come back up.
         m_keysDown.clear();
+        // The focus leaves with the keyboard, its highlight rolling out.
+        if (m_focus)
+            moveFocusTo(0, FocusBy::Keyboard);
         break;
     }
 }
@@ -365,7 +370,7 @@ void InputDispatcher::keyDown(const InputEvent& event) {
     m_lastKeyCode = event.keyCode;
     m_lastCharacter = event.character;
     // The object with the focus hears its keys before the listeners.
-    if (m_focus)
+    if (focusHearsKeys())
         m_host.callHandler(m_focus, "onKeyDown");
     m_host.broadcast(Broadcaster::Key, "onKeyDown");
     uint8_t code = buttonKeyCode(event.keyCode, event.character);
@@ -381,9 +386,11 @@ void InputDispatcher::keyDown(const InputEvent& event) {
             moveFocus(isKeyDown(keycode::kShift));
         return;
     }
-    // Enter and Space press the highlighted object unless a button took them.
+    // Enter and Space press the highlighted object unless a button took them
+    // (not when the movie hides the highlight).
     if (!taken && field.object && m_focusHighlight &&
-        (event.keyCode == keycode::kEnter || event.keyCode == keycode::kSpace))
+        (event.keyCode == keycode::kEnter || event.keyCode == keycode::kSpace) &&
+        m_host.focusTraits(m_focus).focusRect)
         pressByKey(m_focus);
 }
 
@@ -552,22 +559,35 @@ bool InputDispatcher::canTakeFocus(DisplayObject& o) {
     // A field placed this frame is focusable before the frame ends.
     if (!o.editField && o.character && o.character->tagCode == TagCode::DefineEditText)
         makeField(o);
+    // Any field takes the focus from a script; the pointer and Tab choose
+    // only selectable and input ones.
     if (o.editField)
-        return o.editField->editable || o.editField->selectable;
+        return true;
     if (isButton(o))
         return true;
     if (!isSprite(o))
         return false;
-    FocusTraits traits = m_host.focusTraits(o.serial);
-    return traits.focusEnabled || traits.tabEnabled.value_or(false) || m_host.hasButtonHandlers(o.serial);
+    // tabEnabled puts a clip in Tab's order but lets no script focus it.
+    return m_host.focusTraits(o.serial).focusEnabled || m_host.hasButtonHandlers(o.serial);
 }
 
 bool InputDispatcher::moveFocusTo(uint64_t serial, FocusBy by) {
-    const bool byKeyboard = by == FocusBy::Keyboard;
     Located target = locate(serial);
-    if (serial && (!target.object || !canTakeFocus(*target.object)))
+    // Tab's order has already chosen what may take the focus.
+    if (serial && (!target.object || (by != FocusBy::Keyboard && !canTakeFocus(*target.object))))
         return false;
     if (serial == m_focus) {
+        // A script focusing the focused object again selects a field's text
+        // again, and rolls another object's highlight out and over again.
+        if (by == FocusBy::Script && target.object && target.object->editField) {
+            target.object->editField->editor.selectAll();
+            ++target.object->editField->revision;
+        } else if (by == FocusBy::Script && m_focusHighlight && serial) {
+            m_host.setDeferred(true);
+            rollByFocus(serial, false);
+            rollByFocus(serial, true);
+            m_host.setDeferred(false);
+        }
         m_focusHighlight = by != FocusBy::Pointer;
         return true;
     }
@@ -577,23 +597,32 @@ bool InputDispatcher::moveFocusTo(uint64_t serial, FocusBy by) {
         ++old.object->editField->revision;
     }
     uint64_t before = m_focus;
-    // Tab rolls the pointer's highlight from the old object to the new one.
-    if (byKeyboard && m_focusHighlight && before)
+    // Tab and scripts roll the pointer's highlight from the old object to the
+    // new one; a script's rolls wait for the script to end.
+    m_host.setDeferred(by == FocusBy::Script);
+    if (by != FocusBy::Pointer && m_focusHighlight && before)
         rollByFocus(before, false);
-    if (byKeyboard && serial)
+    if (by != FocusBy::Pointer && serial)
         rollByFocus(serial, true);
+    m_host.setDeferred(false);
     m_focus = serial;
     m_focusHighlight = by != FocusBy::Pointer;
-    target = locate(serial); // the handlers may have changed the stage
-    if (target.object && target.object->editField) {
-        EditField& field = *target.object->editField;
-        field.focused = true;
-        // A click then places it under the pointer.
-        field.editor.move(TextEditor::Move::End, false);
-        ++field.revision;
-    }
     ++m_changes;
     m_host.focusChanged(before, serial);
+    // A field starts editing once the handlers have heard of it (they see no
+    // selection yet), unless they sent the focus elsewhere.
+    target = locate(serial);
+    if (m_focus == serial && target.object && target.object->editField) {
+        EditField& field = *target.object->editField;
+        field.focused = true;
+        // Focused by a script or Tab its text is selected whole; a click
+        // then places the caret under the pointer.
+        if (by == FocusBy::Pointer)
+            field.editor.move(TextEditor::Move::End, false);
+        else
+            field.editor.selectAll();
+        ++field.revision;
+    }
     return true;
 }
 
@@ -644,6 +673,9 @@ std::vector<uint64_t> InputDispatcher::tabOrder() {
                 gather(*o.children, toStage * o.matrix, nesting + 1);
         }
     };
+    // The root's tabChildren counts as any clip's.
+    if (!m_host.focusTraits(0).tabChildren)
+        return {};
     gather(m_root, Matrix{}, 0);
     std::vector<TabCandidate> candidates;
     std::unordered_set<uint64_t> skipped; // clips whose children Tab skips
@@ -656,7 +688,10 @@ std::vector<uint64_t> InputDispatcher::tabOrder() {
         FocusTraits traits = m_host.focusTraits(s.serial);
         if (!traits.tabChildren)
             skipped.insert(s.serial);
-        bool byDefault = at.object->editField || isButton(*at.object) || m_host.hasButtonHandlers(s.serial);
+        // A clip is in the order by default when it acts as a button or a
+        // script gave it a place in a custom order.
+        bool byDefault = at.object->editField || isButton(*at.object) || traits.tabIndex ||
+                         m_host.hasButtonHandlers(s.serial);
         if (!traits.tabEnabled.value_or(byDefault))
             continue;
         if (isButton(*at.object) && !m_host.enabled(s.serial))
@@ -666,13 +701,19 @@ std::vector<uint64_t> InputDispatcher::tabOrder() {
     return input::tabOrder(std::move(candidates));
 }
 
+bool InputDispatcher::focusHearsKeys() {
+    // Only while its highlight shows: moving the pointer takes the keys away.
+    if (!m_focus || !m_focusHighlight)
+        return false;
+    Located at = locate(m_focus);
+    return at.object && !at.object->editField;
+}
+
 bool InputDispatcher::moveFocus(bool backwards) {
     uint64_t next = nextInTabOrder(tabOrder(), m_focus, backwards);
     if (!next || next == m_focus)
         return false;
     moveFocusTo(next, FocusBy::Keyboard);
-    if (Located f = locate(m_focus); f.object && f.object->editField)
-        f.object->editField->editor.selectAll();
     return true;
 }
 

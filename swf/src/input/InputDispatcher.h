@@ -118,6 +118,8 @@ class InputDispatcher {
     void makeField(DisplayObject& o);
     std::vector<uint64_t> tabOrder();
     void pressByKey(uint64_t serial);
+    // Whether the object with the focus hears onKeyDown and onKeyUp.
+    bool focusHearsKeys();
     void rollByFocus(uint64_t serial, bool over);
     // Puts the caret of the field under the pointer (keeping the selection's
     // other end when extending).

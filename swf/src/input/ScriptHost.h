@@ -19,6 +19,7 @@ struct FocusTraits {
     std::optional<int32_t> tabIndex; // unset: the automatic order
     bool tabChildren = true;         // false: Tab skips the clip's children
     bool focusEnabled = false;       // a clip that takes the focus from setFocus
+    bool focusRect = true;           // its own _focusrect, else the movie's
 };
 
 // What the input dispatcher asks of the scripts. Objects are named by their
@@ -33,7 +34,12 @@ class ScriptHost {
     // Runs a clip's own event actions for an event (and key, for KeyPress).
     virtual void runClipEvent(uint64_t clipSerial, uint32_t eventBit, uint8_t keyCode = 0) = 0;
     // Calls a clip's or button's handler method (onPress, ...) when it has one.
+    // `name` must outlive the program (a literal): a deferred call keeps it.
     virtual void callHandler(uint64_t serial, const char* name) = 0;
+    // While set, actions, clip events and handlers wait for the running
+    // script to end (as a script's own focus change has them) instead of
+    // running at once.
+    virtual void setDeferred(bool deferred) = 0;
     // Calls the method on every listener of a broadcaster. For the Mouse and
     // Key events (onMouseDown, onMouseMove, onMouseUp, onKeyDown, onKeyUp)
     // every clip also runs its handler of that name and its event actions.

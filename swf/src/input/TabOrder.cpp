@@ -8,7 +8,7 @@ std::vector<uint64_t> tabOrder(std::vector<TabCandidate> candidates) {
     bool custom = std::any_of(candidates.begin(), candidates.end(),
                               [](const TabCandidate& c) { return c.tabIndex.has_value(); });
     if (custom) {
-        std::erase_if(candidates, [](const TabCandidate& c) { return !c.tabIndex || *c.tabIndex < 0; });
+        std::erase_if(candidates, [](const TabCandidate& c) { return !c.tabIndex || *c.tabIndex == -1; });
         std::stable_sort(
             candidates.begin(), candidates.end(),
             [](const TabCandidate& a, const TabCandidate& b) { return *a.tabIndex < *b.tabIndex; });

@@ -36,7 +36,7 @@ void defineEditText(TagWriter& w, uint16_t id, const EditTextSpec& t) {
     bool hasText = !t.initialText.empty();
     uint8_t f1 = (hasText ? 0x80 : 0) | (t.multiline ? 0x20 : 0) | (t.password ? 0x10 : 0) |
                  (t.readOnly ? 0x08 : 0) | 0x04 | (t.maxLength ? 0x02 : 0);
-    uint8_t f2 = t.border ? 0x08 : 0;
+    uint8_t f2 = (t.border ? 0x08 : 0) | (t.selectable ? 0 : 0x10);
     body.u8(f1).u8(f2);
     body.rgba(t.color);
     if (t.maxLength)

@@ -276,6 +276,25 @@ TEST_F(PlayerInputTest, ATextFieldTakesTypedTextAndItsVariableFollows) {
     EXPECT_FALSE(player.wantsKeyboard());
 }
 
+TEST_F(PlayerInputTest, AClickFocusesAnInputFieldOnlyWhenItCanBeSelected) {
+    for (bool selectable : {true, false}) {
+        SwfWriter w;
+        EditTextSpec field = answerField();
+        field.selectable = selectable;
+        swf::testing::defineEditText(w, 1, field);
+        w.placeObject({.depth = 1, .characterId = 1, .name = "input"});
+        w.showFrame();
+        swf::Player p;
+        ASSERT_TRUE(p.load(w.build()).ok());
+        for (auto kind : {Kind::MouseMove, Kind::MouseDown, Kind::MouseUp})
+            p.handleInput(InputEvent::mouse(kind, 200, 200));
+        auto it = p.displayList().objects().find(1);
+        ASSERT_TRUE(it != p.displayList().objects().end() && it->second.editField);
+        EXPECT_EQ(it->second.editField->focused, selectable);
+        EXPECT_EQ(p.wantsKeyboard(), selectable);
+    }
+}
+
 TEST_F(PlayerInputTest, AVariableSetByAScriptShowsInItsField) {
     SwfWriter w;
     swf::testing::defineEditText(w, 1, answerField());
@@ -539,6 +558,102 @@ TEST_F(PlayerInputTest, EnterPressesTheHighlightedButtonUntilThePointerMoves) {
     send(Kind::MouseMove, 9000, 9000);
     key(13, 13);
     EXPECT_TRUE(traces.empty());
+}
+
+// Calls Selection.setFocus(target) and drops its result.
+void setFocus(ActionAssembler& script, const std::string& target) {
+    script.str(target).op(Op::GetVariable).num(1).str("Selection").op(Op::GetVariable).str("setFocus");
+    script.op(Op::CallMethod).op(Op::Pop);
+}
+
+TEST_F(PlayerInputTest, AScriptsFocusRollsWaitForTheScriptAndRepeatOnRefocus) {
+    ActionAssembler more;
+    setHandler(more, "b1", "onRollOver", {}, traceOf("b1 over"));
+    setHandler(more, "b1", "onRollOut", {}, traceOf("b1 out"));
+    setFocus(more, "b1");
+    more.str("focused").op(Op::Trace);
+    setFocus(more, "b1"); // again: no focus events, but the highlight rolls again
+    more.str("end of script").op(Op::Trace);
+    load(focusMovie(more.bytes()));
+    EXPECT_EQ(traces, (std::vector<std::string>{"b1 set, was null", "null -> _level0.b1", "focused",
+                                                "end of script", "b1 over", "b1 out", "b1 over"}));
+}
+
+TEST_F(PlayerInputTest, TheFocusHearsItsKeysOnlyWhileItsHighlightShows) {
+    ActionAssembler more;
+    setHandler(more, "b2", "onKeyDown", {}, traceOf("b2 key down"));
+    setHandler(more, "b2", "onKeyUp", {}, traceOf("b2 key up"));
+    load(focusMovie(more.bytes()));
+    key(9, 9); // b2, highlighted
+    traces.clear();
+    key(65, 'a');
+    EXPECT_EQ(traces, (std::vector<std::string>{"b2 key down", "b2 key up"}));
+    traces.clear();
+    send(Kind::MouseMove, 9000, 9000); // the highlight goes, the focus stays
+    key(65, 'a');
+    EXPECT_TRUE(traces.empty());
+    key(9, 9);
+    EXPECT_EQ(traces, (std::vector<std::string>{"_level0.b2 -> _level0.b3"}));
+}
+
+TEST_F(PlayerInputTest, WithoutAFocusRectEnterDoesNotPressTheFocus) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> script;
+        bool presses;
+    };
+    const Case cases[] = {
+        {"shown", {}, true},
+        {"hidden for the movie",
+         ActionAssembler().str("_focusrect").boolean(false).op(Op::SetVariable).bytes(), false},
+        {"hidden for the button alone",
+         ActionAssembler()
+             .str("b2")
+             .op(Op::GetVariable)
+             .str("_focusrect")
+             .boolean(false)
+             .op(Op::SetMember)
+             .bytes(),
+         false},
+        {"hidden for the movie, shown for the button",
+         ActionAssembler()
+             .str("_focusrect")
+             .boolean(false)
+             .op(Op::SetVariable)
+             .str("b2")
+             .op(Op::GetVariable)
+             .str("_focusrect")
+             .boolean(true)
+             .op(Op::SetMember)
+             .bytes(),
+         true},
+    };
+    for (const Case& c : cases) {
+        swf::Player p;
+        std::vector<std::string> seen;
+        p.setTraceHandler([&](const std::string& line) { seen.push_back(line); });
+        ASSERT_TRUE(p.load(focusMovie(c.script)).ok()) << c.what;
+        auto press = [&](int code) {
+            p.handleInput(InputEvent::key(Kind::KeyDown, code, static_cast<char32_t>(code)));
+            p.handleInput(InputEvent::key(Kind::KeyUp, code, static_cast<char32_t>(code)));
+        };
+        press(9); // b2
+        seen.clear();
+        press(13);
+        EXPECT_EQ(seen, c.presses ? std::vector<std::string>{"release b2"} : std::vector<std::string>{})
+            << c.what;
+    }
+}
+
+TEST_F(PlayerInputTest, LosingTheKeyboardRollsTheFocusOutAndDropsIt) {
+    ActionAssembler more;
+    setHandler(more, "b2", "onRollOut", {}, traceOf("b2 out"));
+    setHandler(more, "b2", "onKillFocus", {}, traceOf("b2 killed"));
+    load(focusMovie(more.bytes()));
+    key(9, 9);
+    traces.clear();
+    player.handleInput(InputEvent::key(Kind::FocusOut, 0));
+    EXPECT_EQ(traces, (std::vector<std::string>{"b2 out", "b2 killed", "_level0.b2 -> null"}));
 }
 
 TEST_F(PlayerInputTest, LockKeysToggleOnEachPressNotOnRepeats) {

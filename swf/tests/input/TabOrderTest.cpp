@@ -25,7 +25,8 @@ TEST(TabOrder, TabIndexesTakeOnlyTheIndexedInIndexOrder) {
         {"indexed only, by index",
          {{1, 3, 0, 0}, {2, std::nullopt, 0, 0}, {3, 1, 50, 50}, {4, 2, 0, 0}},
          {3, 4, 1}},
-        {"negative indexes are left out", {{1, -1, 0, 0}, {2, 5, 0, 0}, {3, 0, 0, 0}}, {3, 2}},
+        {"-1 stands for none and is left out", {{1, -1, 0, 0}, {2, 5, 0, 0}, {3, 0, 0, 0}}, {3, 2}},
+        {"other negative indexes sort first", {{1, 0, 0, 0}, {2, -2, 0, 0}, {3, -3, 0, 0}}, {3, 2, 1}},
         {"equal indexes keep stage order", {{7, 1, 90, 90}, {8, 1, 0, 0}, {9, 0, 0, 0}}, {9, 7, 8}},
         {"a large index sorts last", {{1, 2147483647, 0, 0}, {2, 0, 0, 0}}, {2, 1}},
     };

@@ -15,8 +15,9 @@ struct TabCandidate {
     double y = 0;
 };
 
-// The order Tab walks: when any candidate has a tabIndex, only those with a
-// non-negative one, by tabIndex (ties in stage order); otherwise every
+// The order Tab walks: when any candidate has a tabIndex, only those with one
+// other than -1 (which stands for none), by tabIndex as a signed number (ties
+// in stage order); otherwise every
 // candidate by position, top to bottom, then left to right.
 std::vector<uint64_t> tabOrder(std::vector<TabCandidate> candidates);
 

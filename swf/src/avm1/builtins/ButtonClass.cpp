@@ -6,6 +6,7 @@
 #include "../Interpreter.h"
 #include "Builtins.h"
 #include "ClassBuilder.h"
+#include "TabIndexProperty.h"
 
 namespace swf::avm1 {
 namespace {
@@ -36,6 +37,7 @@ void installButtonClass(Interpreter& in) {
     proto->define("enabled", true, PropFlag::DontEnum);
     proto->define("useHandCursor", true, PropFlag::DontEnum);
     proto->define("trackAsMenu", false, PropFlag::DontEnum);
+    defineTabIndex(in, proto, true);
 }
 
 } // namespace swf::avm1

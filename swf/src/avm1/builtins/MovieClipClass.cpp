@@ -8,6 +8,7 @@
 #include "../Interpreter.h"
 #include "Builtins.h"
 #include "ClassBuilder.h"
+#include "TabIndexProperty.h"
 
 namespace swf::avm1 {
 namespace {
@@ -245,6 +246,7 @@ constexpr NativeMethod kMethods[] = {{"play", play},
 void installMovieClipClass(Interpreter& in) {
     in.realm().clipProto =
         defineClass(in, {.name = "MovieClip", .constructor = clipCtor, .methods = kMethods}).prototype;
+    defineTabIndex(in, in.realm().clipProto, false);
 }
 
 } // namespace swf::avm1

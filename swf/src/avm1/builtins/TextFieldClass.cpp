@@ -563,8 +563,10 @@ void setFilters(Interpreter&, const Field& f, const Value& v) {
 Value getTabIndex(Interpreter&, const Field& f) {
     return hostOf(f.self).tabIndex;
 }
-void setTabIndex(Interpreter&, const Field& f, const Value& v) {
-    hostOf(f.self).tabIndex = v;
+// A field keeps its tabIndex as an unsigned 32-bit number.
+void setTabIndex(Interpreter& in, const Field& f, const Value& v) {
+    hostOf(f.self).tabIndex =
+        v.isUndefined() ? Value() : Value(static_cast<double>(static_cast<uint32_t>(in.toInt32(v))));
 }
 Value getAntiAliasType(Interpreter&, const Field& f) {
     return hostOf(f.self).antiAliasType;

@@ -39,6 +39,7 @@ struct EditTextSpec {
     bool multiline = false;
     bool password = false;
     bool border = true;
+    bool selectable = true;
     uint16_t maxLength = 0; // 0: none
     uint16_t fontHeight = 240;
     Rgba color{0, 0, 0, 255};
