@@ -242,6 +242,9 @@ const char* const kPassing[] = {
     "avm1/stage_display_state",
     "avm1/selection_handlers",
     "avm1/tab_ordering_properties",
+    "avm1/selection",
+    "avm1/edittext_focus_selection",
+    "avm1/edittext_programmatic_focus",
 };
 
 // Movies that answer scripted input (input.json beside them): buttons and
@@ -272,6 +275,13 @@ const char* const kPassingWithInput[] = {
     "avm1/tab_ordering_children",
     "avm1/tab_ordering_custom_i32_vs_u32",
     "avm1/tab_ordering_custom_m1",
+    "avm1/tab_ordering_movieclip_enabled_default",
+    "avm1/focusrect_swf6",
+    "avm1/edittext_input",
+    "avm1/edittext_input_newlines",
+    "avm1/edittext_password_copy",
+    "avm1/edittext_paste_empty",
+    "avm1/edittext_restrict",
 };
 
 std::string readFile(const std::filesystem::path& path) {
