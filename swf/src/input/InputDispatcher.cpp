@@ -99,6 +99,27 @@ uint32_t conditionToClipEvent(uint16_t condition, const char*& handler) {
     }
 }
 
+// The key codes of the mouse buttons, as Key.isDown and Key.isToggled know them.
+int mouseButtonKey(InputEvent::Button button) {
+    switch (button) {
+    case InputEvent::Button::Left:
+        return 1;
+    case InputEvent::Button::Right:
+        return 2;
+    case InputEvent::Button::Middle:
+        return 4;
+    }
+    return 1;
+}
+
+// Every key (not the lock keys alone) switches its toggle on each press; a
+// held key repeats without switching it again.
+void pressKey(std::unordered_set<int>& down, std::unordered_set<int>& toggled, int keyCode) {
+    if (!down.count(keyCode) && !toggled.erase(keyCode))
+        toggled.insert(keyCode);
+    down.insert(keyCode);
+}
+
 // Picking for the pointer: buttons and clips with button handlers are taken
 // whole, selectable text fields too; other shapes let the pointer through.
 class PointerHooks : public geometry::HitHooks {
@@ -301,6 +322,7 @@ void InputDispatcher::handle(const InputEvent& event) {
         break;
     case K::MouseDown:
         pointerMoved(event);
+        pressKey(m_keysDown, m_toggled, mouseButtonKey(event.button));
         if (event.button != InputEvent::Button::Left)
             break;
         m_host.broadcast(Broadcaster::Mouse, "onMouseDown");
@@ -318,6 +340,7 @@ void InputDispatcher::handle(const InputEvent& event) {
         break;
     case K::MouseUp:
         pointerMoved(event);
+        m_keysDown.erase(mouseButtonKey(event.button));
         if (event.button != InputEvent::Button::Left)
             break;
         m_selecting = 0;
@@ -360,13 +383,7 @@ void InputDispatcher::handle(const InputEvent& event) {
 }
 
 void InputDispatcher::keyDown(const InputEvent& event) {
-    if (event.keyCode == keycode::kCapsLock || event.keyCode == keycode::kNumLock ||
-        event.keyCode == keycode::kScrollLock) {
-        // A held key repeats without switching the lock again.
-        if (!isKeyDown(event.keyCode) && !m_toggled.erase(event.keyCode))
-            m_toggled.insert(event.keyCode);
-    }
-    m_keysDown.insert(event.keyCode);
+    pressKey(m_keysDown, m_toggled, event.keyCode);
     m_lastKeyCode = event.keyCode;
     m_lastCharacter = event.character;
     // The object with the focus hears its keys before the listeners.

@@ -656,7 +656,7 @@ TEST_F(PlayerInputTest, LosingTheKeyboardRollsTheFocusOutAndDropsIt) {
     EXPECT_EQ(traces, (std::vector<std::string>{"b2 out", "b2 killed", "_level0.b2 -> null"}));
 }
 
-TEST_F(PlayerInputTest, LockKeysToggleOnEachPressNotOnRepeats) {
+TEST_F(PlayerInputTest, KeysToggleOnEachPressNotOnRepeats) {
     SwfWriter w;
     w.defineRectangle(1, {0, 2000, 0, 2000}, {200, 0, 0});
     ActionAssembler script;
@@ -683,10 +683,10 @@ TEST_F(PlayerInputTest, LockKeysToggleOnEachPressNotOnRepeats) {
     down(20); // held: a repeat
     up(20);
     down(144); // Num Lock on
-    down(65);  // a letter toggles nothing
+    down(65);  // a letter toggles as the lock keys do
     down(20);  // Caps Lock off
     EXPECT_EQ(traces, (std::vector<std::string>{"true falsefalse", "true falsefalse", "true falsefalse",
-                                                "true truefalse", "true truefalse", "false truefalse"}));
+                                                "true truefalse", "true truetrue", "false truetrue"}));
 }
 
 // A movie with an empty clip placed with one clip event record of `events`.
