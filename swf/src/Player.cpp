@@ -6,6 +6,7 @@
 #include <swf/geometry/GeometryCache.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <utility>
 
@@ -291,6 +292,16 @@ void Player::handleInput(const InputEvent& event) {
     // What the event's scripts left waiting (a script's focus rolls).
     loaded->scripts->runQueued();
     m_state->settleInput();
+}
+
+std::optional<Rect> Player::focusHighlight() const {
+    if (!m_state->loaded)
+        return std::nullopt;
+    std::optional<geometry::Box> box = m_state->loaded->input->focusHighlightBox();
+    if (!box)
+        return std::nullopt;
+    auto twips = [](double v) { return static_cast<int32_t>(std::clamp(std::round(v), -1e9, 1e9)); };
+    return Rect{twips(box->xMin), twips(box->xMax), twips(box->yMin), twips(box->yMax)};
 }
 
 void Player::setViewSize(int width, int height) {

@@ -88,6 +88,9 @@ class Player {
     bool wantsKeyboard() const;
     // The pointer the movie asks its views to show.
     Cursor cursor() const;
+    // The box (stage twips) around the object whose keyboard focus the views
+    // highlight, when one shows.
+    std::optional<Rect> focusHighlight() const;
     // Text the movie copied or cut for the clipboard since the last call; a
     // view puts it there. Pastes come in as ClipboardText events before them.
     std::optional<std::string> takeClipboardText();

@@ -515,7 +515,7 @@ Value ClipBridge::clipProperty(Object* clip, int index) {
         return o ? defaultName(*o) : std::string();
     case 14: {
         input::InputDispatcher* in = m_in.input();
-        uint64_t drop = in && o && in->dragged() == o->serial ? in->dropTarget() : 0;
+        uint64_t drop = in && o ? in->dropTargetOf(o->serial) : 0;
         Object* target = drop ? clipForSerial(drop) : nullptr;
         return target ? slashPath(target) : std::string();
     }

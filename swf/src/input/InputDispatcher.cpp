@@ -768,6 +768,8 @@ void InputDispatcher::startDrag(uint64_t serial, bool lockCenter, std::optional<
     if (!target.object)
         return;
     m_drag = Drag{serial, {}, bounds};
+    m_dropSerial = serial;
+    m_dropTarget = 0;
     if (!lockCenter) {
         Point p = toLocal(target.parentToStage, m_pointer);
         m_drag.offset = Point{target.object->matrix.tx - p.x, target.object->matrix.ty - p.y};
@@ -943,6 +945,25 @@ void InputDispatcher::afterFrame() {
     // Something may have moved under a still pointer.
     apply(m_tracker.buttonDown() ? std::vector<PointerTransition>{} : m_tracker.move(pick()));
     updateDrag();
+    updateHighlight();
+}
+
+void InputDispatcher::updateHighlight() {
+    std::optional<geometry::Box> box;
+    if (m_focus && m_focusHighlight) {
+        Located at = locate(m_focus);
+        if (at.object && !at.object->editField && m_host.focusTraits(m_focus).focusRect)
+            box = boundsIn(m_focus, 0);
+    }
+    if (box && box->empty)
+        box.reset();
+    const bool same = box.has_value() == m_highlight.has_value() &&
+                      (!box || (box->xMin == m_highlight->xMin && box->yMin == m_highlight->yMin &&
+                                box->xMax == m_highlight->xMax && box->yMax == m_highlight->yMax));
+    if (!same) {
+        m_highlight = box;
+        ++m_changes;
+    }
 }
 
 } // namespace swf::input

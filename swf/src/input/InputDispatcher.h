@@ -37,9 +37,9 @@ class InputDispatcher {
 
     geometry::Point pointer() const { return m_pointer; }
     bool isKeyDown(int keyCode) const { return m_keysDown.count(keyCode) != 0; }
-    // Caps Lock, Num Lock and Scroll Lock: on after an odd number of presses
-    // the movie saw. FIXME: a lock already on when the movie starts, or
-    // switched while another window had the keyboard, is not known.
+    // Every key and mouse button: on after an odd number of presses the movie
+    // saw. FIXME: a lock key already on when the movie starts, or switched
+    // while another window had the keyboard, is not known.
     bool isToggled(int keyCode) const { return m_toggled.count(keyCode) != 0; }
     int lastKeyCode() const { return m_lastKeyCode; }
     char32_t lastCharacter() const { return m_lastCharacter; }
@@ -53,8 +53,9 @@ class InputDispatcher {
     void startDrag(uint64_t serial, bool lockCenter, std::optional<geometry::Box> bounds);
     void stopDrag();
     uint64_t dragged() const { return m_drag.serial; }
-    // The clip under a dragged one, 0 when none.
-    uint64_t dropTarget() const { return m_dropTarget; }
+    // The clip under a dragged one, 0 when none; kept for the clip last
+    // dragged after its drag ends (scripts read it once they stopped it).
+    uint64_t dropTargetOf(uint64_t serial) const { return serial == m_dropSerial ? m_dropTarget : 0; }
 
     // The object with the keyboard focus (0 when none): a text field, a
     // button or a clip. Focusing what cannot take the focus fails.
@@ -64,6 +65,10 @@ class InputDispatcher {
     // pointer has not moved since), so Enter or Space presses the focused
     // button or clip.
     bool focusHighlighted() const { return m_focus && m_focusHighlight; }
+    // Where the focus draws its highlight (stage twips), when it does: a
+    // button or clip focused by Tab or a script, the pointer not moved since,
+    // its _focusrect on. Kept up to date by afterFrame().
+    std::optional<geometry::Box> focusHighlightBox() const { return m_highlight; }
     // What a copy or cut gave the clipboard since the last call.
     std::optional<std::string> takeClipboardText();
 
@@ -111,6 +116,7 @@ class InputDispatcher {
     void updateDrag();
     void syncFields();
     void showButtonStates();
+    void updateHighlight();
     enum class FocusBy : uint8_t { Script, Pointer, Keyboard };
     bool moveFocus(bool backwards); // false: nowhere else to go
     bool moveFocusTo(uint64_t serial, FocusBy by);
@@ -140,9 +146,11 @@ class InputDispatcher {
     char32_t m_lastCharacter = 0;
     Drag m_drag;
     uint64_t m_dropTarget = 0;
+    uint64_t m_dropSerial = 0; // the clip m_dropTarget is for
     uint64_t m_focus = 0;
     uint64_t m_selecting = 0; // the field the pointer selects in while pressed
     bool m_focusHighlight = false;
+    std::optional<geometry::Box> m_highlight;
     std::unordered_set<uint64_t> m_freshFields; // made between syncs
     std::string m_clipboard;
     std::optional<std::string> m_clipboardOut;

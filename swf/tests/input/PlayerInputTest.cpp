@@ -241,6 +241,32 @@ TEST_F(PlayerInputTest, ADragFollowsThePointerWithinItsBounds) {
     }
 }
 
+TEST_F(PlayerInputTest, TheDropTargetOutlivesTheDrag) {
+    SwfWriter w;
+    w.defineRectangle(1, {0, 4000, 0, 4000}, {0, 200, 0});
+    w.defineRectangle(2, {-200, 200, -200, 200}, {0, 0, 200});
+    for (uint16_t id : {1, 2}) {
+        SpriteWriter sprite;
+        sprite.placeObject({.depth = 1, .characterId = id});
+        sprite.showFrame();
+        w.defineSprite(static_cast<uint16_t>(id + 10), sprite);
+    }
+    w.placeObject({.depth = 1, .characterId = 11, .name = "target"});
+    w.placeObject({.depth = 2, .characterId = 12, .matrix = at(8000, 8000), .name = "clip"});
+    // startDrag("/clip", lock centre), then stop.
+    w.doAction(
+        ActionAssembler().boolean(false).boolean(true).str("/clip").op(Op::StartDrag).op(Op::Stop).end());
+    w.showFrame();
+    // stopDrag(); trace(getProperty("/clip", _droptarget));
+    w.doAction(
+        ActionAssembler().op(Op::EndDrag).str("/clip").num(14).op(Op::GetProperty).op(Op::Trace).end());
+    w.showFrame();
+    load(w.build());
+    send(Kind::MouseMove, 1000, 1000);
+    player.gotoFrame(2);
+    EXPECT_EQ(traces, (std::vector<std::string>{"/target"}));
+}
+
 EditTextSpec answerField() {
     EditTextSpec field;
     field.bounds = {0, 4000, 0, 400};
@@ -643,6 +669,26 @@ TEST_F(PlayerInputTest, WithoutAFocusRectEnterDoesNotPressTheFocus) {
         EXPECT_EQ(seen, c.presses ? std::vector<std::string>{"release b2"} : std::vector<std::string>{})
             << c.what;
     }
+}
+
+TEST_F(PlayerInputTest, TheFocusHighlightShowsAroundTheObjectTabChoseUntilThePointerMoves) {
+    auto highlight = [&]() -> std::vector<int32_t> {
+        std::optional<swf::Rect> r = player.focusHighlight();
+        return r ? std::vector<int32_t>{r->xMin, r->yMin, r->xMax, r->yMax} : std::vector<int32_t>{};
+    };
+    ActionAssembler more;
+    more.str("b3").op(Op::GetVariable).str("_focusrect").boolean(false).op(Op::SetMember);
+    load(focusMovie(more.bytes()));
+    EXPECT_TRUE(highlight().empty());
+    key(9, 9); // b2 at the top left
+    EXPECT_EQ(highlight(), (std::vector<int32_t>{0, 0, 2000, 2000}));
+    key(9, 9); // b1
+    EXPECT_EQ(highlight(), (std::vector<int32_t>{3000, 0, 5000, 2000}));
+    key(9, 9); // b3 hides its own
+    EXPECT_TRUE(highlight().empty());
+    key(9, 9); // b2 again, until the pointer moves
+    send(Kind::MouseMove, 9000, 9000);
+    EXPECT_TRUE(highlight().empty());
 }
 
 TEST_F(PlayerInputTest, LosingTheKeyboardRollsTheFocusOutAndDropsIt) {

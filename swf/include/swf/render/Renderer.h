@@ -73,4 +73,7 @@ class Renderer {
 // whatever the renderer's own setting.
 QImage renderFrame(Renderer& renderer, const Player& player, int width, int height);
 
+// The keyboard focus's highlight around a box of the stage (twips).
+void drawFocusHighlight(QPainter& painter, const Rect& box, const QTransform& stageToDevice);
+
 } // namespace swf::render
