@@ -15,7 +15,7 @@ using Op = swf::avm1::ActionCode;
 
 // Makes the empty clip "c" and the text field "t" on the root.
 void makeObjects(ActionAssembler& a) {
-    a.str("c").num(1).num(2).str("_root").op(Op::GetVariable).str("createEmptyMovieClip");
+    a.num(1).str("c").num(2).str("_root").op(Op::GetVariable).str("createEmptyMovieClip");
     a.op(Op::CallMethod).op(Op::Pop);
     for (int i : {10, 10, 0, 0, 2})
         a.num(i);

@@ -618,8 +618,8 @@ TEST_F(PlayerInputTest, TheFocusHearsItsKeysOnlyWhileItsHighlightShows) {
     send(Kind::MouseMove, 9000, 9000); // the highlight goes, the focus stays
     key(65, 'a');
     EXPECT_TRUE(traces.empty());
-    key(9, 9);
-    EXPECT_EQ(traces, (std::vector<std::string>{"_level0.b2 -> _level0.b3"}));
+    key(9, 9); // Tab still goes on from it
+    EXPECT_EQ(traces, (std::vector<std::string>{"b1 set, was _level0.b2", "_level0.b2 -> _level0.b1"}));
 }
 
 TEST_F(PlayerInputTest, WithoutAFocusRectEnterDoesNotPressTheFocus) {
