@@ -37,33 +37,53 @@ std::vector<std::span<const uint8_t>> clipEventActions(std::span<const uint8_t> 
     return out;
 }
 
+void Scheduler::appendFrame(Queued item) {
+    uint64_t serial = item.serial;
+    m_framesOf[serial].push_back(m_frames.insert(m_frames.end(), item));
+}
+
 void Scheduler::queueBeforeClip(uint64_t serial, const std::vector<std::span<const uint8_t>>& initialize,
                                 const std::vector<std::span<const uint8_t>>& load) {
-    auto at =
-        std::find_if(m_frames.begin(), m_frames.end(), [&](const Queued& q) { return q.serial == serial; });
+    std::deque<FrameQueue::iterator>& own = m_framesOf[serial];
+    FrameQueue::iterator at = own.empty() ? m_frames.end() : own.front();
     std::vector<Queued> events;
     for (auto code : initialize)
         events.push_back({serial, code});
     // A parent is told after its children were placed, but its constructor
     // runs first: clips take serials in placement order, parents first.
-    auto before = std::find_if(m_constructs.begin(), m_constructs.end(),
-                               [&](const Queued& q) { return q.serial > serial; });
-    m_constructs.insert(before, {serial, {}, Work::Construct});
+    m_constructs.insert({serial, {serial, {}, Work::Construct}});
     for (auto code : load)
         events.push_back({serial, code});
     events.push_back({serial, {}, Work::OnLoad});
-    m_frames.insert(at, events.begin(), events.end());
+    // Inserted before the clip's first item, they become its first items.
+    for (auto it = events.rbegin(); it != events.rend(); ++it) {
+        at = m_frames.insert(at, *it);
+        own.push_front(at);
+    }
 }
 
 Scheduler::Queued Scheduler::takeNext() {
-    std::vector<Queued>& from = !m_inits.empty() ? m_inits : !m_constructs.empty() ? m_constructs : m_frames;
-    Queued next = from.front();
-    from.erase(from.begin());
+    Queued next;
+    if (!m_inits.empty()) {
+        next = m_inits.front();
+        m_inits.pop_front();
+    } else if (!m_constructs.empty()) {
+        next = m_constructs.begin()->second;
+        m_constructs.erase(m_constructs.begin());
+    } else {
+        next = m_frames.front();
+        auto own = m_framesOf.find(next.serial);
+        own->second.pop_front(); // the queue's front is its clip's first item
+        if (own->second.empty())
+            m_framesOf.erase(own);
+        m_frames.pop_front();
+    }
     return next;
 }
 
 void Scheduler::clearQueued() {
     m_frames.clear();
+    m_framesOf.clear();
     m_constructs.clear();
     m_inits.clear();
 }

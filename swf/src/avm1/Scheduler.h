@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <list>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <swf/ClipEvent.h>
@@ -26,7 +30,7 @@ class Scheduler {
     // class of its symbol, or call the clip's own onLoad or another method.
     enum class Work : uint8_t { Actions, Construct, OnLoad, Method };
     struct Queued {
-        uint64_t serial; // the clip the actions run on; 0 = the root
+        uint64_t serial = 0; // the clip the actions run on; 0 = the root
         std::span<const uint8_t> code;
         Work work = Work::Actions;
         const char* method = nullptr; // Method: a name that lives as long as the program
@@ -45,7 +49,7 @@ class Scheduler {
     // must not grow the list without bound.
     static constexpr size_t kMaxIntervals = 10000;
 
-    void queueFrame(uint64_t serial, std::span<const uint8_t> code) { m_frames.push_back({serial, code}); }
+    void queueFrame(uint64_t serial, std::span<const uint8_t> code) { appendFrame({serial, code}); }
     void queueInit(std::span<const uint8_t> code) { m_inits.push_back({0, code}); }
     // Events of a clip just placed run before that clip's first frame actions:
     // its initialize events, its construct and load events, then its onLoad.
@@ -53,10 +57,8 @@ class Scheduler {
     // actions, which register classes).
     void queueBeforeClip(uint64_t serial, const std::vector<std::span<const uint8_t>>& initialize,
                          const std::vector<std::span<const uint8_t>>& load);
-    void queueOnLoad(uint64_t serial) { m_frames.push_back({serial, {}, Work::OnLoad}); }
-    void queueMethod(uint64_t serial, const char* method) {
-        m_frames.push_back({serial, {}, Work::Method, method});
-    }
+    void queueOnLoad(uint64_t serial) { appendFrame({serial, {}, Work::OnLoad}); }
+    void queueMethod(uint64_t serial, const char* method) { appendFrame({serial, {}, Work::Method, method}); }
     bool hasQueued() const { return !m_inits.empty() || !m_constructs.empty() || !m_frames.empty(); }
     Queued takeNext();
     void clearQueued();
@@ -73,9 +75,17 @@ class Scheduler {
     const std::vector<Interval>& intervals() const { return m_intervals; }
 
   private:
-    std::vector<Queued> m_inits;
-    std::vector<Queued> m_constructs;
-    std::vector<Queued> m_frames;
+    using FrameQueue = std::list<Queued>;
+    void appendFrame(Queued item);
+
+    std::deque<Queued> m_inits;
+    // By serial, those of one clip in the order queued: parents first.
+    std::multimap<uint64_t, Queued> m_constructs;
+    FrameQueue m_frames;
+    // Each clip's items in m_frames, in queue order, so a clip just placed
+    // finds its first frame actions without a walk over the whole queue (a
+    // frame can place tens of thousands of clips).
+    std::unordered_map<uint64_t, std::deque<FrameQueue::iterator>> m_framesOf;
     std::vector<Interval> m_intervals;
     int m_nextInterval = 1;
     double m_clock = 0;
