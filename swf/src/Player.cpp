@@ -14,6 +14,7 @@
 #include "TimelineRunner.h"
 #include "avm1/InputBridge.h"
 #include "avm1/Interpreter.h"
+#include "avm1/NetStreams.h"
 #include "avm1/ScriptLoads.h"
 #include "input/InputDispatcher.h"
 #include "media/MovieAudio.h"
@@ -48,8 +49,9 @@ struct Player::State {
     bool playing = false;
     bool loop = true;
     uint64_t changes = 0;
-    uint64_t framesRunBefore = 0;    // runner's count already folded into changes
-    uint64_t inputChangesBefore = 0; // the same for the input dispatcher's count
+    uint64_t framesRunBefore = 0;      // runner's count already folded into changes
+    uint64_t inputChangesBefore = 0;   // the same for the input dispatcher's count
+    uint64_t pictureChangesBefore = 0; // the same for the pictures of scripts' streams
     std::function<void(const std::string&)> traceHandler;
     std::function<void(const std::string&)> warningHandler;
     uint32_t randomSeed = 12345;
@@ -65,10 +67,12 @@ struct Player::State {
     void noteChanges() {
         uint64_t run = loaded ? loaded->runner.framesRun() : 0;
         uint64_t input = loaded ? loaded->input->changeCount() : 0;
-        if (run != framesRunBefore || input != inputChangesBefore)
+        uint64_t pictures = loaded ? loaded->scripts->netStreams().changeCount() : 0;
+        if (run != framesRunBefore || input != inputChangesBefore || pictures != pictureChangesBefore)
             ++changes;
         framesRunBefore = run;
         inputChangesBefore = input;
+        pictureChangesBefore = pictures;
     }
     // After frames or scripts ran: buttons, text fields and what the pointer
     // is over catch up with the stage.
@@ -144,12 +148,15 @@ Result<void> Player::load(std::span<const uint8_t> fileBytes, size_t maxUncompre
     m_state->loaded = std::move(loaded);
     m_state->framesRunBefore = 0;
     m_state->inputChangesBefore = 0;
+    m_state->pictureChangesBefore = 0;
     m_state->clock = 0;
     m_state->playing = true; // movies start once loaded; frame 1's script may stop them
     m_state->loaded->scripts->beginFrame();
     m_state->loaded->runner.gotoFrame(m_state->rootInstance(), 1);
     m_state->loaded->scripts->runQueued();
     m_state->loaded->scripts->loads().finish();
+    // Streams the first frame opened start, as those of later frames do after theirs.
+    m_state->loaded->scripts->netStreams().advance(0);
     m_state->settleInput();
     ++m_state->changes;
     return {};

@@ -20,6 +20,10 @@ namespace bitmap {
 struct SharedPixels;
 }
 
+namespace media {
+struct VideoScreen;
+}
+
 // Blend modes by their PlaceObject3 numbers (0 and 1 both mean normal).
 enum class BlendMode : uint8_t {
     Normal = 1,
@@ -123,6 +127,9 @@ struct DisplayObject {
     // BitmapData object; null for every other object.
     std::shared_ptr<const bitmap::SharedPixels> bitmap;
     bool bitmapSmoothing = false;
+    // Videos a script took hold of (the Video object): the stream they show
+    // and their flags; null for every other object.
+    std::shared_ptr<media::VideoScreen> videoScreen;
 };
 
 // The objects of one timeline by depth, drawn from the lowest depth up.

@@ -5,6 +5,7 @@
 #include <swf/Reader.h>
 #include <swf/Tag.h>
 #include <swf/geometry/StageGeometry.h>
+#include <swf/media/VideoDecoder.h>
 
 #include <swf/loading/LocalPath.h>
 
@@ -36,6 +37,10 @@ constexpr int kPropertyCount = static_cast<int>(std::size(kPropertyNames));
 
 std::string defaultName(const DisplayObject& object) {
     return Interpreter::instanceName(object);
+}
+
+bool isVideo(const DisplayObject& object) {
+    return object.character && object.character->tagCode == TagCode::DefineVideoStream;
 }
 
 bool isButton(const DisplayObject& object) {
@@ -91,6 +96,13 @@ Box characterBox(const CharacterDef* def) {
         }
         break;
     }
+    case TagCode::DefineVideoStream:
+        // A video covers the size its definition declares.
+        if (auto video = media::VideoStreamDef::parse(def->body)) {
+            box.add(0, 0);
+            box.add(video->width * 20.0, video->height * 20.0);
+        }
+        break;
     default:
         break;
     }
@@ -151,10 +163,10 @@ void ClipBridge::makeClipObjects(Object* parent, DisplayList& list, int nesting)
     }
 }
 
-// Sprites, buttons, and text fields once their class exists, are objects to
-// scripts; shapes and static text are not.
+// Sprites, buttons, videos, and text fields once their class exists, are
+// objects to scripts; shapes and static text are not.
 bool ClipBridge::scriptable(const DisplayObject& object) const {
-    if (object.children || isButton(object))
+    if (object.children || isButton(object) || isVideo(object))
         return true;
     return object.character && object.character->tagCode == TagCode::DefineEditText &&
            m_in.realm().prototype("TextField");
@@ -254,7 +266,7 @@ Object* ClipBridge::clipObject(Object* parent, DisplayObject& object) {
     }
     Object* proto = m_in.realm().clipProto;
     if (!object.children)
-        proto = m_in.realm().prototype(isButton(object) ? "Button" : "TextField");
+        proto = m_in.realm().prototype(isButton(object) ? "Button" : isVideo(object) ? "Video" : "TextField");
     Object* clip = m_in.make(ObjectKind::Clip, proto);
     clip->clipSerial = object.serial;
     clip->clipParent = parent;

@@ -13,6 +13,7 @@
 #include <swf/Tag.h>
 
 #include "Context.h"
+#include "NetStreams.h"
 #include "ScriptLoads.h"
 #include "SharedObjects.h"
 #include "builtins/Builtins.h"
@@ -21,10 +22,9 @@ namespace swf::avm1 {
 
 Interpreter::Interpreter(Stage stage)
     : m_stage(stage), m_clips(*this, stage),
-      m_loads(std::make_unique<ScriptLoads>(
-          *this, stage.moviePath.empty() ? std::filesystem::path()
-                                         : std::filesystem::path(stage.moviePath).parent_path())),
-      m_sharedObjects(std::make_unique<SharedObjects>(*this)) {
+      m_loads(std::make_unique<ScriptLoads>(*this, loading::Loader::folderOf(stage.moviePath))),
+      m_sharedObjects(std::make_unique<SharedObjects>(*this)),
+      m_netStreams(std::make_unique<NetStreams>(*this)) {
     installBuiltins(*this);
     readScriptLimits();
     Object* root = make(ObjectKind::Clip, m_realm.clipProto);
@@ -392,6 +392,7 @@ void Interpreter::clearInterval(int id) {
 
 void Interpreter::advanceClock(double milliseconds) {
     m_scheduler.advanceClock(milliseconds);
+    m_netStreams->advance(milliseconds);
     // Each interval fires for the periods that passed, a few at most per frame.
     constexpr int kMaxFiresPerFrame = 10;
     for (int id : m_scheduler.intervalIds()) {
@@ -458,6 +459,7 @@ void Interpreter::collectGarbage() {
     m_clips.markLive();
     m_loads->mark();
     m_sharedObjects->mark();
+    m_netStreams->mark();
     m_sounds.mark();
     for (const auto& i : m_scheduler.intervals()) {
         Heap::mark(i.fn);

@@ -42,6 +42,7 @@ namespace swf::avm1 {
 // ends with one warning.
 class ScriptLoads;
 class SharedObjects;
+class NetStreams;
 
 class Interpreter : public detail::ActionSink {
   public:
@@ -171,6 +172,8 @@ class Interpreter : public detail::ActionSink {
     ScriptLoads& loads() { return *m_loads; }
     // The movie's local shared objects.
     SharedObjects& sharedObjects() { return *m_sharedObjects; }
+    // The NetStreams playing files on the player's clock.
+    NetStreams& netStreams() { return *m_netStreams; }
 
     // Addresses the movie asked to open (GetURL); nothing is ever opened.
     const std::vector<std::string>& urlRequests() const { return m_urls; }
@@ -253,6 +256,7 @@ class Interpreter : public detail::ActionSink {
     ClipBridge m_clips;
     std::unique_ptr<ScriptLoads> m_loads;
     std::unique_ptr<SharedObjects> m_sharedObjects;
+    std::unique_ptr<NetStreams> m_netStreams;
     SoundScripts m_sounds{*this};
     uint64_t m_budget = 0; // instructions used this frame
     int m_depth = 0;

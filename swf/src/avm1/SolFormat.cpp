@@ -326,4 +326,15 @@ bool decodeSol(Interpreter& in, std::span<const uint8_t> bytes, Object* into) {
     return true;
 }
 
+std::vector<Value> decodeAmf0Values(Interpreter& in, std::span<const uint8_t> bytes) {
+    SolReader r(in, bytes);
+    std::vector<Value> values;
+    while (r.ok() && !r.atEnd()) {
+        Value v = r.value(0);
+        if (r.ok())
+            values.push_back(std::move(v));
+    }
+    return values;
+}
+
 } // namespace swf::avm1

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <swf/avm1/Value.h>
+
 namespace swf::avm1 {
 
 class Interpreter;
@@ -19,5 +21,9 @@ std::vector<uint8_t> encodeSol(const std::string& name, Object* data);
 // `into`. A file that is cut short, malformed or nested too deep changes
 // nothing and reads false.
 bool decodeSol(Interpreter& in, std::span<const uint8_t> bytes, Object* into);
+// AMF0 values one after another, as the script tags of FLV files hold them
+// (a handler's name, then its arguments); reading stops at the first damaged
+// value and keeps the ones before it.
+std::vector<Value> decodeAmf0Values(Interpreter& in, std::span<const uint8_t> bytes);
 
 } // namespace swf::avm1

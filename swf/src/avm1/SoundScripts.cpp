@@ -18,11 +18,9 @@ SoundData* soundData(Object* o) {
 } // namespace
 
 loading::Loader& SoundScripts::loader() {
-    if (!m_loader) {
-        const std::string& movie = m_in.clips().stage().moviePath;
-        m_loader = std::make_unique<loading::Loader>(
-            movie.empty() ? std::filesystem::path() : std::filesystem::path(movie).parent_path());
-    }
+    if (!m_loader)
+        m_loader =
+            std::make_unique<loading::Loader>(loading::Loader::folderOf(m_in.clips().stage().moviePath));
     return *m_loader;
 }
 

@@ -2,6 +2,7 @@
 #include <swf/geometry/StageGeometry.h>
 
 #include <swf/Tag.h>
+#include <swf/media/VideoDecoder.h>
 
 #include "../bitmap/Pixels.h"
 
@@ -16,6 +17,14 @@ Box mapped(const Box& box, const Matrix& m) {
     Box out;
     out.add(box, m);
     return out;
+}
+
+// A picture of so many pixels placed at its top left corner.
+Box pictureBox(double width, double height, const Matrix& m) {
+    Box box;
+    box.add(Point{0, 0});
+    box.add(Point{width * 20.0, height * 20.0});
+    return mapped(box, m);
 }
 
 } // namespace
@@ -95,17 +104,17 @@ Box StageGeometry::characterBounds(const DisplayObject& object, const Matrix& m,
         }
         return box;
     }
+    case TagCode::DefineVideoStream: {
+        // A video covers the size its definition declares.
+        auto video = media::VideoStreamDef::parse(def.body);
+        return video ? pictureBox(video->width, video->height, m) : Box{};
+    }
     default:
         break;
     }
     if (isBitmapTag(tag)) {
         const BitmapSize* size = m_cache.bitmapSize(def);
-        if (!size)
-            return Box{};
-        Box box;
-        box.add(Point{0, 0});
-        box.add(Point{size->width * 20.0, size->height * 20.0});
-        return mapped(box, m);
+        return size ? pictureBox(size->width, size->height, m) : Box{};
     }
     return Box{};
 }

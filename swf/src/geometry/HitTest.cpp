@@ -2,6 +2,7 @@
 #include <swf/geometry/StageGeometry.h>
 
 #include <swf/Tag.h>
+#include <swf/media/VideoDecoder.h>
 
 #include "../bitmap/Pixels.h"
 
@@ -234,6 +235,12 @@ bool StageGeometry::characterContains(const DisplayObject& object, Point local, 
         // A text field takes the mouse over its whole box.
         return (object.editField ? object.editField->text.bounds : m_cache.editText(def).bounds)
             .contains(local);
+    case TagCode::DefineVideoStream: {
+        // A video takes the mouse over the whole size it declares.
+        auto video = media::VideoStreamDef::parse(def.body);
+        return video && local.x >= 0 && local.y >= 0 && local.x <= video->width * 20.0 &&
+               local.y <= video->height * 20.0;
+    }
     default:
         break;
     }

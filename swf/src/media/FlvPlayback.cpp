@@ -63,7 +63,7 @@ void FlvPlayback::setAudio(Mixer* mixer, uint64_t key) {
 }
 
 void FlvPlayback::status(const char* code, bool error) {
-    m_events.push_back({code, error, std::nullopt});
+    m_events.push_back({code, error, {}});
 }
 
 std::vector<FlvPlayback::Event> FlvPlayback::takeEvents() {
@@ -126,8 +126,7 @@ void FlvPlayback::handleDueTags() {
                 playSound(tag.body);
             break;
         case FlvFile::TagType::Script:
-            if (auto message = Amf0::readMessage(tag.body))
-                m_events.push_back({{}, false, std::move(message)});
+            m_events.push_back({{}, false, {tag.body.begin(), tag.body.end()}});
             break;
         }
     }

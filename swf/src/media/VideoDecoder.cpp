@@ -193,6 +193,9 @@ void VideoDecoder::reset() {
     // One thread: frames come out as they go in, with no delay to drain.
     c.context->thread_count = 1;
     c.context->max_pixels = int64_t{kMaxSide} * kMaxSide;
+    // The floating-point inverse transform gives the same pixels movies were
+    // made to show; the library's integer ones differ by a step in places.
+    c.context->idct_algo = FF_IDCT_FAAN;
     if (m_deblockingOff)
         c.context->skip_loop_filter = AVDISCARD_ALL;
     av_log_set_level(AV_LOG_QUIET);

@@ -92,21 +92,26 @@ void CharacterCache::clear() {
 }
 
 CharacterCache::VideoPicture CharacterCache::video(const CharacterDef& def, uint64_t serial, int frame,
-                                                   const Dictionary& dictionary) {
+                                                   const Dictionary& dictionary,
+                                                   std::optional<uint8_t> deblocking) {
+    auto parsed = media::VideoStreamDef::parse(def.body);
+    if (!parsed)
+        return {};
+    if (deblocking)
+        parsed->deblocking = *deblocking;
     auto it = m_videos.find(serial);
-    if (it != m_videos.end() && it->second.def != &def) {
-        // The serial now shows another character (a goto replaced it).
+    if (it != m_videos.end() && (it->second.def != &def || it->second.deblocking != parsed->deblocking)) {
+        // The serial now shows another character (a goto replaced it), or a
+        // script changed the filter its decoder was made with.
         m_videos.erase(it);
         it = m_videos.end();
     }
     if (it == m_videos.end()) {
-        auto parsed = media::VideoStreamDef::parse(def.body);
-        if (!parsed)
-            return {};
         if (m_videos.size() >= kVideosKept)
             m_videos.clear();
-        it = m_videos.emplace(serial, PlacedVideo{&def, std::make_unique<media::VideoPlayback>(*parsed)})
-                 .first;
+        PlacedVideo placed{&def, std::make_unique<media::VideoPlayback>(*parsed)};
+        placed.deblocking = parsed->deblocking;
+        it = m_videos.emplace(serial, std::move(placed)).first;
     }
     PlacedVideo& placed = it->second;
     VideoPicture picture{nullptr, &placed.playback->definition()};

@@ -9,6 +9,7 @@
 
 #include <swf/Tag.h>
 #include <swf/geometry/StageGeometry.h>
+#include <swf/media/VideoFeed.h>
 #include <swf/render/Bitmap.h>
 #include <swf/render/Filters.h>
 #include <swf/render/Paint.h>
@@ -396,29 +397,54 @@ void StagePainter::drawCharacter(QPainter& painter, const DisplayObject& object,
     } else if (tag == TagCode::DefineButton || tag == TagCode::DefineButton2) {
         drawButton(painter, m_cache.geometry().button(def, *m_dictionary), object.buttonState, t, ct);
     } else if (tag == TagCode::DefineVideoStream) {
-        // The placing tag's ratio is the stream's frame number.
-        drawVideo(painter, m_cache.video(def, object.serial, object.ratio, *m_dictionary), t, ct);
+        drawVideo(painter, object, t, ct);
     }
 }
 
-void StagePainter::drawVideo(QPainter& painter, const CharacterCache::VideoPicture& picture,
-                             const QTransform& t, const ColorTransform& ct) {
+void StagePainter::drawVideo(QPainter& painter, const DisplayObject& object, const QTransform& t,
+                             const ColorTransform& ct) {
+    const media::VideoScreen* screen = object.videoScreen.get();
+    if (const media::VideoFeed* feed = screen ? screen->feed.get() : nullptr) {
+        // A stream attached by a script shows instead of the video's own frames.
+        auto def = media::VideoStreamDef::parse(object.character->body);
+        if (!def)
+            return;
+        const media::VideoImage& picture = feed->image;
+        const bool shown = feed->hasImage && static_cast<int64_t>(feed->version) != screen->clearedAt;
+        // The premultiplied words are what this image format holds: no copy.
+        const QImage image(reinterpret_cast<const uchar*>(picture.pixels.data()), picture.width,
+                           picture.height, picture.width * 4, QImage::Format_ARGB32_Premultiplied);
+        paintVideo(painter, *def, shown ? &image : nullptr, screen->smoothing, t, ct);
+        return;
+    }
+    // The placing tag's ratio is the stream's frame number.
+    std::optional<uint8_t> deblocking;
+    if (screen)
+        deblocking = screen->deblocking;
+    CharacterCache::VideoPicture picture =
+        m_cache.video(*object.character, object.serial, object.ratio, *m_dictionary, deblocking);
     if (!picture.def)
         return;
+    const bool cleared = screen && screen->clearedAt == object.ratio;
+    paintVideo(painter, *picture.def, cleared ? nullptr : picture.image,
+               screen ? screen->smoothing : picture.def->smoothing, t, ct);
+}
+
+void StagePainter::paintVideo(QPainter& painter, const media::VideoStreamDef& def, const QImage* image,
+                              bool smoothing, const QTransform& t, const ColorTransform& ct) {
     // The stream's declared size is what the video covers, whatever size its
     // frames decode to.
-    const QRectF area(0, 0, picture.def->width * 20.0, picture.def->height * 20.0);
+    const QRectF area(0, 0, def.width * 20.0, def.height * 20.0);
     painter.setWorldTransform(t);
     if (m_maskMode) {
         painter.fillRect(area, Qt::black);
         return;
     }
-    if (!picture.image || picture.image->isNull())
+    if (!image || image->isNull())
         return;
     const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, picture.def->smoothing && smooth);
-    const QImage& image = *picture.image;
-    painter.drawImage(area, ct.isIdentity() ? image : transformImage(image, ct));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smoothing && smooth);
+    painter.drawImage(area, ct.isIdentity() ? *image : transformImage(*image, ct));
     painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <iterator>
 
-#include <swf/media/Amf0.h>
 #include <swf/media/FlvFile.h>
 #include <swf/media/FlvPlayback.h>
 #include <swf/media/Mixer.h>
@@ -16,7 +15,6 @@
 namespace swf::media {
 namespace {
 
-using testing::amfBoolean;
 using testing::amfNumber;
 using testing::amfNumberArray;
 using testing::amfString;
@@ -116,77 +114,12 @@ TEST(FlvVideoPacket, SplitsFrameTypeCodecAndTheVp6Adjustment) {
     }
 }
 
-// ---- script data ----
-
-TEST(Amf0, ReadsANameAndItsValuesInOrder) {
-    std::vector<uint8_t> object = {3, 0, 1, 'a'};
-    auto inner = amfString("x");
-    object.insert(object.end(), inner.begin(), inner.end());
-    object.insert(object.end(), {0, 0, 9});
-    std::vector<uint8_t> strict = {10, 0, 0, 0, 2};
-    for (auto part : {amfNumber(1.5), amfBoolean(true)})
-        strict.insert(strict.end(), part.begin(), part.end());
-    auto body = joined({amfString("onCuePoint"),
-                        amfNumberArray({{"duration", 2.5}, {"b", -1}}),
-                        object,
-                        strict,
-                        {5},
-                        {6},
-                        {11, 0x42, 0x70, 0, 0, 0, 0, 0, 0, 0, 0}});
-    auto message = Amf0::readMessage(body);
-    ASSERT_TRUE(message);
-    EXPECT_EQ(message->name, "onCuePoint");
-    ASSERT_EQ(message->args.size(), 6u);
-    const AmfValue& meta = message->args[0];
-    ASSERT_EQ(meta.type, AmfValue::Type::Object);
-    ASSERT_EQ(meta.members.size(), 2u);
-    EXPECT_EQ(meta.members[0].first, "duration");
-    EXPECT_EQ(meta.members[0].second.number, 2.5);
-    EXPECT_EQ(meta.members[1].first, "b");
-    EXPECT_EQ(message->args[1].members.at(0).second.text, "x");
-    ASSERT_EQ(message->args[2].type, AmfValue::Type::Array);
-    ASSERT_EQ(message->args[2].items.size(), 2u);
-    EXPECT_TRUE(message->args[2].items[1].boolean);
-    EXPECT_EQ(message->args[3].type, AmfValue::Type::Null);
-    EXPECT_EQ(message->args[4].type, AmfValue::Type::Undefined);
-    EXPECT_EQ(message->args[5].type, AmfValue::Type::Date);
-    EXPECT_EQ(message->args[5].number, 1099511627776.0); // 2^40, high byte first
-}
-
-TEST(Amf0, DamageEndsTheMessageWithoutHarm) {
-    std::vector<uint8_t> deep = amfString("deep");
-    for (int i = 0; i < 200; ++i)
-        deep.insert(deep.end(), {10, 0, 0, 0, 1});
-    struct Case {
-        const char* what;
-        std::vector<uint8_t> bytes;
-        bool hasMessage;
-        size_t args;
-    };
-    const Case cases[] = {
-        {"empty", {}, false, 0},
-        {"name not a string", amfNumber(3), false, 0},
-        {"name cut short", {2, 0, 9, 'o', 'n'}, false, 0},
-        {"huge array count", joined({amfString("a"), {10, 0xFF, 0xFF, 0xFF, 0xFF, 0}}), true, 0},
-        {"object without its end", joined({amfString("a"), {3, 0, 1, 'k'}, amfNumber(1)}), true, 0},
-        {"unknown marker after a value", joined({amfString("a"), amfNumber(1), {0x11, 1}}), true, 1},
-        {"nesting past the cap", deep, true, 0},
-    };
-    for (const Case& c : cases) {
-        auto message = Amf0::readMessage(c.bytes);
-        EXPECT_EQ(message.has_value(), c.hasMessage) << c.what;
-        if (message) {
-            EXPECT_EQ(message->args.size(), c.args) << c.what;
-        }
-    }
-}
-
 // ---- playing ----
 
 std::vector<std::string> codes(std::vector<FlvPlayback::Event> events) {
     std::vector<std::string> out;
     for (auto& e : events)
-        out.push_back(e.data ? "data:" + e.data->name : e.code);
+        out.push_back(e.code.empty() ? "data" : e.code);
     return out;
 }
 
@@ -205,7 +138,7 @@ TEST(FlvPlayback, ReportsStartBufferDataAndStopAsTheClockMoves) {
     ASSERT_TRUE(p.playable());
     EXPECT_EQ(codes(p.takeEvents()), (std::vector<std::string>{"NetStream.Play.Start"}));
     p.advance(0);
-    EXPECT_EQ(codes(p.takeEvents()), (std::vector<std::string>{"NetStream.Buffer.Full", "data:onMetaData"}));
+    EXPECT_EQ(codes(p.takeEvents()), (std::vector<std::string>{"NetStream.Buffer.Full", "data"}));
     p.advance(850);
     EXPECT_DOUBLE_EQ(p.time(), 0.85);
     EXPECT_TRUE(p.takeEvents().empty()) << "the reading has not reached the end yet";
@@ -355,13 +288,8 @@ TEST(FlvFile, TheCorpusFilesReadWhole) {
         ASSERT_TRUE(file.ok()) << c.path;
         EXPECT_FALSE(file->truncated);
         EXPECT_EQ(file->tags.size(), c.tags);
-        auto message = Amf0::readMessage(file->tags.at(0).body);
-        ASSERT_TRUE(message);
-        EXPECT_EQ(message->name, "onMetaData");
-        ASSERT_EQ(message->args.size(), 1u);
-        ASSERT_FALSE(message->args[0].members.empty());
-        EXPECT_EQ(message->args[0].members[0].first, "duration");
-        EXPECT_NEAR(message->args[0].members[0].second.number, c.duration, 0.01) << c.path;
+        EXPECT_EQ(file->tags.at(0).type, FlvFile::TagType::Script);
+        EXPECT_NEAR(file->tags.back().timeMs / 1000.0, c.duration, 0.1) << c.path;
     }
 }
 

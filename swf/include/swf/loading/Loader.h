@@ -32,6 +32,10 @@ class Loader {
 
     // An empty folder (a movie loaded from memory) refuses every request.
     explicit Loader(std::filesystem::path movieFolder) : m_folder(std::move(movieFolder)) {}
+    // The folder of a movie's file; empty for a movie from memory (no path).
+    static std::filesystem::path folderOf(const std::string& moviePath) {
+        return moviePath.empty() ? std::filesystem::path() : std::filesystem::path(moviePath).parent_path();
+    }
 
     // Queues a request; the ticket names it in the finished list. `refusal`
     // receives the reason when the address leads outside the folder or is not

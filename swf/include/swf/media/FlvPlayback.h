@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <swf/media/Amf0.h>
 #include <swf/media/FlvFile.h>
 #include <swf/media/VideoFeed.h>
 
@@ -25,11 +24,12 @@ class VideoDecoder;
 class FlvPlayback {
   public:
     // What happened, in order: a status code ("NetStream.Play.Start") or a
-    // data message from a script tag (onMetaData, onCuePoint, ...).
+    // script tag's data message (AMF0: the handler's name, such as
+    // onMetaData, then its arguments).
     struct Event {
         std::string code; // empty for a data message
         bool error = false;
-        std::optional<AmfMessage> data;
+        std::vector<uint8_t> data;
     };
 
     static constexpr double kDefaultBufferSeconds = 0.1;

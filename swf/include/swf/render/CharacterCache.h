@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -46,7 +47,9 @@ class CharacterCache {
         const QImage* image = nullptr;
         const media::VideoStreamDef* def = nullptr;
     };
-    VideoPicture video(const CharacterDef& def, uint64_t serial, int frame, const Dictionary& dictionary);
+    // deblocking, when given, is a script's setting in place of the definition's.
+    VideoPicture video(const CharacterDef& def, uint64_t serial, int frame, const Dictionary& dictionary,
+                       std::optional<uint8_t> deblocking = std::nullopt);
     // What a script drew, prepared again only when it changed.
     const PreparedShape& drawing(const geometry::Drawing& drawing);
     void clear();
@@ -68,6 +71,7 @@ class CharacterCache {
         std::unique_ptr<media::VideoPlayback> playback;
         QImage image;
         int imageFrame = -1;
+        uint8_t deblocking = 0; // what its decoder was made with
     };
     std::unordered_map<uint64_t, PlacedVideo> m_videos; // by display object serial
 };

@@ -46,10 +46,13 @@ class StagePainter {
                        const ColorTransform& ct);
     void drawShape(QPainter& painter, const PreparedShape& shape, const QTransform& transform,
                    const ColorTransform& ct);
-    void drawVideo(QPainter& painter, const CharacterCache::VideoPicture& picture, const QTransform& t,
+    // A video: the stream a script attached, else its own frames.
+    void drawVideo(QPainter& painter, const DisplayObject& object, const QTransform& t,
                    const ColorTransform& ct);
     void drawScriptBitmap(QPainter& painter, const DisplayObject& object, const QTransform& t,
                           const ColorTransform& ct);
+    void paintVideo(QPainter& painter, const media::VideoStreamDef& def, const QImage* image, bool smoothing,
+                    const QTransform& t, const ColorTransform& ct);
     void drawBitmap(QPainter& painter, const QImage& image, const QTransform& transform,
                     const ColorTransform& ct);
     void drawStaticText(QPainter& painter, const geometry::StaticText& text, const QTransform& transform,

@@ -27,6 +27,9 @@ void installBuiltins(Interpreter& in) {
         installTextFormatClass,      installTextFieldClass,    installStyleSheetClass,
         installMovieClipLoaderClass,
         installTextSnapshotClass,
+        installNetConnectionClass,
+        installNetStreamClass,
+        installVideoClass,
     };
     for (Installer install : kInstallers)
         install(in);

@@ -34,6 +34,9 @@ void installMovieClipLoaderClass(Interpreter& in);
 void installFilterClasses(Interpreter& in);
 void installSharedObjectClass(Interpreter& in);
 void installSoundClass(Interpreter& in);
+void installNetConnectionClass(Interpreter& in);
+void installNetStreamClass(Interpreter& in);
+void installVideoClass(Interpreter& in);
 void installDrawingApi(Interpreter& in); // after the MovieClip class
 void installSystemObject(Interpreter& in);
 void installBitmapDataClass(Interpreter& in);
