@@ -53,12 +53,8 @@ Box StageGeometry::characterBounds(const DisplayObject& object, const Matrix& m,
     if (nesting >= kMaxNesting || !spend())
         return Box{};
     if (object.bitmap) {
-        Box box;
-        if (const auto& pixels = object.bitmap->pixels) {
-            box.add(Point{0, 0});
-            box.add(Point{pixels->width() * 20.0, pixels->height() * 20.0});
-        }
-        return mapped(box, m);
+        const auto& pixels = object.bitmap->pixels;
+        return pixels ? pictureBox(pixels->width(), pixels->height(), m) : Box{};
     }
     const CharacterDef& def = *object.character;
     const uint16_t tag = def.tagCode;
