@@ -7,7 +7,11 @@
 // mode byte set, the rest is video instead: the first byte picks the codec
 // (and deblocking), then packets each led by a 16-bit little-endian length
 // become a stream's frames, shown in order and then sought back and forth.
+// Input that starts with the FLV signature is played as an FLV file instead:
+// on a clock, paused, sought and played to its end, with its sound mixed.
 #include <swf/media/AudioDecoder.h>
+#include <swf/media/FlvFile.h>
+#include <swf/media/FlvPlayback.h>
 #include <swf/media/Mixer.h>
 #include <swf/media/Mp3File.h>
 #include <swf/media/SoundFormat.h>
@@ -51,11 +55,37 @@ void fuzzVideo(uint8_t pick, std::span<const uint8_t> rest) {
     playback.show(0, frames);
 }
 
+void fuzzFlv(std::span<const uint8_t> bytes) {
+    swf::media::Mixer mixer(22050);
+    auto feed = std::make_shared<swf::media::VideoFeed>();
+    swf::media::FlvPlayback playback({bytes.begin(), bytes.end()}, feed);
+    playback.setAudio(&mixer, 1);
+    std::vector<int16_t> mix(2048);
+    const double steps[] = {0, 40, 500, 3000};
+    for (double ms : steps) {
+        playback.advance(ms);
+        mixer.mix(mix);
+    }
+    playback.seek(playback.durationMs() / 2000);
+    playback.setPaused(true);
+    playback.advance(100);
+    playback.setPaused(false);
+    playback.setBufferTime(0);
+    playback.seek(0);
+    playback.advance(playback.durationMs() + 1);
+    mixer.mix(mix);
+    playback.takeEvents();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2)
         return 0;
+    if (swf::media::FlvFile::sniff({data, size})) {
+        fuzzFlv({data, size});
+        return 0;
+    }
     if (data[1] & 0x40) {
         fuzzVideo(data[0], std::span<const uint8_t>(data + 2, size - 2));
         return 0;

@@ -63,8 +63,11 @@ bool h263KeyFrame(std::span<const uint8_t> packet) {
 }
 
 // A screen video key frame carries every block; an inter frame leaves
-// unchanged blocks empty.
-bool screenKeyFrame(std::span<const uint8_t> packet) {
+// unchanged blocks empty. The second version adds a byte of frame flags after
+// the sizes and a byte of block flags at the start of each block: a key frame
+// also has no block that only patches the previous picture or whose
+// compression is primed with it.
+bool screenKeyFrame(std::span<const uint8_t> packet, bool secondVersion) {
     Reader r(packet);
     uint32_t blockWidth = (r.ub(4) + 1) * 16;
     uint32_t width = r.ub(12);
@@ -72,11 +75,25 @@ bool screenKeyFrame(std::span<const uint8_t> packet) {
     uint32_t height = r.ub(12);
     if (r.failed() || width == 0 || height == 0)
         return false;
+    if (secondVersion) {
+        uint8_t flags = r.u8(); // reserved (6 bits), an I-frame image, a palette
+        // A palette's layout is not read here: such a frame is not taken for a key frame.
+        if (flags & 0x01)
+            return false;
+    }
     uint32_t blocks = ((width + blockWidth - 1) / blockWidth) * ((height + blockHeight - 1) / blockHeight);
     for (uint32_t i = 0; i < blocks; ++i) {
         uint32_t size = r.ub(16); // big-endian, unlike the movie's own numbers
         if (r.failed() || size == 0)
             return false;
+        if (secondVersion) {
+            // Reserved (3 bits), colour depth (2), changed rows only, primed
+            // by this picture, primed by the previous picture.
+            uint8_t blockFlags = r.u8();
+            if (blockFlags & 0x05)
+                return false;
+            --size;
+        }
         r.skip(size);
     }
     return !r.failed();
@@ -134,7 +151,7 @@ bool isKeyFrame(uint8_t codec, std::span<const uint8_t> packet) {
     case VideoCodec::SorensonH263:
         return h263KeyFrame(packet);
     case VideoCodec::ScreenVideo:
-        return screenKeyFrame(packet);
+        return screenKeyFrame(packet, false);
     case VideoCodec::Vp6:
         // The first bit of the frame header is 0 for an intra frame.
         return !packet.empty() && (packet[0] & 0x80) == 0;
@@ -142,9 +159,7 @@ bool isKeyFrame(uint8_t codec, std::span<const uint8_t> packet) {
         // The colour picture follows a 24-bit offset to the alpha picture.
         return packet.size() > 3 && (packet[3] & 0x80) == 0;
     case VideoCodec::ScreenVideo2:
-        // FIXME: the second screen codec's key frames are not told apart; seeking decodes from the first
-        // frame.
-        return false;
+        return screenKeyFrame(packet, true);
     }
     return false;
 }

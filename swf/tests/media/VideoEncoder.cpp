@@ -15,8 +15,11 @@ std::vector<std::vector<uint8_t>> encodeSolidFrames(VideoCodecUnderTest codec,
                                                     const std::vector<Rgba>& colors, int width, int height,
                                                     int keyEvery) {
     std::vector<std::vector<uint8_t>> packets;
-    const bool screen = codec == VideoCodecUnderTest::ScreenVideo;
-    const AVCodec* encoder = avcodec_find_encoder(screen ? AV_CODEC_ID_FLASHSV : AV_CODEC_ID_FLV1);
+    const bool screen = codec != VideoCodecUnderTest::SorensonH263;
+    const AVCodec* encoder =
+        avcodec_find_encoder(codec == VideoCodecUnderTest::ScreenVideo2 ? AV_CODEC_ID_FLASHSV2
+                             : screen                                   ? AV_CODEC_ID_FLASHSV
+                                                                        : AV_CODEC_ID_FLV1);
     if (!encoder)
         return packets;
     AVCodecContext* ctx = avcodec_alloc_context3(encoder);

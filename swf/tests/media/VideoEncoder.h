@@ -10,7 +10,7 @@ namespace swf::testing {
 // Solid-colour pictures encoded with the library's encoders, as a movie's
 // VideoFrame tags carry them; empty when the library lacks the encoder.
 // keyEvery: a key frame every so many frames (1 = every frame).
-enum class VideoCodecUnderTest { SorensonH263, ScreenVideo };
+enum class VideoCodecUnderTest { SorensonH263, ScreenVideo, ScreenVideo2 };
 std::vector<std::vector<uint8_t>> encodeSolidFrames(VideoCodecUnderTest codec,
                                                     const std::vector<Rgba>& colors, int width, int height,
                                                     int keyEvery);

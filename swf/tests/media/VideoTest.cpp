@@ -70,16 +70,17 @@ TEST(VideoKeyFrames, HeaderBitsOfEachCodec) {
 }
 
 TEST(VideoKeyFrames, EncodedStreamsMarkTheirKeyFrames) {
-    for (auto codec : {VideoCodecUnderTest::SorensonH263, VideoCodecUnderTest::ScreenVideo}) {
+    for (auto codec : {VideoCodecUnderTest::SorensonH263, VideoCodecUnderTest::ScreenVideo,
+                       VideoCodecUnderTest::ScreenVideo2}) {
         // Screen video sends only the blocks that changed: a still picture
         // makes empty inter frames between the key frames.
-        const bool screen = codec == VideoCodecUnderTest::ScreenVideo;
+        const bool screen = codec != VideoCodecUnderTest::SorensonH263;
         auto colors = screen ? std::vector<Rgba>(kColors.size(), kColors[0]) : kColors;
         auto packets = testing::encodeSolidFrames(codec, colors, 64, 48, 4);
         if (packets.empty())
-            GTEST_SKIP() << "the library has no encoder for this codec";
+            continue; // the library has no encoder for this codec
         ASSERT_EQ(packets.size(), kColors.size());
-        const uint8_t number = screen ? 3 : 2;
+        const uint8_t number = codec == VideoCodecUnderTest::ScreenVideo2 ? 6 : screen ? 3 : 2;
         for (size_t i = 0; i < packets.size(); ++i)
             EXPECT_EQ(isKeyFrame(number, packets[i]), i % 4 == 0)
                 << "codec " << int(number) << " frame " << i;
@@ -159,6 +160,28 @@ TEST(VideoPlayback, ScreenVideoDecodesToItsColours) {
         const VideoImage* image = playback.show(i, frames);
         ASSERT_TRUE(image);
         EXPECT_TRUE(near(centre(*image), kColors[size_t(i)], 0)) << "frame " << i; // lossless
+    }
+}
+
+TEST(VideoPlayback, SecondScreenVideoSeeksFromItsKeyFrames) {
+    // A still picture: the inter frames between key frames 0 and 4 carry no blocks.
+    const std::vector<Rgba> still(8, kColors[2]);
+    auto packets = testing::encodeSolidFrames(VideoCodecUnderTest::ScreenVideo2, still, 64, 48, 4);
+    if (packets.empty())
+        GTEST_SKIP() << "no second screen video encoder";
+    auto frames = framesOf(packets);
+    VideoPlayback playback({1, 8, 64, 48, 0, false, 6});
+    struct Step {
+        int ask;
+        uint64_t decodes;
+    };
+    const Step steps[] = {{6, 3}, {7, 1}, {2, 3}, {5, 2}};
+    for (const Step& s : steps) {
+        uint64_t before = playback.decodedCount();
+        const VideoImage* image = playback.show(s.ask, frames);
+        ASSERT_TRUE(image) << s.ask;
+        EXPECT_TRUE(near(centre(*image), kColors[2], 0)) << s.ask;
+        EXPECT_EQ(playback.decodedCount() - before, s.decodes) << "to frame " << s.ask;
     }
 }
 
