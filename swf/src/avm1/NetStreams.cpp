@@ -59,6 +59,8 @@ void NetStreams::open(Object* stream, NetStreamData& data, const loading::Loader
         queueStatus(stream, "NetStream.Play.StreamNotFound", true);
         return;
     }
+    // FIXME: the whole file is read before it plays, so a file above the
+    // loader's size cap does not play at all.
     data.playback = std::make_unique<media::FlvPlayback>(file.bytes, data.feed);
     data.playback->setBufferTime(data.bufferTime);
     data.playback->setPaused(data.paused);

@@ -4,10 +4,6 @@
 
 namespace swf::media {
 
-// FIXME: only videos placed on a timeline play: the script Video object
-// (attachVideo, clear, width, height, smoothing, deblocking) and NetStream
-// with NetConnection for local FLV files are missing.
-
 VideoPlayback::VideoPlayback(const VideoStreamDef& def)
     : m_def(def), m_decoder(def.codec, def.deblocking == 1) {}
 

@@ -5,6 +5,9 @@
 #include <swf/Player.h>
 #include <swf/render/Renderer.h>
 
+#include <filesystem>
+
+#include "../media/NetStreamScript.h"
 #include "../media/VideoEncoder.h"
 #include "RenderFixture.h"
 
@@ -72,6 +75,40 @@ TEST(VideoRender, ScreenVideoIsExactAndAnUnknownCodecDrawsNothing) {
     Player unknown;
     ASSERT_TRUE(unknown.load(testing::videoMovie(12, packets, 200, 150, Matrix{})));
     EXPECT_TRUE(pixelNear(frameImage(renderer, unknown), 100, 75, Qt::white, 0));
+}
+
+TEST(VideoRender, ShowsTheStreamAScriptAttachedUntilCleared) {
+    using namespace swf::testing;
+    auto flv = solidColourFlv(kColors);
+    if (flv.empty())
+        GTEST_SKIP() << "no H.263 encoder";
+    const auto folder = std::filesystem::temp_directory_path() / "reeldeck-video-render-stream";
+    std::filesystem::create_directories(folder);
+    writeFile(folder / "colours.flv", flv);
+    StreamScript first;
+    first.assignNew("nc", "NetConnection", {}).call("nc", "connect", {nullptr});
+    first.assignNew("ns", "NetStream", {Var{"nc"}}).call("v", "attachVideo", {Var{"ns"}});
+    first.call("ns", "play", {std::string("colours.flv")});
+    StreamScript clearing;
+    clearing.call("ns", "pause", {true}).call("v", "clear");
+    Player player;
+    ASSERT_TRUE(player.loadFile(writeStreamMovie(folder, {first, {}, clearing}).string()));
+    Renderer renderer;
+    // The video is declared 64 x 48 at the stage's corner; its pictures are 32 x 32.
+    struct Step {
+        QColor inside;
+        const char* what;
+    };
+    const Step steps[] = {{QColor(220, 30, 30), "the first picture, once the file is read"},
+                          {QColor(30, 200, 30), "the next picture a clock step later"},
+                          {Qt::white, "cleared while paused"}};
+    for (const Step& s : steps) {
+        QImage image = frameImage(renderer, player);
+        EXPECT_TRUE(pixelNear(image, 60, 44, s.inside, 12)) << s.what;
+        EXPECT_TRUE(pixelNear(image, 70, 44, Qt::white, 0)) << s.what;
+        player.tick();
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

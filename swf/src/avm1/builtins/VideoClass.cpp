@@ -121,7 +121,8 @@ Value getDeblocking(Interpreter& in, Object* self, std::vector<Value>&) {
 }
 
 // 0 as each frame says, 1 off, 2 and up stronger filters (the codecs have
-// up to 7 levels).
+// up to 7 levels). FIXME: it applies to the video's own frames only; an
+// attached stream's pictures are decoded once for all the videos showing them.
 Value setDeblocking(Interpreter& in, Object* self, std::vector<Value>& args) {
     if (DisplayObject* video = videoOf(in, self)) {
         int32_t level = in.toInt32(arg(args, 0));
