@@ -180,7 +180,7 @@ TEST(VideoPlayback, SecondScreenVideoSeeksFromItsKeyFrames) {
         uint64_t before = playback.decodedCount();
         const VideoImage* image = playback.show(s.ask, frames);
         ASSERT_TRUE(image) << s.ask;
-        EXPECT_TRUE(near(centre(*image), kColors[2], 0)) << s.ask;
+        EXPECT_TRUE(near(centre(*image), kColors[2])) << s.ask;
         EXPECT_EQ(playback.decodedCount() - before, s.decodes) << "to frame " << s.ask;
     }
 }

@@ -90,7 +90,7 @@ TEST(VideoRender, ShowsTheStreamAScriptAttachedUntilCleared) {
     first.assignNew("ns", "NetStream", {Var{"nc"}}).call("v", "attachVideo", {Var{"ns"}});
     first.call("ns", "play", {std::string("colours.flv")});
     StreamScript clearing;
-    clearing.call("ns", "pause", {true}).call("v", "clear");
+    clearing.call("ns", "pause", {1.0}).call("v", "clear");
     Player player;
     ASSERT_TRUE(player.loadFile(writeStreamMovie(folder, {first, {}, clearing}).string()));
     Renderer renderer;
