@@ -4,6 +4,7 @@
 #include <swf/DisplayList.h>
 #include <swf/Reader.h>
 #include <swf/Tag.h>
+#include <swf/avm1/NumberFormat.h>
 #include <swf/geometry/StageGeometry.h>
 #include <swf/media/VideoDecoder.h>
 
@@ -651,10 +652,12 @@ void ClipBridge::setFocusRect(Object* o, const Value& v) {
         o->focusRect = v.isNullish() ? std::nullopt : std::optional<bool>(m_in.toBoolean(v));
         return;
     }
-    // The movie's value ignores null and undefined; an object counts as 0.
+    // The movie's value ignores null and undefined; an object counts as 0. A
+    // text that is no number is NaN here even to SWF 4, so it turns it on.
     if (v.isNullish())
         return;
-    m_focusRect = !v.isObject() && m_in.toNumber(v) != 0;
+    double n = v.isString() ? parseNumber(v.asString(), 5) : m_in.toNumber(v);
+    m_focusRect = !v.isObject() && n != 0;
 }
 
 bool ClipBridge::showsFocusRect(Object* o) {
