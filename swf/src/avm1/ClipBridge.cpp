@@ -656,8 +656,11 @@ void ClipBridge::setFocusRect(Object* o, const Value& v) {
     // text that is no number is NaN here even to SWF 4, so it turns it on.
     if (v.isNullish())
         return;
-    double n = v.isString() ? parseNumber(v.asString(), 5) : m_in.toNumber(v);
-    m_focusRect = !v.isObject() && n != 0;
+    if (v.isObject()) {
+        m_focusRect = false;
+        return;
+    }
+    m_focusRect = (v.isString() ? parseNumber(v.asString(), 5) : m_in.toNumber(v)) != 0;
 }
 
 bool ClipBridge::showsFocusRect(Object* o) {
