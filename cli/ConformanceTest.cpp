@@ -14,6 +14,7 @@
 #include "Headless.h"
 #include "ImageCompare.h"
 #include "Toml.h"
+#include "TraceCompare.h"
 
 namespace cli {
 namespace {
@@ -38,25 +39,6 @@ std::string normalizeNewlines(std::string text) {
     return out;
 }
 
-// ": line N: expected "...", got "..."" for the first line that differs.
-std::string firstDifference(const std::string& expected, const std::string& actual) {
-    std::istringstream a(expected), b(actual);
-    std::string x, y;
-    for (int line = 1;; ++line) {
-        bool hasX = static_cast<bool>(std::getline(a, x));
-        bool hasY = static_cast<bool>(std::getline(b, y));
-        if (!hasX && !hasY)
-            return {};
-        if (!hasX || !hasY || x != y) {
-            auto show = [](bool has, const std::string& s) {
-                return has ? "\"" + s.substr(0, 60) + "\"" : std::string("nothing");
-            };
-            return ": line " + std::to_string(line) + ": expected " + show(hasX, x) + ", got " +
-                   show(hasY, y);
-        }
-    }
-}
-
 ConformanceTest::Check checkAt(const Toml& toml, const Toml::Path& path) {
     ConformanceTest::Check check;
     auto with = [&](const char* key) {
@@ -67,6 +49,21 @@ ConformanceTest::Check checkAt(const Toml& toml, const Toml::Path& path) {
     check.tolerance = static_cast<int>(toml.integer(with("tolerance")).value_or(0));
     check.maxOutliers = toml.integer(with("max_outliers")).value_or(0);
     return check;
+}
+
+Approximations readApproximations(const Toml& toml) {
+    Approximations approx;
+    approx.epsilon = toml.number({"approximations", "epsilon"});
+    approx.maxRelative = toml.number({"approximations", "max_relative"});
+    approx.bareNumbers = toml.boolean({"approximations", "bare_numbers"});
+    for (const auto& pattern : toml.strings({"approximations", "number_patterns"})) {
+        try {
+            approx.patterns.emplace_back(pattern, std::regex::ECMAScript);
+        } catch (const std::regex_error&) {
+            // A pattern we cannot read loosens nothing: its lines compare exactly.
+        }
+    }
+    return approx;
 }
 
 } // namespace
@@ -114,6 +111,7 @@ ConformanceTest ConformanceTest::read(const std::string& corpus, const std::stri
         test.images.push_back(std::move(image));
     }
 
+    test.approximations = readApproximations(toml);
     test.audioAssertions = readAudioAssertions(toml);
     test.audio = toml.boolean({"player_options", "with_audio"}) || !test.audioAssertions.empty();
 
@@ -194,8 +192,11 @@ ConformanceResult runConformanceTest(const ConformanceTest& test) {
     for (const auto& file : test.expectedOutputs) {
         bool found = false;
         std::string expected = normalizeNewlines(readText(fs::path(test.folder) / file, found));
-        if (found && expected != traced)
-            return {Verdict::Fail, "trace output differs (" + file + ")" + firstDifference(expected, traced)};
+        if (!found || expected == traced)
+            continue;
+        std::string difference = firstDifference(expected, traced, test.approximations);
+        if (!test.approximations.any() || !difference.empty())
+            return {Verdict::Fail, "trace output differs (" + file + ")" + difference};
     }
 
     if (std::string why = checkAudio(test.audioAssertions, sound.peaks()); !why.empty())

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "AudioCheck.h"
+#include "TraceCompare.h"
 
 namespace cli {
 
@@ -27,6 +28,7 @@ struct ConformanceTest {
     std::string skipReason; // not empty: skipped
     std::vector<Image> images;
     std::vector<std::string> expectedOutputs; // trace files that must match
+    Approximations approximations;            // numbers in them that may differ a little
     bool audio = false; // the movie runs with sound mixed (scripts see sounds play and end)
     std::vector<AudioAssertion> audioAssertions;
 

@@ -224,6 +224,46 @@ std::optional<long> Toml::integer(const Path& path) const {
     }
 }
 
+std::optional<double> Toml::number(const Path& path) const {
+    auto text = value(path);
+    if (!text)
+        return std::nullopt;
+    std::string digits;
+    for (char c : *text)
+        if (c != '_')
+            digits += c;
+    try {
+        size_t used = 0;
+        double v = std::stod(digits, &used);
+        if (used != digits.size())
+            return std::nullopt;
+        return v;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::vector<std::string> Toml::strings(const Path& path) const {
+    std::vector<std::string> out;
+    auto text = value(path);
+    if (!text || text->empty() || text->front() != '[')
+        return out;
+    Toml scratch;
+    TomlParser parser{*text, 1, scratch};
+    while (parser.i < text->size()) {
+        parser.blanks();
+        if (parser.at('"') || parser.at('\'')) {
+            auto s = parser.quoted();
+            if (!s)
+                break;
+            out.push_back(*s);
+        } else {
+            ++parser.i;
+        }
+    }
+    return out;
+}
+
 bool Toml::has(const Path& path) const {
     for (const auto& p : m_order)
         if (p.size() >= path.size() && std::equal(path.begin(), path.end(), p.begin()))

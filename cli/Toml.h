@@ -22,6 +22,9 @@ class Toml {
     std::optional<std::string> value(const Path& path) const;
     bool boolean(const Path& path) const { return value(path) == "true"; }
     std::optional<long> integer(const Path& path) const;
+    std::optional<double> number(const Path& path) const;
+    // The strings of an array value (other elements are left out).
+    std::vector<std::string> strings(const Path& path) const;
     // True when a value or a table exists at path (known_failure = { ... } counts).
     bool has(const Path& path) const;
     // The distinct next segments below path, in order of appearance.
