@@ -153,6 +153,7 @@ Result<void> Player::load(std::span<const uint8_t> fileBytes, size_t maxUncompre
     m_state->playing = true; // movies start once loaded; frame 1's script may stop them
     m_state->loaded->scripts->beginFrame();
     m_state->loaded->runner.gotoFrame(m_state->rootInstance(), 1);
+    m_state->loaded->input->syncFields();
     m_state->loaded->scripts->runQueued();
     m_state->loaded->scripts->loads().finish();
     // Streams the first frame opened start, as those of later frames do after theirs.
@@ -213,6 +214,7 @@ void Player::gotoFrame(int frame) {
     m_state->loaded->audio.setSilenced(!m_state->playing);
     m_state->loaded->scripts->beginFrame();
     m_state->loaded->runner.gotoFrame(m_state->rootInstance(), frame);
+    m_state->loaded->input->syncFields();
     m_state->loaded->scripts->runQueued();
     m_state->loaded->audio.setSilenced(false);
     m_state->settleInput();
@@ -261,6 +263,7 @@ void Player::tick(double clockMs) {
         else
             m_state->playing = false;
     }
+    loaded->input->syncFields();
     loaded->scripts->runQueued();
     // Files asked for during the frame arrive before the next one.
     loaded->scripts->loads().finish();

@@ -187,6 +187,7 @@ const char* const kPassing[] = {
     "avm1/textfield_props_swf6",
     "avm1/textfield_props_swf7",
     "avm1/textfield_text",
+    "avm1/textfield_variable",
     "avm1/textsnapshot_available_text",
     "avm1/textsnapshot_findtext",
     "avm1/textsnapshot_gettext",

@@ -34,6 +34,10 @@ class InputDispatcher {
     void handle(const InputEvent& event);
     // After a frame ran (and after scripts changed the stage).
     void afterFrame();
+    // Bound text fields and their variables agree: a new field gives an unset
+    // variable its text, a set variable gives its field its value. Also
+    // before a frame's scripts run, so that they see fields placed that frame.
+    void syncFields();
 
     geometry::Point pointer() const { return m_pointer; }
     bool isKeyDown(int keyCode) const { return m_keysDown.count(keyCode) != 0; }
@@ -114,7 +118,6 @@ class InputDispatcher {
     void textControl(InputEvent::Control control);
     void fieldChanged(uint64_t serial, EditField& field);
     void updateDrag();
-    void syncFields();
     void showButtonStates();
     void updateHighlight();
     enum class FocusBy : uint8_t { Script, Pointer, Keyboard };

@@ -45,6 +45,49 @@ struct Field {
     text::TextFieldState* state = nullptr;
 };
 
+void refit(Interpreter& in, const Field& f);
+
+// A bound field shows its variable's value as soon as a script asks the
+// field anything: a script that sets the variable reads the new text at once.
+// anyOwner: a variable held by a plain object counts too (a new binding).
+void pullVariable(Interpreter& in, const Field& f, bool anyOwner = false) {
+    // Reading the variable may run a getter that asks a field again.
+    static int depth = 0;
+    if (f.edit->variable.empty() || !f.self->clipParent || depth > 0)
+        return;
+    ++depth;
+    // Only clips tell their fields of a change: a variable held by a plain
+    // object reaches the field at the end of the frame.
+    const std::string& path = f.edit->variable;
+    size_t cut = path.find_last_of(".:/");
+    bool onClip = true;
+    if (!anyOwner && cut != std::string::npos && cut > 0) {
+        Object* owner = in.variableAt(f.self->clipParent, path.substr(0, cut)).objectOrNull();
+        onClip = owner && owner->isClip();
+    }
+    std::optional<std::string> value;
+    if (onClip) {
+        Value v = in.variableAt(f.self->clipParent, path);
+        if (!v.isUndefined())
+            value = in.toString(v);
+    }
+    --depth;
+    if (!value)
+        return;
+    if (f.state->html) {
+        if (*value == f.edit->boundHtml)
+            return;
+        f.edit->boundHtml = *value;
+        text::setFieldHtml(*f.edit, *value, {}, in.version() >= 8);
+    } else {
+        std::u32string text = toU32(*value);
+        if (text == f.edit->editor.text())
+            return;
+        text::setFieldText(*f.edit, text);
+    }
+    refit(in, f);
+}
+
 Field locate(Interpreter& in, Object* self) {
     Field f;
     if (!self || self->isClip() || self->clipSerial == 0 || in.clips().known(self->clipSerial) != self)
@@ -70,6 +113,7 @@ Field locate(Interpreter& in, Object* self) {
     f.object = object;
     f.edit = object->editField.get();
     f.state = &f.edit->text;
+    pullVariable(in, f);
     return f;
 }
 
@@ -310,6 +354,22 @@ Value getVariable(Interpreter&, const Field& f) {
 }
 void setVariable(Interpreter& in, const Field& f, const Value& v) {
     f.edit->variable = v.isNullish() ? std::string() : in.toString(v);
+    if (f.edit->variable.empty() || !f.self->clipParent)
+        return;
+    if (!in.variableAt(f.self->clipParent, f.edit->variable).isUndefined()) {
+        pullVariable(in, f, true);
+        return;
+    }
+    // Bound to an unset variable, the field starts over from its definition's
+    // text, and that text becomes the variable's value (unless it is empty).
+    std::unique_ptr<input::EditField> fresh = makeFieldFor(in, *f.object);
+    f.edit->editor.setText(fresh->editor.text());
+    f.state->formats = fresh->text.formats;
+    f.state->formats.fit(f.edit->editor.text().size(), f.state->newFormat);
+    ++f.edit->revision;
+    if (!f.edit->editor.text().empty())
+        writeVariable(in, f);
+    refit(in, f);
 }
 
 Value getTextColor(Interpreter&, const Field& f) {
