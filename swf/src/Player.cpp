@@ -138,6 +138,7 @@ Result<void> Player::load(std::span<const uint8_t> fileBytes, size_t maxUncompre
     l.scripts->setViewSize(m_state->viewWidth, m_state->viewHeight);
     l.runner.setActionSink(l.scripts.get());
     l.bridge = std::make_unique<avm1::InputBridge>(*l.scripts);
+    l.geometry.setSwfVersion(l.movie->version());
     l.input = std::make_unique<input::InputDispatcher>(l.list, l.dictionary, l.geometry, *l.bridge,
                                                        l.movie->version());
     l.scripts->setInput(l.input.get());

@@ -78,6 +78,7 @@ const char* const kPassing[] = {
     "avm1/edittext_autosize_setter",
     "avm1/edittext_default_format_font_style",
     "avm1/edittext_html_color",
+    "avm1/edittext_html_condensewhite_swf8",
     "avm1/edittext_leading",
     "avm1/edittext_password",
     "avm1/edittext_text_height_leading",

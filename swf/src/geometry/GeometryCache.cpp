@@ -61,7 +61,7 @@ const StaticText& GeometryCache::staticText(const CharacterDef& def) {
 }
 
 const EditText& GeometryCache::editText(const CharacterDef& def) {
-    return findOrMake(m_editTexts, def, [&] { return parseEditText(def.body); });
+    return findOrMake(m_editTexts, def, [&] { return parseEditText(def.body, m_swfVersion); });
 }
 
 const Button& GeometryCache::button(const CharacterDef& def, const Dictionary& dictionary) {

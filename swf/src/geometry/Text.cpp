@@ -138,6 +138,7 @@ std::string htmlToPlain(const std::string& html) {
 
 EditText parseEditText(std::span<const uint8_t> body, int swfVersion) {
     EditText e;
+    e.swfVersion = swfVersion;
     Reader reader(body);
     reader.u16(); // character id
     e.bounds = boxOf(reader.rect());

@@ -917,7 +917,7 @@ void InputDispatcher::syncFields() {
         if (field.text.html && *value != field.boundHtml) {
             // An HTML field's variable holds markup: its text is what the markup reads as.
             field.boundHtml = *value;
-            text::setFieldHtml(field, *value);
+            text::setFieldHtml(field, *value, {}, m_version);
             ++m_changes;
         } else if (!field.text.html && text != field.editor.text()) {
             text::setFieldText(field, text);

@@ -43,7 +43,7 @@ std::unique_ptr<input::EditField> makeEditField(const geometry::EditText& def, c
     f.indent = def.indent / 20.0;
     f.leading = def.leading / 20.0;
     if (def.html) {
-        setFieldHtml(*field, def.source);
+        setFieldHtml(*field, def.source, {}, def.swfVersion > 0 ? def.swfVersion : 8);
     } else {
         std::string plain = def.text;
         std::replace(plain.begin(), plain.end(), '\n', '\r');
@@ -60,9 +60,11 @@ void setFieldText(input::EditField& field, const std::u32string& text) {
 }
 
 void setFieldHtml(input::EditField& field, const std::string& html, const StyleLookup& styles,
-                  bool keepWhiteRuns) {
+                  int swfVersion) {
     HtmlOptions options;
-    options.keepWhiteRuns = keepWhiteRuns;
+    options.keepWhiteRuns = swfVersion >= 8;
+    options.readKerning = swfVersion >= 8;
+    options.multiline = field.editor.multiline();
     options.condenseWhite = field.text.condenseWhite;
     options.styles = styles;
     StyledText styled = parseHtml(html, field.text.newFormat, options);

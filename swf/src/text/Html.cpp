@@ -148,7 +148,7 @@ std::optional<uint32_t> hexColour(const std::string& s) {
 namespace {
 
 // The format changes a tag's attributes make, on top of `current`.
-TextFormat tagFormat(const Tag& tag, const TextFormat& current) {
+TextFormat tagFormat(const Tag& tag, const TextFormat& current, const HtmlOptions& options) {
     TextFormat f;
     if (tag.name == "b") {
         f.bold = true;
@@ -176,7 +176,7 @@ TextFormat tagFormat(const Tag& tag, const TextFormat& current) {
         if (const std::string* s = tag.attribute("letterspacing"))
             if (auto n = leadingNumber(*s))
                 f.letterSpacing = *n;
-        if (const std::string* k = tag.attribute("kerning"))
+        if (const std::string* k = tag.attribute("kerning"); k && options.readKerning)
             f.kerning = *k == "1" || lower(*k) == "true";
     } else if (tag.name == "p") {
         if (const std::string* a = tag.attribute("align"))
@@ -251,11 +251,6 @@ class HtmlReader {
             }
         }
         flush();
-        // The last paragraph's own end is not a line of its own.
-        if (m_trailingBreak && !m_out.text.empty() && m_out.text.back() == U'\r') {
-            m_out.text.pop_back();
-            m_out.formats.fit(m_out.text.size(), top());
-        }
         return std::move(m_out);
     }
 
@@ -263,6 +258,7 @@ class HtmlReader {
     struct Level {
         std::string tag;
         TextFormat format;
+        std::optional<TextFormat> lastText; // of the last text inside it
     };
 
     const TextFormat& top() const { return m_stack.back().format; }
@@ -291,9 +287,9 @@ class HtmlReader {
                 return c == U' ' || c == U'\t' || c == U'\r';
             }))
             return;
-        m_paragraphStart = false;
-        m_trailingBreak = false;
         append(chars, top());
+        for (Level& level : m_stack)
+            level.lastText = top();
     }
 
     void append(const std::u32string& chars, const TextFormat& f) {
@@ -302,11 +298,7 @@ class HtmlReader {
         m_out.formats.append(chars.size(), f);
     }
 
-    void lineBreak(bool paragraphEnd) {
-        append(U"\r", top());
-        m_paragraphStart = true;
-        m_trailingBreak = paragraphEnd;
-    }
+    void lineBreak(const TextFormat& f) { append(U"\r", TextFormat(f)); }
 
     // A style sheet's formats for a tag and its class, on top of `f`.
     void styled(const Tag& tag, TextFormat& f) const {
@@ -320,9 +312,11 @@ class HtmlReader {
     }
 
     void handle(const Tag& tag) {
+        // One-line fields run paragraphs and <br> on; line breaks written
+        // in the markup still break.
         if (tag.name == "br") {
-            if (!tag.closing)
-                lineBreak(false);
+            if (!tag.closing && m_options.multiline)
+                lineBreak(top());
             return;
         }
         bool paragraph = tag.name == "p" || tag.name == "li";
@@ -331,31 +325,28 @@ class HtmlReader {
                                    [&](const Level& l) { return l.tag == tag.name; });
             if (it == m_stack.rend() - 1)
                 return; // a closing tag nothing opened
-            if (paragraph)
-                lineBreak(true);
+            // A paragraph's end takes the format of its last text, or its own.
+            if (paragraph && m_options.multiline)
+                lineBreak(it->lastText ? *it->lastText : it->format);
             m_stack.erase(std::next(it).base(), m_stack.end());
             return;
         }
         if (!isKnown(tag.name) && !(m_options.styles && m_options.styles(tag.name)))
             return;
-        // A paragraph opened after text starts on a line of its own.
-        if (paragraph && !m_paragraphStart && !m_out.text.empty())
-            lineBreak(true);
+        // A list item starts a line of its own; a paragraph does not.
+        if (tag.name == "li" && m_options.multiline && !m_out.text.empty() && m_out.text.back() != U'\r')
+            lineBreak(m_out.formats.at(m_out.text.size() - 1));
         TextFormat f = top();
-        f.apply(tagFormat(tag, f));
+        f.apply(tagFormat(tag, f, m_options));
         styled(tag, f);
         if (tag.name == "p" && !f.bullet)
             f.bullet = false;
         m_stack.push_back({tag.name, f});
-        if (paragraph)
-            m_paragraphStart = true;
     }
 
     const HtmlOptions& m_options;
     std::vector<Level> m_stack;
     StyledText m_out;
-    bool m_paragraphStart = true;
-    bool m_trailingBreak = false;
 };
 
 std::string formatNumber(double v) {
@@ -444,101 +435,55 @@ bool sameFont(const TextFormat& a, const TextFormat& b) {
            a.kerning == b.kerning;
 }
 
-// The inline tags of one paragraph, outermost first: the paragraph's FONT,
-// a FONT with what a run changes of it, A, B, I, U.
+// The inline tags of one paragraph: the paragraph's FONT, then a FONT
+// nested for each run whose font differs from the one around it (a run
+// that returns to an outer font closes the ones inside), and in each run its
+// own A, B, I and U.
 class InlineWriter {
   public:
-    static constexpr int kLevels = 6;
+    explicit InlineWriter(const TextFormat& first) : m_fonts{first} { m_out += fontOpen(first); }
 
-    explicit InlineWriter(const TextFormat& first) : m_first(first), m_current(first) { openFrom(0); }
-
-    void text(const std::u32string& chars) { m_out += escape(chars); }
-    void change(const TextFormat& next) {
-        int same = 0;
-        while (same < kLevels && levelSame(same, m_current, next))
-            ++same;
-        if (same == kLevels)
-            return;
-        closeFrom(same);
-        m_current = next;
-        openFrom(same);
+    void run(const TextFormat& f, const std::u32string& chars) {
+        if (!sameFont(f, m_fonts.back())) {
+            size_t level = m_fonts.size();
+            while (level > 1 && !sameFont(f, m_fonts[level - 1]))
+                --level;
+            if (level > 1 || sameFont(f, m_fonts[0])) {
+                closeFontsTo(level);
+            } else {
+                m_out += fontOpen(f, &m_fonts.back());
+                m_fonts.push_back(f);
+            }
+        }
+        std::string close;
+        if (!f.url.value_or("").empty()) {
+            m_out += "<A HREF=\"" + escapeUtf8(*f.url) + "\" TARGET=\"" + escapeUtf8(f.target.value_or("")) +
+                     "\">";
+            close = "</A>";
+        }
+        const std::pair<const std::optional<bool> TextFormat::*, const char*> kStyles[] = {
+            {&TextFormat::bold, "B"}, {&TextFormat::italic, "I"}, {&TextFormat::underline, "U"}};
+        for (const auto& [member, name] : kStyles)
+            if ((f.*member).value_or(false)) {
+                m_out += std::string("<") + name + ">";
+                close = std::string("</") + name + ">" + close;
+            }
+        m_out += escape(chars) + close;
     }
     std::string finish() {
-        closeFrom(0);
+        closeFontsTo(0);
         return std::move(m_out);
     }
 
   private:
-    bool levelSame(int level, const TextFormat& a, const TextFormat& b) const {
-        switch (level) {
-        case 0:
-            return true;
-        case 1:
-            return sameFont(a, b);
-        case 2:
-            return a.url.value_or("") == b.url.value_or("") && a.target.value_or("") == b.target.value_or("");
-        case 3:
-            return a.bold.value_or(false) == b.bold.value_or(false);
-        case 4:
-            return a.italic.value_or(false) == b.italic.value_or(false);
-        default:
-            return a.underline.value_or(false) == b.underline.value_or(false);
+    void closeFontsTo(size_t level) {
+        while (m_fonts.size() > level) {
+            m_out += "</FONT>";
+            m_fonts.pop_back();
         }
-    }
-    bool levelOpen(int level) const {
-        const TextFormat& f = m_current;
-        switch (level) {
-        case 0:
-            return true;
-        case 1:
-            return !sameFont(f, m_first);
-        case 2:
-            return !f.url.value_or("").empty();
-        case 3:
-            return f.bold.value_or(false);
-        case 4:
-            return f.italic.value_or(false);
-        default:
-            return f.underline.value_or(false);
-        }
-    }
-    std::string openTag(int level) const {
-        const TextFormat& f = m_current;
-        switch (level) {
-        case 0:
-            return fontOpen(f);
-        case 1:
-            return fontOpen(f, &m_first);
-        case 2:
-            return "<A HREF=\"" + escapeUtf8(f.url.value_or("")) + "\" TARGET=\"" +
-                   escapeUtf8(f.target.value_or("")) + "\">";
-        case 3:
-            return "<B>";
-        case 4:
-            return "<I>";
-        default:
-            return "<U>";
-        }
-    }
-    void openFrom(int from) {
-        for (int l = from; l < kLevels; ++l)
-            if (levelOpen(l)) {
-                m_out += openTag(l);
-                m_open[l] = true;
-            }
-    }
-    void closeFrom(int from) {
-        static const char* const kClose[] = {"</FONT>", "</FONT>", "</A>", "</B>", "</I>", "</U>"};
-        for (int l = kLevels - 1; l >= from; --l)
-            if (m_open[l]) {
-                m_out += kClose[l];
-                m_open[l] = false;
-            }
     }
 
-    const TextFormat& m_first;
-    TextFormat m_current;
-    bool m_open[kLevels] = {};
+    std::vector<TextFormat> m_fonts; // the FONTs open, outermost first
     std::string m_out;
 };
 
@@ -549,11 +494,18 @@ std::string paragraph(const std::u32string& text, const FormatMap& formats, size
     for (size_t i = begin + 1; i < end && i < formats.size(); ++i) {
         if (formats.indexAt(i) == formats.indexAt(i - 1))
             continue;
-        writer.text(text.substr(runStart, i - runStart));
+        writer.run(formats.at(runStart), text.substr(runStart, i - runStart));
         runStart = i;
-        writer.change(formats.at(i));
     }
-    writer.text(text.substr(runStart, end - runStart));
+    const TextFormat& last = runStart < formats.size() ? formats.at(runStart) : first;
+    // The line's break is its last run: a break of another format shows as
+    // that format's empty tags, and an empty line is its break's.
+    bool breakDiffers = end < text.size() && end < formats.size() && end > begin &&
+                        formats.indexAt(end) != formats.indexAt(end - 1);
+    if (end > begin || !breakDiffers)
+        writer.run(last, text.substr(runStart, end - runStart));
+    if (breakDiffers)
+        writer.run(formats.at(end), U"");
     std::string body = writer.finish();
 
     std::string blockAttrs;
@@ -591,6 +543,8 @@ StyledText parseHtml(const std::string& html, const TextFormat& base, const Html
 
 std::string toHtml(const std::u32string& text, const FormatMap& formats, const TextFormat& fallback) {
     std::string out;
+    if (text.empty())
+        return out;
     size_t begin = 0;
     while (true) {
         size_t end = text.find(U'\r', begin);

@@ -35,19 +35,20 @@ struct TextCase {
 TEST(Html, MarkupReadsAsText) {
     const TextCase cases[] = {
         {"plain", "plain"},
-        {"<p>one</p><p>two</p>", "one|two"},
-        {"<p>one</p>", "one"},
+        {"<p>one</p><p>two</p>", "one|two|"},
+        {"<p>one</p>", "one|"},
         {"a<br>b<br/>c", "a|b|c"},
         {"<b>bold</b> and <i>it</i>", "bold and it"},
         {"&lt;tag&gt; &amp; &quot;q&quot; &#65;&#x42;", "<tag> & \"q\" AB"},
         {"a & b", "a & b"},
         {"<unknown>kept</unknown>", "kept"},
-        {"<li>one</li><li>two</li>", "one|two"},
-        {"text<p>para</p>", "text|para"},
-        {"<p>a</p><p></p>", "a|"},
+        {"<li>one</li><li>two</li>", "one|two|"},
+        {"text<p>para</p>", "textpara|"},
+        {"text<li>item</li>", "text|item|"},
+        {"<p>a</p><p></p>", "a||"},
         {"cut <b", "cut "},
         {"<!-- note -->x", "x"},
-        {"<textformat leading='2'><p>x</p></textformat>", "x"},
+        {"<textformat leading='2'><p>x</p></textformat>", "x|"},
     };
     for (const auto& c : cases) {
         auto styled = parseHtml(c.html, base());
@@ -61,7 +62,7 @@ TEST(Html, TagsSetFormats) {
                             "<a href='http://x' target='_blank'>a</a><font size='+2'>s</font>"
                             "<p align='center'>c</p><li>l</li>",
                             base());
-    ASSERT_EQ(narrow(styled.text), "rbiuas|c|l");
+    ASSERT_EQ(narrow(styled.text), "rbiuasc|l|");
     const auto& f = styled.formats;
     EXPECT_EQ(f.at(0).font, "Mono");
     EXPECT_EQ(f.at(0).size, 20);
@@ -74,8 +75,8 @@ TEST(Html, TagsSetFormats) {
     EXPECT_EQ(f.at(4).url, "http://x");
     EXPECT_EQ(f.at(4).target, "_blank");
     EXPECT_EQ(f.at(5).size, 14); // relative to the 12 around it
-    EXPECT_EQ(f.at(7).align, "center");
-    EXPECT_EQ(f.at(9).bullet, true);
+    EXPECT_EQ(f.at(6).align, "center");
+    EXPECT_EQ(f.at(8).bullet, true);
 }
 
 TEST(Html, StyleSheetStylesTagsAndClasses) {
@@ -98,6 +99,60 @@ TEST(Html, StyleSheetStylesTagsAndClasses) {
     EXPECT_EQ(styled.formats.at(1).color, 0x00ff00u);
     EXPECT_EQ(styled.formats.at(1).size, 30);
     EXPECT_EQ(styled.formats.at(3).bold, true);
+}
+
+TEST(Html, AOneLineFieldRunsParagraphsOn) {
+    HtmlOptions options;
+    options.multiline = false;
+    const TextCase cases[] = {
+        {"<p>one</p><p>two</p>", "onetwo"},
+        {"<li>one</li> <li>two</li>", "one two"},
+        {"line 1 <br> line 2", "line 1  line 2"},
+        {"a\nb", "a|b"}, // breaks written in the markup stay
+        {"<p>test</p>\n", "test|"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(narrow(parseHtml(c.html, base(), options).text), c.text) << c.html;
+}
+
+TEST(Html, AParagraphsEndTakesTheFormatOfItsLastText) {
+    TextFormat f = base();
+    // The end of the list item is the item's own (a bullet), not the bold text's before it.
+    auto item = parseHtml("<b>x</b><li></li>", f);
+    ASSERT_EQ(narrow(item.text), "x||");
+    EXPECT_FALSE(item.formats.at(1).bullet.value_or(false));
+    EXPECT_TRUE(item.formats.at(2).bullet.value_or(false));
+    EXPECT_FALSE(item.formats.at(2).bold.value_or(false));
+    // A paragraph's end after coloured text is coloured, though the FONT closed first.
+    auto para = parseHtml("<p><font color='#ff0000'>r</font></p>", f);
+    ASSERT_EQ(narrow(para.text), "r|");
+    EXPECT_EQ(para.formats.at(1).color, 0xff0000u);
+}
+
+TEST(Html, NestedFontsAndPerRunStyles) {
+    TextFormat f = base();
+    struct Case {
+        const char* html;
+        const char* colour; // of the paragraph's FONT: its first character's
+        const char* body;   // inside the paragraph's FONT
+    } cases[] = {
+        {"a<font color='#aaaaaa'>b<font color='#bbbbbb'>c</font></font>", "000000",
+         "a<FONT COLOR=\"#AAAAAA\">b<FONT COLOR=\"#BBBBBB\">c</FONT></FONT>"},
+        {"a<font color='#aaaaaa'>b <font size='16'>c</font></font> d", "000000",
+         "a<FONT COLOR=\"#AAAAAA\">b <FONT SIZE=\"16\">c</FONT></FONT> d"},
+        {"<b><i>x</i> y</b>", "000000", "<B><I>x</I></B><B> y</B>"},
+        {"<b>x</b>\n", "000000", "<B>x</B>"},
+        // The line's break is its last run.
+        {"<font color='#111111'>x</font>\n", "111111", "x<FONT COLOR=\"#000000\"></FONT>"},
+        {"<b>\n</b>", "000000", "<B></B>"},
+    };
+    for (const Case& c : cases) {
+        auto styled = parseHtml(c.html, f);
+        EXPECT_EQ(toHtml(styled.text, styled.formats, f),
+                  std::string("<P ALIGN=\"LEFT\"><FONT FACE=\"Base\" SIZE=\"12\" COLOR=\"#") + c.colour +
+                      "\" LETTERSPACING=\"0\" KERNING=\"0\">" + c.body + "</FONT></P>")
+            << c.html;
+    }
 }
 
 TEST(Html, CondenseWhiteFoldsRuns) {
@@ -133,7 +188,7 @@ TEST(Html, AFinalLineBreakOpensNoParagraph) {
                           "LETTERSPACING=\"0\" KERNING=\"0\">";
     EXPECT_EQ(toHtml(U"a\r", formats, f), p + "a</FONT></P>");
     EXPECT_EQ(toHtml(U"\r\r", formats, f), p + "</FONT></P>" + p + "</FONT></P>");
-    EXPECT_EQ(toHtml(U"", FormatMap(), f), p + "</FONT></P>");
+    EXPECT_EQ(toHtml(U"", FormatMap(), f), "");
 }
 
 TEST(Html, WhiteRunsBetweenTagsAreDroppedWhenAsked) {

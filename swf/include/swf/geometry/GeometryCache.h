@@ -31,6 +31,8 @@ class GeometryCache {
     const Font& font(const CharacterDef& def);
     const StaticText& staticText(const CharacterDef& def);
     const EditText& editText(const CharacterDef& def);
+    // The movie's version: edit texts read their HTML by its rules.
+    void setSwfVersion(int version) { m_swfVersion = version; }
     // A DefineButton's colour transform comes from its DefineButtonCxform
     // in the dictionary.
     const Button& button(const CharacterDef& def, const Dictionary& dictionary);
@@ -45,6 +47,7 @@ class GeometryCache {
     uint64_t generation() const { return m_generation; }
 
   private:
+    int m_swfVersion = 8;
     struct MorphEntry {
         MorphShape parsed;
         std::map<uint16_t, Shape> byRatio;

@@ -35,6 +35,7 @@ StaticText parseStaticText(uint16_t tagCode, std::span<const uint8_t> body);
 
 // DefineEditText, the parts that drawing its initial text needs.
 struct EditText {
+    int swfVersion = 0; // of the movie that defines it: its HTML reads by that version's rules
     Box bounds;
     bool wordWrap = false;
     bool multiline = false;

@@ -20,9 +20,9 @@ std::unique_ptr<input::EditField> makeEditField(const geometry::EditText& def, c
 // Replaces a field's text with plain text in its new-text format, or with
 // HTML read into formats.
 void setFieldText(input::EditField& field, const std::u32string& text);
-// keepWhiteRuns: text between tags made only of white space is kept (movies
-// from version 8 on); otherwise it is dropped.
+// HTML is read by the rules of the movie's version: before version 8, text
+// between tags made only of white space is dropped and FONT's KERNING is ignored.
 void setFieldHtml(input::EditField& field, const std::string& html, const StyleLookup& styles = {},
-                  bool keepWhiteRuns = true);
+                  int swfVersion = 8);
 
 } // namespace swf::text

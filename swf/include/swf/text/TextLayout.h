@@ -30,7 +30,7 @@ struct TextLayout {
     std::vector<double> charX;     // per character: its left edge
     std::vector<double> advances;  // per character
     double textWidth = 0;          // the widest line
-    double textHeight = 0;         // every line's height, the last one's leading only when it is the only line
+    double textHeight = 0; // every line's height, the last one's leading only when it is the only line
 
     // The line a character is on (the last line for the end of the text).
     size_t lineOf(size_t charIndex) const;

@@ -78,7 +78,7 @@ void pullVariable(Interpreter& in, const Field& f, bool anyOwner = false) {
         if (*value == f.edit->boundHtml)
             return;
         f.edit->boundHtml = *value;
-        text::setFieldHtml(*f.edit, *value, {}, in.version() >= 8);
+        text::setFieldHtml(*f.edit, *value, {}, in.version());
     } else {
         std::u32string text = toU32(*value);
         if (text == f.edit->editor.text())
@@ -192,7 +192,7 @@ void setHtml(Interpreter& in, const Field& f, const std::string& value) {
         setText(in, f, value);
         return;
     }
-    text::setFieldHtml(*f.edit, value, styleLookup(in, f), in.version() >= 8);
+    text::setFieldHtml(*f.edit, value, styleLookup(in, f), in.version());
     writeVariable(in, f);
     refit(in, f);
 }
