@@ -11,6 +11,7 @@
 #include "../Interpreter.h"
 #include "Builtins.h"
 #include "ClassBuilder.h"
+#include "LoadingSupport.h"
 #include "TextFieldObject.h"
 #include "TextFormatObject.h"
 
@@ -124,8 +125,12 @@ bool parseCss(const std::string& css,
             size_t colon = decl.find(':');
             if (colon != std::string::npos) {
                 std::string name = trim(decl.substr(0, colon));
-                if (!name.empty())
-                    declarations.emplace_back(camelCase(name), trim(decl.substr(colon + 1)));
+                if (!name.empty()) {
+                    // A value keeps the blanks before the ';' or '}' that ends it.
+                    std::string value = decl.substr(colon + 1);
+                    value.erase(0, std::min(value.size(), value.find_first_not_of(" \t\r\n")));
+                    declarations.emplace_back(camelCase(name), value);
+                }
             } else if (!trim(decl).empty()) {
                 return false;
             }
@@ -259,15 +264,30 @@ Value parseCSSMethod(Interpreter& in, Object* self, std::vector<Value>& args) {
     std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> rules;
     if (!parseCss(in.toString(arg(args, 0)), rules))
         return false;
+    // A selector the text names again takes the new style whole; the
+    // others stay as they were.
     for (const auto& [selector, declarations] : rules) {
-        Object** existing = findStyle(*sheet, selector);
-        Object* style = existing ? *existing : in.makeObject();
+        Object* style = in.makeObject();
         for (const auto& [name, value] : declarations)
             in.set(style, name, value);
-        if (!existing)
+        if (Object** existing = findStyle(*sheet, selector))
+            *existing = style;
+        else
             sheet->styles.emplace_back(lower(selector), style);
     }
     return true;
+}
+
+// A loaded file goes through the sheet's own parse; onLoad says whether it read.
+Value onData(Interpreter& in, Object* self, std::vector<Value>& args) {
+    if (!self)
+        return {};
+    const Value& text = arg(args, 0);
+    bool ok = !text.isUndefined() && in.toBoolean(in.callMethod(self, "parse", {text}));
+    if (ok)
+        in.set(self, "loaded", true);
+    in.callMethod(self, "onLoad", {Value(ok)});
+    return {};
 }
 
 Value transform(Interpreter& in, Object*, std::vector<Value>& args) {
@@ -275,8 +295,10 @@ Value transform(Interpreter& in, Object*, std::vector<Value>& args) {
 }
 
 constexpr NativeMethod kMethods[] = {
-    {"getStyle", getStyle}, {"setStyle", setStyle},       {"getStyleNames", getStyleNames},
-    {"clear", clearStyles}, {"parseCSS", parseCSSMethod}, {"transform", transform},
+    {"getStyle", getStyle},          {"setStyle", setStyle},        {"getStyleNames", getStyleNames},
+    {"clear", clearStyles},          {"parseCSS", parseCSSMethod},  {"transform", transform},
+    {"parse", parseCSSMethod},       {"load", loadMethod},          {"onData", onData},
+    {"getBytesLoaded", loadedBytes}, {"getBytesTotal", totalBytes},
 };
 
 } // namespace
