@@ -177,6 +177,7 @@ const char* const kPassing[] = {
     "avm1/swf6_global_funcs",
     "avm1/swf6_string_as_bool",
     "avm1/stylesheet_load",
+    "avm1/stylesheet_transform",
     "avm1/text_format",
     "avm1/text_format_display",
     "avm1/text_format_font_max_length",

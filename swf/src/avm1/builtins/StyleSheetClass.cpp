@@ -152,71 +152,106 @@ bool parseCss(const std::string& css,
     }
 }
 
+// A number as style values give it: the number a text starts with (blanks
+// before it allowed), NaN when it starts with none.
+double styleNumber(Interpreter& in, const Value& v) {
+    if (v.isNumber())
+        return v.asNumber();
+    std::string text = in.toString(v);
+    size_t start = text.find_first_not_of(" \t\r\n");
+    if (start == std::string::npos)
+        return std::nan("");
+    return text::leadingNumber(text.substr(start)).value_or(std::nan(""));
+}
+
+// A length in whole pixels, cut toward zero; NaN reads as 0.
+double wholePixels(double n) {
+    return std::isnan(n) ? 0 : std::trunc(n);
+}
+
+// The family list: each name without the blanks before it, empty names dropped.
+std::string fontFamilies(const std::string& list) {
+    static const std::pair<const char*, const char*> kGeneric[] = {
+        {"sans-serif", "_sans"}, {"serif", "_serif"}, {"mono", "_typewriter"}};
+    std::string out;
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t comma = std::min(list.find(',', start), list.size());
+        std::string name = list.substr(start, comma - start);
+        name.erase(0, std::min(name.size(), name.find_first_not_of(" \t\r\n")));
+        if (name.size() >= 2 && (name.front() == '"' || name.front() == '\'') && name.back() == name.front())
+            name = name.substr(1, name.size() - 2);
+        for (const auto& [css, device] : kGeneric)
+            if (name == css)
+                name = device;
+        if (!name.empty())
+            out += (out.empty() ? "" : ",") + name;
+        start = comma + 1;
+    }
+    return out;
+}
+
 // A style as the TextFormat a new one starts from (display block, no
-// kerning) with what the style sets.
+// kerning) with what the style sets. A member that is unset, empty, false
+// or 0 sets nothing; words (italic, bold, ...) count only as written.
 text::TextFormat formatOfStyle(Interpreter& in, Object* style) {
     text::TextFormat f;
     f.display = "block";
     f.kerning = false;
     if (!style)
         return f;
-    auto member = [&](const char* name) -> std::optional<std::string> {
+    auto member = [&](const char* name) -> std::optional<Value> {
         Value v = in.get(style, name);
-        if (v.isUndefined())
+        if (!in.toBoolean(v))
             return std::nullopt;
-        return in.toString(v);
+        return v;
     };
-    if (auto v = member("color"); v && v->starts_with("#"))
-        if (auto rgb = text::hexColour(*v))
-            f.color = *rgb;
-    if (auto v = member("fontFamily")) {
-        std::string family = trim(v->substr(0, v->find(',')));
-        if (family.size() >= 2 && (family.front() == '"' || family.front() == '\'') &&
-            family.back() == family.front())
-            family = family.substr(1, family.size() - 2);
-        static const std::pair<const char*, const char*> kGeneric[] = {
-            {"sans-serif", "_sans"}, {"serif", "_serif"}, {"mono", "_typewriter"}};
-        for (const auto& [css, device] : kGeneric)
-            if (family == css)
-                family = device;
-        f.font = family;
+    auto word = [&](const char* name) -> std::string {
+        auto v = member(name);
+        return v && v->isString() ? in.toString(*v) : std::string();
+    };
+    if (std::string c = word("color");
+        c.size() == 7 && c[0] == '#' && std::all_of(c.begin() + 1, c.end(), [](char ch) {
+            return std::isxdigit(static_cast<unsigned char>(ch));
+        }))
+        f.color = text::hexColour(c);
+    if (auto v = member("fontFamily"))
+        f.font = fontFamilies(in.toString(*v));
+    if (auto v = member("fontSize")) {
+        double n = wholePixels(styleNumber(in, *v));
+        if (n > 0)
+            f.size = n;
     }
-    if (auto v = member("fontSize"))
-        if (auto n = text::leadingNumber(*v))
-            f.size = std::max(0.0, std::round(*n));
-    if (auto v = member("fontStyle"))
-        f.italic = lower(*v) == "italic";
-    if (auto v = member("fontWeight"))
-        f.bold = lower(*v) == "bold";
-    if (auto v = member("textDecoration"))
-        f.underline = lower(*v) == "underline";
-    if (auto v = member("textAlign")) {
-        std::string a = lower(*v);
-        if (a == "left" || a == "right" || a == "center" || a == "justify")
-            f.align = a;
+    const std::pair<const char*, std::pair<const char*, const char*>> kSwitches[] = {
+        {"fontStyle", {"normal", "italic"}},
+        {"fontWeight", {"normal", "bold"}},
+        {"textDecoration", {"none", "underline"}}};
+    std::optional<bool> text::TextFormat::*const kSwitchMembers[] = {
+        &text::TextFormat::italic, &text::TextFormat::bold, &text::TextFormat::underline};
+    for (size_t i = 0; i < std::size(kSwitches); ++i) {
+        std::string w = word(kSwitches[i].first);
+        if (w == kSwitches[i].second.first || w == kSwitches[i].second.second)
+            f.*kSwitchMembers[i] = w == kSwitches[i].second.second;
     }
+    if (std::string a = lower(word("textAlign"));
+        a == "left" || a == "right" || a == "center" || a == "justify")
+        f.align = a;
     if (auto v = member("marginLeft"))
-        if (auto n = text::leadingNumber(*v))
-            f.leftMargin = std::max(0.0, std::round(*n));
+        f.leftMargin = std::max(0.0, wholePixels(styleNumber(in, *v)));
     if (auto v = member("marginRight"))
-        if (auto n = text::leadingNumber(*v))
-            f.rightMargin = std::max(0.0, std::round(*n));
-    if (auto v = member("textIndent"))
-        if (auto n = text::leadingNumber(*v))
-            f.indent = std::round(*n);
+        f.rightMargin = std::max(0.0, wholePixels(styleNumber(in, *v)));
     if (auto v = member("leading"))
-        if (auto n = text::leadingNumber(*v))
-            f.leading = std::round(*n);
-    if (auto v = member("letterSpacing"))
-        if (auto n = text::leadingNumber(*v))
-            f.letterSpacing = *n;
-    if (auto v = member("kerning"))
-        f.kerning = lower(*v) == "true";
-    if (auto v = member("display")) {
-        std::string d = lower(*v);
-        if (d == "block" || d == "inline" || d == "none")
-            f.display = d;
+        f.leading = wholePixels(styleNumber(in, *v));
+    if (auto v = member("letterSpacing")) {
+        double n = styleNumber(in, *v);
+        f.letterSpacing = std::isnan(n) ? n : std::trunc(n);
     }
+    if (auto v = member("kerning"); v && !v->isBool()) {
+        double n = styleNumber(in, *v);
+        f.kerning = in.toString(*v) == "true" || (!std::isnan(n) && std::trunc(n) != 0);
+    }
+    if (std::string d = word("display"); d == "inline" || d == "none")
+        f.display = d;
     return f;
 }
 
@@ -291,6 +326,8 @@ Value onData(Interpreter& in, Object* self, std::vector<Value>& args) {
 }
 
 Value transform(Interpreter& in, Object*, std::vector<Value>& args) {
+    if (arg(args, 0).isNullish())
+        return Value::null();
     return makeTextFormat(in, formatOfStyle(in, arg(args, 0).objectOrNull()));
 }
 
