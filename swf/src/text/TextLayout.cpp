@@ -112,14 +112,19 @@ TextLayout layoutText(const std::u32string& text, const FormatMap& formats, cons
     }
 
     double top = 0;
-    auto addLine = [&](size_t begin, size_t end, bool firstOfParagraph, const TextFormat& para) {
+    auto addLine = [&](size_t begin, size_t end, bool firstOfParagraph, const TextFormat& para,
+                       bool wrapped) {
         LayoutLine line;
         line.begin = begin;
         line.end = end;
-        // Trailing spaces take no room when the line is placed.
+        const std::string align = para.align.value_or("left");
+        // Trailing spaces count on a paragraph's last line set from the left;
+        // a line set from the right or the centre places its last visible
+        // character there, and a wrapped line ends at the space it broke at.
         size_t visibleEnd = end;
-        while (visibleEnd > begin && text[visibleEnd - 1] == U' ')
-            --visibleEnd;
+        if (wrapped || align == "right" || align == "center")
+            while (visibleEnd > begin && text[visibleEnd - 1] == U' ')
+                --visibleEnd;
         for (size_t i = begin; i < visibleEnd; ++i)
             line.width += out.advances[i];
         Metrics m = metricsOf(formatAt(formats, begin < n ? begin : (begin ? begin - 1 : 0), fallback),
@@ -136,7 +141,6 @@ TextLayout layoutText(const std::u32string& text, const FormatMap& formats, cons
                       (firstOfParagraph ? para.indent.value_or(0) : 0);
         double right = para.rightMargin.value_or(0);
         double room = params.width - left - right;
-        const std::string align = para.align.value_or("left");
         line.x = left;
         if (align == "right")
             line.x = left + std::max(0.0, room - line.width);
@@ -173,7 +177,7 @@ TextLayout layoutText(const std::u32string& text, const FormatMap& formats, cons
                 bool space = text[i] == U' ';
                 if (!space && x + out.advances[i] > room && i > lineStart) {
                     size_t cut = lastSpace != SIZE_MAX && lastSpace > lineStart ? lastSpace : i;
-                    addLine(lineStart, cut, first, para);
+                    addLine(lineStart, cut, first, para, true);
                     first = false;
                     lineStart = cut;
                     lastSpace = SIZE_MAX;
@@ -186,13 +190,14 @@ TextLayout layoutText(const std::u32string& text, const FormatMap& formats, cons
                 x += out.advances[i];
             }
         }
-        addLine(lineStart, paraEnd, first, para);
+        addLine(lineStart, paraEnd, first, para, false);
         if (paraEnd >= n)
             break;
         start = paraEnd + 1;
     }
-    // Leading counts between lines; a text of one line keeps its own.
-    out.textHeight = top - (out.lines.size() > 1 ? out.lines.back().leading : 0);
+    // Leading counts between lines; a text of one line keeps its own. No
+    // text at all is no height.
+    out.textHeight = n == 0 ? 0 : top - (out.lines.size() > 1 ? out.lines.back().leading : 0);
     return out;
 }
 

@@ -73,13 +73,43 @@ TEST(TextLayout, MarginsIndentAndLeading) {
     EXPECT_NEAR(layout(U"a", 100, false, f).textHeight, deviceAscent(f) + deviceDescent(f) + 3, 1e-9);
 }
 
-TEST(TextLayout, EmptyTextHasOneLineOfTheFormatsHeight) {
+TEST(TextLayout, EmptyTextHasOneLineOfTheFormatsHeightButNoTextHeight) {
     TextFormat f = TextFormat::fieldDefault();
     TextLayout l = layout(U"", 100, true, f);
     ASSERT_EQ(l.lines.size(), 1u);
     EXPECT_EQ(l.textWidth, 0);
-    EXPECT_NEAR(l.textHeight, deviceAscent(f) + deviceDescent(f), 1e-9);
+    // The caret's line is as tall as the format; the text itself has no height.
+    EXPECT_NEAR(l.lines[0].height(), deviceAscent(f) + deviceDescent(f), 1e-9);
+    EXPECT_EQ(l.textHeight, 0);
     EXPECT_EQ(l.lineOf(0), 0u);
+}
+
+TEST(TextLayout, TrailingSpacesCountOnlyOnALastLineSetFromTheLeft) {
+    TextFormat f = TextFormat::fieldDefault();
+    const double a = deviceAdvance(U'a', f);
+    const double space = deviceAdvance(U' ', f);
+    struct Case {
+        const char* align;
+        std::u32string text;
+        double roomInLetters; // 0: no wrap
+        double firstLineWidth;
+    } cases[] = {
+        {"left", U"aa ", 0, 2 * a + space},
+        {"left", U"aa  ", 0, 2 * a + 2 * space},
+        {"right", U"aa ", 0, 2 * a},
+        {"center", U"aa  ", 0, 2 * a},
+        {"left", U" ", 0, space},
+        {"right", U" ", 0, 0},
+        // A wrapped line ends at the space it broke at.
+        {"left", U"aaa aaa", 5.5, 3 * a},
+    };
+    for (const Case& c : cases) {
+        TextFormat g = f;
+        g.align = c.align;
+        TextLayout l =
+            layout(c.text, c.roomInLetters > 0 ? a * c.roomInLetters : 1000, c.roomInLetters > 0, g);
+        EXPECT_NEAR(l.lines[0].width, c.firstLineWidth, 1e-9) << c.align << " " << c.text.size();
+    }
 }
 
 TEST(TextLayout, LetterSpacingWidensEveryCharacter) {

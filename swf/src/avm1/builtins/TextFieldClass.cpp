@@ -146,23 +146,18 @@ void refit(Interpreter& in, const Field& f) {
     b.empty = false;
     if (f.state->wordWrap)
         return;
-    double width = (std::ceil(layout.textWidth) + 2 * kGutter) * 20;
-    switch (f.state->autoSize) {
-    case text::AutoSize::Left:
-        b.xMax = b.xMin + width;
-        break;
-    case text::AutoSize::Right:
-        b.xMin = b.xMax - width;
-        break;
-    case text::AutoSize::Center: {
-        double centre = (b.xMin + b.xMax) / 2;
-        b.xMin = centre - width / 2;
-        b.xMax = centre + width / 2;
-        break;
-    }
-    case text::AutoSize::None:
-        break;
-    }
+    double width = std::round(layout.textWidth * 20) + 2 * kGutter * 20; // whole twips
+    // The field keeps its box's origin and moves as a whole: a field anchored
+    // right or at its centre grows to the left by moving its position.
+    double grown = width - (b.xMax - b.xMin);
+    b.xMax = b.xMin + width;
+    double shift = 0;
+    if (f.state->autoSize == text::AutoSize::Right)
+        shift = -grown;
+    else if (f.state->autoSize == text::AutoSize::Center)
+        shift = -grown / 2;
+    f.object->matrix.tx += shift * f.object->matrix.a;
+    f.object->matrix.ty += shift * f.object->matrix.b;
 }
 
 // The field's bound variable follows its text.
