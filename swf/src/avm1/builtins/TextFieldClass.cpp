@@ -444,10 +444,9 @@ double maxHScroll(Interpreter& in, const Field& f) {
     return std::max(0.0, std::round(layoutOf(in, f).textWidth - visible));
 }
 void setHScroll(Interpreter& in, const Field& f, const Value& v) {
-    double n = in.toNumber(v);
-    if (!std::isfinite(n))
-        return;
-    f.state->hscroll = std::clamp(std::trunc(n), 0.0, maxHScroll(in, f));
+    // A 32-bit whole number: NaN is 0, and past 2^31 it wraps negative.
+    double n = in.toInt32(v);
+    f.state->hscroll = std::clamp(n, 0.0, maxHScroll(in, f));
     ++f.edit->revision;
 }
 Value getMaxHScroll(Interpreter& in, const Field& f) {
