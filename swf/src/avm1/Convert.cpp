@@ -203,7 +203,8 @@ bool Interpreter::strictEquals(const Value& a, const Value& b) {
     case ValueType::Boolean:
         return a.asBool() == b.asBool();
     case ValueType::Number:
-        return a.asNumber() == b.asNumber();
+        // Two NaNs are equal here, as movies observe (NaN == NaN is true).
+        return a.asNumber() == b.asNumber() || (std::isnan(a.asNumber()) && std::isnan(b.asNumber()));
     case ValueType::String:
         return a.asString() == b.asString();
     case ValueType::Object:
@@ -244,8 +245,15 @@ bool Interpreter::looseEquals(const Value& a, const Value& b) {
 }
 
 Value Interpreter::lessThan(const Value& a, const Value& b) {
+    // An object without a plain value compares false, and the other side is
+    // then never asked for one; a clip is a number that is no number.
+    auto plainObject = [](const Value& p) { return p.isObject() && !p.asObject()->isClip(); };
     Value pa = toPrimitive(a);
+    if (plainObject(pa) || unwinding())
+        return false;
     Value pb = toPrimitive(b);
+    if (plainObject(pb) || unwinding())
+        return false;
     if (pa.isString() && pb.isString())
         return pa.asString() < pb.asString();
     double x = toNumber(pa);

@@ -53,6 +53,32 @@ std::string percentDecode(std::string_view text) {
     return out;
 }
 
+std::string unescapeText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '+') {
+            out += ' ';
+            continue;
+        }
+        if (c != '%') {
+            out += c;
+            continue;
+        }
+        int high = i + 1 < text.size() ? hexValue(text[i + 1]) : -1;
+        if (high < 0) {
+            ++i; // the % and the character after it
+            continue;
+        }
+        int low = i + 2 < text.size() ? hexValue(text[i + 2]) : -1;
+        i += 2;
+        if (low >= 0)
+            out += static_cast<char>(high * 16 + low);
+    }
+    return out;
+}
+
 std::vector<std::pair<std::string, std::string>> decodeVariables(std::string_view text) {
     std::vector<std::pair<std::string, std::string>> pairs;
     size_t start = 0;

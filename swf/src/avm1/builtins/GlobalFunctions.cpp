@@ -148,7 +148,7 @@ Value escapeFn(Interpreter& in, Object*, std::vector<Value>& args) {
 }
 
 Value unescapeFn(Interpreter& in, Object*, std::vector<Value>& args) {
-    return loading::percentDecode(in.toString(arg(args, 0)));
+    return loading::unescapeText(in.toString(arg(args, 0)));
 }
 
 Value setIntervalLike(Interpreter& in, std::vector<Value>& args, bool once) {

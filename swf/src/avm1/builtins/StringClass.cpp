@@ -50,8 +50,11 @@ Value charAt(Interpreter& in, Object* self, std::vector<Value>& args) {
 Value charCodeAt(Interpreter& in, Object* self, std::vector<Value>& args) {
     auto units = toUtf16Units(thisString(in, self));
     double i = position(in, arg(args, 0));
-    if (i < 0 || i >= static_cast<double>(units.size()))
+    if (i < 0)
         return std::nan("");
+    // SWF 5 movies read past the end as the text's closing zero.
+    if (i >= static_cast<double>(units.size()))
+        return in.version() < 6 ? 0.0 : std::nan("");
     return static_cast<double>(units[static_cast<size_t>(i)]);
 }
 
@@ -151,11 +154,15 @@ Value substr(Interpreter& in, Object* self, std::vector<Value>& args) {
 Value split(Interpreter& in, Object* self, std::vector<Value>& args) {
     std::string s = thisString(in, self);
     std::vector<Value> parts;
-    // Without a separator the text is the one part, whatever the limit.
-    if (arg(args, 0).isUndefined())
+    // Without a separator the text is the one part, whatever the limit; SWF 5
+    // movies split at commas then, and keep an empty separator's text whole.
+    bool old = in.version() < 6;
+    if (arg(args, 0).isUndefined() && !old)
         return in.makeArray({Value(s)});
     double limit = arg(args, 1).isUndefined() ? 4294967295.0 : std::max(0.0, position(in, args[1]));
-    std::string sep = in.toString(arg(args, 0));
+    std::string sep = arg(args, 0).isUndefined() ? std::string(",") : in.toString(arg(args, 0));
+    if (sep.empty() && old)
+        return in.makeArray({Value(s)});
     if (!in.charge(s.size()))
         return Value();
     if (sep.empty()) {
