@@ -86,6 +86,15 @@ struct Player::State {
 namespace {
 const DisplayList kEmptyList;
 
+// The UseNetwork bit of the movie's file attributes (the first tag, when the
+// movie has one).
+bool wantsNetwork(const Movie& movie) {
+    for (const Tag& tag : movie.tags())
+        if (tag.code == TagCode::FileAttributes)
+            return !tag.body.empty() && (tag.body[0] & 0x01) != 0;
+    return false;
+}
+
 // The serials of the clips holding the object with this serial, nearest
 // first and the root (0) last; empty when it is the root or not on stage.
 bool collectParents(const DisplayList& list, uint64_t serial, std::vector<uint64_t>& parents) {
@@ -129,7 +138,8 @@ Result<void> Player::load(std::span<const uint8_t> fileBytes, size_t maxUncompre
     auto& l = *loaded;
     l.scripts = std::make_unique<avm1::Interpreter>(
         avm1::Stage{l.runner, l.dictionary, l.root, l.list, l.frame, m_state->playing, l.movie->version(),
-                    l.movie->frameRate(), l.movie->frameSize(), moviePath, &l.geometry, &l.levels});
+                    l.movie->frameRate(), l.movie->frameSize(), moviePath, &l.geometry, &l.levels,
+                    wantsNetwork(*l.movie)});
     l.runner.setMainFileBytes(fileBytes.size());
     l.scripts->setTraceHandler(m_state->traceHandler);
     l.scripts->setWarningHandler(m_state->warningHandler);

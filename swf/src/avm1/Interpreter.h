@@ -96,6 +96,7 @@ class Interpreter : public detail::ActionSink {
 
     // ---- used by the built-ins and the machine ----
     int version() const { return m_stage.version; }
+    const Stage& stage() const { return m_stage; }
     bool caseSensitive() const { return m_stage.version >= 7; }
     Object* global() const { return m_realm.global; }
     Realm& realm() { return m_realm; }

@@ -94,6 +94,9 @@ void installSystemObject(Interpreter& in) {
     in.set(system, "capabilities", Value(capabilities));
     Object* security = in.makeObject();
     defineMethods(in, security, kSecurity);
+    // Movies play from local files here, never from a server.
+    in.set(security, "sandboxType",
+           Value(std::string(in.stage().useNetwork ? "localWithNetwork" : "localWithFile")));
     in.set(system, "security", Value(security));
     in.set(system, "IME", Value(in.makeObject()));
     // Text in movies is read as Unicode, not in the system's code page.
