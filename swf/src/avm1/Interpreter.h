@@ -221,6 +221,8 @@ class Interpreter : public detail::ActionSink {
     void setTarget(Context& ctx, const Value& target);
     void callFrame(Context& ctx, const Value& frame);
     void recordUrl(const std::string& url, const std::string& window);
+    // A path ("a.b", "/a:b") parted into the object it names and the last name.
+    bool splitPath(Context& ctx, const std::string& name, Object*& owner, std::string& member);
 
   private:
     enum class Unwind { None, Throw, Abort };
@@ -242,7 +244,6 @@ class Interpreter : public detail::ActionSink {
     // Calls a watch() callback for a set; value becomes what it returned.
     // False when the callback threw.
     bool callWatcher(Object* o, Object::Watcher& watcher, const std::string& name, Value& value);
-    bool splitPath(Context& ctx, const std::string& name, Object*& owner, std::string& member);
     std::string frameSerialPrefix() const;
 
     Stage m_stage;

@@ -83,16 +83,25 @@ void add2(Interpreter& in, Ctx& ctx, Step&) {
         ctx.stack.push_back(std::move(sum));
 }
 
+// A comparison's result as the code's version shows it: SWF 4 code sees 1
+// and 0 whichever action compared.
+void pushResult(Ctx& ctx, Value v) {
+    if (v.isBool())
+        pushBool(ctx, v.asBool());
+    else
+        ctx.stack.push_back(std::move(v));
+}
+
 void less2(Interpreter& in, Ctx& ctx, Step&) {
     Value b = ctx.pop();
     Value a = ctx.pop();
-    ctx.stack.push_back(in.lessThan(a, b));
+    pushResult(ctx, in.lessThan(a, b));
 }
 
 void greater(Interpreter& in, Ctx& ctx, Step&) {
     Value b = ctx.pop();
     Value a = ctx.pop();
-    ctx.stack.push_back(in.lessThan(b, a));
+    pushResult(ctx, in.lessThan(b, a));
 }
 
 void modulo(Interpreter& in, Ctx& ctx, Step&) {
@@ -131,13 +140,13 @@ void bitShift(Interpreter& in, Ctx& ctx, Step& s) {
 void equals2(Interpreter& in, Ctx& ctx, Step&) {
     Value b = ctx.pop();
     Value a = ctx.pop();
-    ctx.stack.emplace_back(in.looseEquals(a, b));
+    pushBool(ctx, in.looseEquals(a, b));
 }
 
 void strictEquals(Interpreter&, Ctx& ctx, Step&) {
     Value b = ctx.pop();
     Value a = ctx.pop();
-    ctx.stack.emplace_back(Interpreter::strictEquals(a, b));
+    pushBool(ctx, Interpreter::strictEquals(a, b));
 }
 
 void typeOf(Interpreter& in, Ctx& ctx, Step&) {

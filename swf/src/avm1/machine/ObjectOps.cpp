@@ -125,7 +125,9 @@ void defineFunction(Interpreter& in, Ctx& ctx, Step& s) {
     size_t end = std::min(ctx.code.size(), s.next + size);
     fn->body = ctx.code.subspan(s.next, end - s.next);
     s.pc = end;
-    fn->version = ctx.version;
+    // Functions came with SWF 5: their bodies keep its rules (true and false,
+    // division by zero) even in an older movie.
+    fn->version = std::max(ctx.version, 5);
     fn->pool = ctx.pool;
     fn->scopes = ctx.scopes;
     for (const auto& w : ctx.withs)

@@ -41,6 +41,14 @@ void deleteMember(Interpreter& in, Ctx& ctx, Step&) {
 
 void deleteVariable(Interpreter& in, Ctx& ctx, Step&) {
     std::string name = in.toString(ctx.pop());
+    // A path deletes the member of the object it leads to.
+    if (name.find_first_of(".:/") != std::string::npos) {
+        Object* owner = nullptr;
+        std::string member;
+        bool ok = in.splitPath(ctx, name, owner, member) && !member.empty() && owner->remove(member);
+        ctx.stack.emplace_back(ok);
+        return;
+    }
     Object* scope = in.scopeLookup(ctx, name);
     ctx.stack.emplace_back(scope ? scope->remove(name) : false);
 }
