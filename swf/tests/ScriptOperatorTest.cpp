@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <swf/Player.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,94 @@ TEST(ScriptOperators, Swf4MoviesHaveNoGlobalsAndNoSpecialTimelineNames) {
     ActionAssembler a;
     a.str("_root").str("set").op(Op::SetVariable).str("_root").op(Op::GetVariable).trace();
     EXPECT_EQ(run(a, 4), std::vector<std::string>{"set"});
+}
+
+void pushNaN(ActionAssembler& a) {
+    a.num(std::numeric_limits<double>::quiet_NaN());
+}
+void pushEmptyObject(ActionAssembler& a) {
+    a.i32(0).op(Op::InitObject);
+}
+void pushThisClip(ActionAssembler& a) {
+    a.str("this").op(Op::GetVariable);
+}
+
+TEST(ScriptOperators, ComparisonsOfNaNObjectsAndClips) {
+    struct Case {
+        const char* name;
+        int version;
+        void (*left)(ActionAssembler&);
+        void (*right)(ActionAssembler&);
+        Op op;
+        const char* result;
+    } cases[] = {
+        {"NaN == NaN", 7, pushNaN, pushNaN, Op::Equals2, "true"},
+        {"NaN === NaN", 6, pushNaN, pushNaN, Op::StrictEquals, "true"},
+        {"\"NaN\" == NaN", 7, [](ActionAssembler& a) { a.str("NaN"); }, pushNaN, Op::Equals2, "false"},
+        {"1 == NaN", 7, [](ActionAssembler& a) { a.num(1); }, pushNaN, Op::Equals2, "false"},
+        {"{} < 0", 6, pushEmptyObject, [](ActionAssembler& a) { a.num(0); }, Op::Less2, "false"},
+        {"0 < {}", 7, [](ActionAssembler& a) { a.num(0); }, pushEmptyObject, Op::Less2, "false"},
+        {"{} < {}", 7, pushEmptyObject, pushEmptyObject, Op::Less2, "false"},
+        {"this < 1", 6, pushThisClip, [](ActionAssembler& a) { a.num(1); }, Op::Less2, "undefined"},
+        {"1 < NaN", 6, [](ActionAssembler& a) { a.num(1); }, pushNaN, Op::Less2, "undefined"},
+        {"1 == 1 in SWF 4", 4, [](ActionAssembler& a) { a.num(1); }, [](ActionAssembler& a) { a.num(1); },
+         Op::Equals2, "1"},
+        {"1 === 2 in SWF 4", 4, [](ActionAssembler& a) { a.num(1); }, [](ActionAssembler& a) { a.num(2); },
+         Op::StrictEquals, "0"},
+        {"1 < 2 in SWF 4", 4, [](ActionAssembler& a) { a.num(1); }, [](ActionAssembler& a) { a.num(2); },
+         Op::Less2, "1"},
+    };
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        c.left(a);
+        c.right(a);
+        a.op(c.op).trace();
+        EXPECT_EQ(run(a, c.version), std::vector<std::string>{c.result}) << c.name;
+    }
+}
+
+TEST(ScriptOperators, AnObjectWithoutAPlainValueEndsTheComparisonBeforeTheOtherSideConverts) {
+    // a = {}; b = {valueOf: traces}; a < b never asks b; b < a does.
+    ActionAssembler a;
+    defineObject(a, "a");
+    defineObject(a, "b");
+    defineMethod(a, "b", "valueOf", [](ActionAssembler& body) { body.num(1); });
+    a.str("a").op(Op::GetVariable).str("b").op(Op::GetVariable).op(Op::Less2).trace();
+    a.str("b").op(Op::GetVariable).str("a").op(Op::GetVariable).op(Op::Less2).trace();
+    EXPECT_EQ(run(a, 7), (std::vector<std::string>{"false", "b.valueOf", "false"}));
+}
+
+TEST(ScriptOperators, FunctionsInSwf4MoviesKeepTheRulesOfSwf5) {
+    // trace(4 / 0); trace(1 == 1) at the top and inside a function.
+    ActionAssembler body;
+    body.num(4).num(0).op(Op::Divide).trace();
+    body.num(1).num(1).op(Op::Equals2).trace();
+    ActionAssembler a;
+    a.num(4).num(0).op(Op::Divide).trace();
+    a.num(1).num(1).op(Op::Equals2).trace();
+    a.defineFunction("f", {}, body.bytes());
+    a.i32(0).str("f").op(Op::CallFunction).op(Op::Pop);
+    EXPECT_EQ(run(a, 4), (std::vector<std::string>{"#ERROR#", "1", "Infinity", "true"}));
+}
+
+TEST(ScriptOperators, DeletingAPathRemovesTheMemberItNames) {
+    struct Case {
+        const char* path;
+        const char* deleted;
+        const char* after; // o.c.d afterwards
+    } cases[] = {
+        {"o.c.d", "true", "undefined"}, {"o.c:d", "true", "undefined"}, {"o:c.d", "true", "undefined"},
+        {"o:c:d", "true", "undefined"}, {"o.c.x", "false", "1"},        {"o.x.d", "false", "1"},
+    };
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        // o = {c: {d: 1}}
+        a.str("o").str("c").str("d").num(1).i32(1).op(Op::InitObject).i32(1).op(Op::InitObject);
+        a.op(Op::SetVariable);
+        a.str(c.path).op(Op::Delete2).trace();
+        a.str("o").op(Op::GetVariable).str("c").op(Op::GetMember).str("d").op(Op::GetMember).trace();
+        EXPECT_EQ(run(a, 7), (std::vector<std::string>{c.deleted, c.after})) << c.path;
+    }
 }
 
 } // namespace

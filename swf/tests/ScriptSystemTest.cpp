@@ -1,8 +1,11 @@
 // System.capabilities and the System switches as movies read them.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <swf/Tag.h>
 
 #include "ScriptHarness.h"
 
@@ -62,6 +65,31 @@ TEST(ScriptSystem, LanguageFollowsTheLocale) {
         SCOPED_TRACE(c.lang ? c.lang : "(none)");
         PinnedVariable all("LC_ALL", c.all), messages("LC_MESSAGES", nullptr), lang("LANG", c.lang);
         EXPECT_EQ(traceSystem({"capabilities.language"}), std::vector<std::string>{c.expected});
+    }
+}
+
+TEST(ScriptSystem, SandboxTypeFollowsTheMoviesNetworkFlag) {
+    struct Case {
+        std::optional<uint8_t> attributes; // none: no FileAttributes tag
+        const char* sandbox;
+    } cases[] = {{std::nullopt, "localWithFile"}, {0x00, "localWithFile"}, {0x01, "localWithNetwork"},
+                 {0x09, "localWithNetwork"}};
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        a.str("System").op(ActionCode::GetVariable).str("security").op(ActionCode::GetMember);
+        a.str("sandboxType").op(ActionCode::GetMember).trace();
+        swf::testing::SwfWriter w(8);
+        if (c.attributes) {
+            const uint8_t body[] = {*c.attributes, 0, 0, 0};
+            w.tag(swf::TagCode::FileAttributes, body);
+        }
+        w.doAction(a.end());
+        w.showFrame();
+        swf::Player player;
+        std::vector<std::string> lines;
+        player.setTraceHandler([&](const std::string& l) { lines.push_back(l); });
+        ASSERT_TRUE(player.load(w.build()).ok());
+        EXPECT_EQ(lines, std::vector<std::string>{c.sandbox}) << int(c.attributes.value_or(0xff));
     }
 }
 

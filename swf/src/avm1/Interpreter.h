@@ -152,6 +152,15 @@ class Interpreter : public detail::ActionSink {
     // A built-in constructor refusing its arguments: `new` gives undefined.
     void refuseConstruction() { m_refused = true; }
     void throwValue(Value v);
+    // Ends a throw in progress, for a built-in that takes its callbacks'
+    // errors as a failed call; true when there was one.
+    bool swallowThrow() {
+        if (m_unwind != Unwind::Throw)
+            return false;
+        m_unwind = Unwind::None;
+        m_thrown = Value();
+        return true;
+    }
     // Ends every running script (a cap was passed) with one warning line.
     void abort(const std::string& why);
     // Counts work done by a built-in against the instruction cap.
