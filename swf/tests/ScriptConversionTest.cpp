@@ -322,9 +322,12 @@ TEST(ScriptConversion, UnescapeDropsBrokenEscapes) {
         const char* text;
         const char* result;
     } cases[] = {
-        {"%40%2a%5F", "@*_"}, {"Hello+World", "Hello World"}, {"%u0100", "0100"}, {"aaa%", "aaa"},
-        {"aaa%z", "aaa"},     {"aaa%zz", "aaaz"},             {"aaa%4", "aaa"},   {"aaa%4zz", "aaaz"},
-        {"%%", ""},           {"%_a%@b%.c", "abc"},           {"100%", "100"},
+        {"%40%2a%5F", "@*_"}, {"Hello+World", "Hello World"},
+        {"%u0100", "0100"},   {"aaa%", "aaa"},
+        {"aaa%z", "aaa"},     {"aaa%zz", "aaaz"},
+        {"aaa%4", "aaa"},     {"aaa%4zz", "aaaz"},
+        {"%%", ""},           {"%_a%@b%.c", "abc"},
+        {"100%", "100"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(callTrace("unescape", {s(c.text)}), c.result) << c.text;
@@ -336,11 +339,8 @@ TEST(ScriptConversion, Swf5MoviesSplitAtCommasAndReadPastTheEndAsZero) {
         int version;
         const char* result;
     } cases[] = {
-        {{}, 5, "3:a|b|c"},
-        {{}, 6, "1:a,b,c"},
-        {{kUndefined, n(2)}, 5, "2:a|b"},
-        {{s("")}, 5, "1:a,b,c"},
-        {{s("")}, 6, "5:a|,|b|,|c"},
+        {{}, 5, "3:a|b|c"},      {{}, 6, "1:a,b,c"},          {{kUndefined, n(2)}, 5, "2:a|b"},
+        {{s("")}, 5, "1:a,b,c"}, {{s("")}, 6, "5:a|,|b|,|c"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(splitTrace("a,b,c", c.args, c.version), c.result) << c.version;

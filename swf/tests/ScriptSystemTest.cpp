@@ -72,7 +72,9 @@ TEST(ScriptSystem, SandboxTypeFollowsTheMoviesNetworkFlag) {
     struct Case {
         std::optional<uint8_t> attributes; // none: no FileAttributes tag
         const char* sandbox;
-    } cases[] = {{std::nullopt, "localWithFile"}, {0x00, "localWithFile"}, {0x01, "localWithNetwork"},
+    } cases[] = {{std::nullopt, "localWithFile"},
+                 {0x00, "localWithFile"},
+                 {0x01, "localWithNetwork"},
                  {0x09, "localWithNetwork"}};
     for (const Case& c : cases) {
         ActionAssembler a;

@@ -30,6 +30,10 @@ void installBuiltins(Interpreter& in) {
         installNetConnectionClass,
         installNetStreamClass,
         installVideoClass,
+        installFileReferenceClasses,
+        installExternalInterfaceClass,
+        installPrintJobClass,
+        installContextMenuClasses,
     };
     for (Installer install : kInstallers)
         install(in);

@@ -54,9 +54,10 @@ Object* packageObject(Interpreter& in, std::string_view path) {
         Object* next = in.get(at, part).objectOrNull();
         if (!next) {
             next = in.makeObject();
-            // The top package hides from for-in over _global, as other built-ins do.
+            // The top package hides from for-in over _global, as other built-ins
+            // do; the classes below it came with SWF 8.
             if (top)
-                at->define(part, next, PropFlag::DontEnum);
+                at->define(part, next, PropFlag::DontEnum | PropFlag::HiddenBelow8);
             else
                 in.set(at, part, next);
         }

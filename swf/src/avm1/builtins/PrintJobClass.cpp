@@ -1,0 +1,41 @@
+// PrintJob: printing pages of a movie. This player has no printer for
+// movies: start() answers false, as it does when the user cancels the print
+// dialog, so a movie never adds pages or sends a job.
+#include "../Interpreter.h"
+#include "Builtins.h"
+#include "ClassBuilder.h"
+
+namespace swf::avm1 {
+namespace {
+
+Value ctor(Interpreter&, Object*, std::vector<Value>&) {
+    return Value();
+}
+
+Value refused(Interpreter&, Object*, std::vector<Value>&) {
+    return false;
+}
+
+Value nothing(Interpreter&, Object*, std::vector<Value>&) {
+    return Value();
+}
+
+// The page and paper of a started job; none is ever started.
+Value zero(Interpreter&, Object*, std::vector<Value>&) {
+    return 0.0;
+}
+
+constexpr NativeMethod kMethods[] = {{"start", refused}, {"addPage", refused}, {"send", nothing}};
+
+} // namespace
+
+void installPrintJobClass(Interpreter& in) {
+    BuiltClass c = defineClass(in, {.name = "PrintJob", .constructor = ctor, .methods = kMethods});
+    // Read-only and listed by for-in, in this order (the newest is listed first).
+    for (const char* name : {"paperHeight", "paperWidth", "pageHeight", "pageWidth", "orientation"}) {
+        Object::Slot& slot = c.prototype->define(name, Value(), PropFlag::DontDelete);
+        slot.getter = in.makeNative(zero);
+    }
+}
+
+} // namespace swf::avm1
