@@ -16,6 +16,7 @@
 #include "avm1/Interpreter.h"
 #include "avm1/NetStreams.h"
 #include "avm1/ScriptLoads.h"
+#include "avm1/builtins/HostBuiltins.h"
 #include "input/InputDispatcher.h"
 #include "media/MovieAudio.h"
 
@@ -138,9 +139,10 @@ Result<void> Player::load(std::span<const uint8_t> fileBytes, size_t maxUncompre
     auto& l = *loaded;
     l.scripts = std::make_unique<avm1::Interpreter>(
         avm1::Stage{l.runner, l.dictionary, l.root, l.list, l.frame, m_state->playing, l.movie->version(),
-                    l.movie->frameRate(), l.movie->frameSize(), moviePath, &l.geometry, &l.levels,
-                    wantsNetwork(*l.movie)});
+                    l.movie->frameRate(), l.movie->frameSize(), moviePath, &l.geometry, &l.levels});
     l.runner.setMainFileBytes(fileBytes.size());
+    if (wantsNetwork(*l.movie))
+        avm1::useNetworkSandbox(*l.scripts);
     l.scripts->setTraceHandler(m_state->traceHandler);
     l.scripts->setWarningHandler(m_state->warningHandler);
     l.scripts->setRandomSeed(m_state->randomSeed);

@@ -43,9 +43,6 @@ struct Stage {
     geometry::GeometryCache* geometry = nullptr; // fonts for text layout; null: device fonts only
     // Levels above _level0, the level number as the depth; null: none can be loaded.
     DisplayList* levels = nullptr;
-    // The movie asked for network access rather than local files (its file
-    // attributes), which decides the sandbox it reports.
-    bool useNetwork = false;
 };
 
 // A clip's display object found again from its script object.

@@ -96,7 +96,6 @@ class Interpreter : public detail::ActionSink {
 
     // ---- used by the built-ins and the machine ----
     int version() const { return m_stage.version; }
-    const Stage& stage() const { return m_stage; }
     bool caseSensitive() const { return m_stage.version >= 7; }
     Object* global() const { return m_realm.global; }
     Realm& realm() { return m_realm; }
@@ -152,15 +151,6 @@ class Interpreter : public detail::ActionSink {
     // A built-in constructor refusing its arguments: `new` gives undefined.
     void refuseConstruction() { m_refused = true; }
     void throwValue(Value v);
-    // Ends a throw in progress, for a built-in that takes its callbacks'
-    // errors as a failed call; true when there was one.
-    bool swallowThrow() {
-        if (m_unwind != Unwind::Throw)
-            return false;
-        m_unwind = Unwind::None;
-        m_thrown = Value();
-        return true;
-    }
     // Ends every running script (a cap was passed) with one warning line.
     void abort(const std::string& why);
     // Counts work done by a built-in against the instruction cap.
@@ -230,8 +220,6 @@ class Interpreter : public detail::ActionSink {
     void setTarget(Context& ctx, const Value& target);
     void callFrame(Context& ctx, const Value& frame);
     void recordUrl(const std::string& url, const std::string& window);
-    // A path ("a.b", "/a:b") parted into the object it names and the last name.
-    bool splitPath(Context& ctx, const std::string& name, Object*& owner, std::string& member);
 
   private:
     enum class Unwind { None, Throw, Abort };
@@ -253,6 +241,7 @@ class Interpreter : public detail::ActionSink {
     // Calls a watch() callback for a set; value becomes what it returned.
     // False when the callback threw.
     bool callWatcher(Object* o, Object::Watcher& watcher, const std::string& name, Value& value);
+    bool splitPath(Context& ctx, const std::string& name, Object*& owner, std::string& member);
     std::string frameSerialPrefix() const;
 
     Stage m_stage;

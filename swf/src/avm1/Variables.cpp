@@ -78,9 +78,8 @@ Object* Interpreter::scopeLookup(Context& ctx, const std::string& name) {
 }
 
 bool Interpreter::splitPath(Context& ctx, const std::string& name, Object*& owner, std::string& member) {
-    // The last separator parts the path: "o:c.f" is o's c's f.
     auto colon = name.rfind(':');
-    if (colon != std::string::npos && name.find_first_of("./", colon) == std::string::npos) {
+    if (colon != std::string::npos) {
         member = name.substr(colon + 1);
         std::string path = name.substr(0, colon);
         owner = path.empty() ? ctx.target : resolveTargetPath(ctx.target, path);

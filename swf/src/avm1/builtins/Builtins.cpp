@@ -1,6 +1,7 @@
 #include "Builtins.h"
 
 #include "../Interpreter.h"
+#include "HostBuiltins.h"
 
 namespace swf::avm1 {
 
@@ -14,17 +15,39 @@ void installBuiltins(Interpreter& in) {
 
     using Installer = void (*)(Interpreter&);
     static constexpr Installer kInstallers[] = {
-        installObjectClass,          installFunctionClass,     installNumberClass,
-        installBooleanClass,         installErrorClass,        installAsBroadcaster,
-        installArrayClass,           installStringClass,       installMathObject,
-        installMovieClipClass,       installDateClass,         installGlobalFunctions,
-        installKeyBuiltins,          installMouseBuiltins,     installStageBuiltins,
-        installSelectionBuiltins,    installXmlClasses,        installGeometryClasses,
-        installColorTransformClass,  installTransformClass,    installColorClass,
-        installLoadVarsClass,        installClipLoading,       installFilterClasses,
-        installButtonClass,          installSharedObjectClass, installSoundClass,
-        installDrawingApi,           installSystemObject,      installBitmapDataClass,
-        installTextFormatClass,      installTextFieldClass,    installStyleSheetClass,
+        installObjectClass,
+        installFunctionClass,
+        installNumberClass,
+        installBooleanClass,
+        installErrorClass,
+        installAsBroadcaster,
+        installArrayClass,
+        installStringClass,
+        installMathObject,
+        installMovieClipClass,
+        installDateClass,
+        installGlobalFunctions,
+        installKeyBuiltins,
+        installMouseBuiltins,
+        installStageBuiltins,
+        installSelectionBuiltins,
+        installXmlClasses,
+        installGeometryClasses,
+        installColorTransformClass,
+        installTransformClass,
+        installColorClass,
+        installLoadVarsClass,
+        installClipLoading,
+        installFilterClasses,
+        installButtonClass,
+        installSharedObjectClass,
+        installSoundClass,
+        installDrawingApi,
+        installSystemObject,
+        installBitmapDataClass,
+        installTextFormatClass,
+        installTextFieldClass,
+        installStyleSheetClass,
         installMovieClipLoaderClass,
         installTextSnapshotClass,
         installNetConnectionClass,

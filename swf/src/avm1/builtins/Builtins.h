@@ -44,10 +44,6 @@ void installTextFormatClass(Interpreter& in);
 void installTextFieldClass(Interpreter& in);
 void installStyleSheetClass(Interpreter& in);
 void installTextSnapshotClass(Interpreter& in);
-void installFileReferenceClasses(Interpreter& in);
-void installExternalInterfaceClass(Interpreter& in);
-void installPrintJobClass(Interpreter& in);
-void installContextMenuClasses(Interpreter& in);
 
 // Makes _global, the root prototypes and every built-in.
 void installBuiltins(Interpreter& in);

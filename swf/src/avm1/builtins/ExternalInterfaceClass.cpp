@@ -8,6 +8,7 @@
 
 #include "Builtins.h"
 #include "ClassBuilder.h"
+#include "HostBuiltins.h"
 
 namespace swf::avm1 {
 namespace {

@@ -7,12 +7,13 @@
 #include "../Interpreter.h"
 #include "Builtins.h"
 #include "ClassBuilder.h"
+#include "HostBuiltins.h"
 
 namespace swf::avm1 {
 namespace {
 
-// A filter's text member, own or through its getter. A getter that throws
-// makes the filter invalid; a toString that throws ends the call.
+// A filter's text member, own or through its getter; a getter or a
+// toString that throws ends the call.
 enum class Text { Valid, Invalid, Thrown };
 
 Text filterText(Interpreter& in, Object* filter, const char* name, bool required) {
@@ -20,8 +21,8 @@ Text filterText(Interpreter& in, Object* filter, const char* name, bool required
     if (!slot)
         return required ? Text::Invalid : Text::Valid;
     Value v = slot->getter ? in.get(filter, name) : slot->value;
-    if (in.swallowThrow())
-        return Text::Invalid;
+    if (in.unwinding())
+        return Text::Thrown;
     std::string text = in.toString(v);
     if (in.unwinding())
         return Text::Thrown;

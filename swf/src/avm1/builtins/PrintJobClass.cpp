@@ -4,6 +4,7 @@
 #include "../Interpreter.h"
 #include "Builtins.h"
 #include "ClassBuilder.h"
+#include "HostBuiltins.h"
 
 namespace swf::avm1 {
 namespace {

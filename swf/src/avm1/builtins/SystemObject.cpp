@@ -7,6 +7,7 @@
 #include "../Interpreter.h"
 #include "Builtins.h"
 #include "ClassBuilder.h"
+#include "HostBuiltins.h"
 
 namespace swf::avm1 {
 namespace {
@@ -95,13 +96,19 @@ void installSystemObject(Interpreter& in) {
     Object* security = in.makeObject();
     defineMethods(in, security, kSecurity);
     // Movies play from local files here, never from a server.
-    in.set(security, "sandboxType",
-           Value(std::string(in.stage().useNetwork ? "localWithNetwork" : "localWithFile")));
+    in.set(security, "sandboxType", Value(std::string("localWithFile")));
     in.set(system, "security", Value(security));
     in.set(system, "IME", Value(in.makeObject()));
     // Text in movies is read as Unicode, not in the system's code page.
     in.set(system, "useCodepage", Value(false));
     in.set(system, "exactSettings", Value(true));
+}
+
+void useNetworkSandbox(Interpreter& in) {
+    Object* system = in.get(in.global(), "System").objectOrNull();
+    Object* security = system ? in.get(system, "security").objectOrNull() : nullptr;
+    if (security)
+        in.set(security, "sandboxType", Value(std::string("localWithNetwork")));
 }
 
 } // namespace swf::avm1

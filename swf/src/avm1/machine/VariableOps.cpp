@@ -41,12 +41,13 @@ void deleteMember(Interpreter& in, Ctx& ctx, Step&) {
 
 void deleteVariable(Interpreter& in, Ctx& ctx, Step&) {
     std::string name = in.toString(ctx.pop());
-    // A path deletes the member of the object it leads to.
-    if (name.find_first_of(".:/") != std::string::npos) {
-        Object* owner = nullptr;
-        std::string member;
-        bool ok = in.splitPath(ctx, name, owner, member) && !member.empty() && owner->remove(member);
-        ctx.stack.emplace_back(ok);
+    // A path deletes the member of the object it leads to; its last
+    // separator parts it ("o:c.f" is o's c's f).
+    size_t cut = name.find_last_of(".:/");
+    if (cut != std::string::npos) {
+        Object* owner = cut == 0 ? nullptr : in.getVariable(ctx, name.substr(0, cut)).objectOrNull();
+        std::string member = name.substr(cut + 1);
+        ctx.stack.emplace_back(owner && !member.empty() && owner->remove(member));
         return;
     }
     Object* scope = in.scopeLookup(ctx, name);
