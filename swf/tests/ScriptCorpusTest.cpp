@@ -251,6 +251,20 @@ const char* const kPassing[] = {
     "avm1/selection",
     "avm1/edittext_focus_selection",
     "avm1/edittext_programmatic_focus",
+    "avm1/lessthan2_swf6",
+    "avm1/lessthan2_swf7",
+    "avm1/equals2_swf7",
+    "avm1/strictequals_swf6",
+    "avm1/strictly_equals",
+    "avm1/string_methods_swfv5",
+    "avm1/swf4_function_calls",
+    "avm1/unescape",
+    "avm1/sandbox_type_local_file",
+    "avm1/sandbox_type_local_network",
+    "avm1/external_interface_unescapexml",
+    "avm1/external_interface_toxml_basic",
+    "avm1/printjob_props_swf7",
+    "avm1/context_menu",
 };
 
 // Movies that answer scripted input (input.json beside them): buttons and
