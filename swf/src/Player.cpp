@@ -135,7 +135,7 @@ Result<void> Player::load(std::span<const uint8_t> fileBytes, size_t maxUncompre
         return movie.error();
     auto loaded = std::make_unique<State::Loaded>();
     loaded->movie = std::move(movie.value());
-    loaded->root = detail::Timeline::build(loaded->movie->tags(), loaded->movie->frameCount());
+    loaded->root = detail::Timeline::build(loaded->movie->tags(), loaded->movie->frameCount(), true);
     auto& l = *loaded;
     l.scripts = std::make_unique<avm1::Interpreter>(
         avm1::Stage{l.runner, l.dictionary, l.root, l.list, l.frame, m_state->playing, l.movie->version(),
@@ -258,8 +258,11 @@ void Player::tick() {
 
 void Player::tick(double clockMs) {
     auto* loaded = m_state->loaded.get();
-    if (!loaded)
+    // A movie that quit shows its last frame from then on.
+    if (!loaded || loaded->scripts->halted()) {
+        m_state->playing = false;
         return;
+    }
     loaded->scripts->beginFrame();
     // Files asked for last frame arrive, sounds that ended say so.
     loaded->scripts->sounds().update();

@@ -6,7 +6,7 @@
 
 namespace swf::detail {
 
-Timeline Timeline::build(std::span<const Tag> tags, int declaredFrames) {
+Timeline Timeline::build(std::span<const Tag> tags, int declaredFrames, bool longAsTags) {
     Timeline t;
     t.frameStarts.push_back(0);
     for (const Tag& tag : tags) {
@@ -29,6 +29,8 @@ Timeline Timeline::build(std::span<const Tag> tags, int declaredFrames) {
     int framesFound =
         static_cast<int>(t.frameStarts.size()) - (t.frameStarts.back() == t.tags.size() ? 1 : 0);
     t.totalFrames = declaredFrames > 0 ? declaredFrames : std::max(1, framesFound);
+    if (longAsTags)
+        t.totalFrames = std::max(t.totalFrames, framesFound);
     std::erase_if(t.labels, [&](const FrameLabel& l) { return l.frame > t.totalFrames; });
     return t;
 }

@@ -17,11 +17,16 @@ struct Timeline {
     std::vector<size_t> frameStarts; // index of each frame's first tag
     int totalFrames = 1;
     std::vector<FrameLabel> labels;
+    // The tags ended with an End tag. A sprite whose tags break off is still
+    // loading as far as a player knows: it waits on its last frame rather
+    // than going round again.
+    bool ended = true;
 
     // The header (or DefineSprite) frame count is the timeline's length; 0 means
-    // "as many as there are". Frames past the tags are empty, tags past the
-    // length are never reached.
-    static Timeline build(std::span<const Tag> tags, int declaredFrames);
+    // "as many as there are". Frames past the tags are empty. Tags past the
+    // length are never reached, except that a movie's main timeline
+    // (longAsTags) plays every frame its tags hold, whatever the header says.
+    static Timeline build(std::span<const Tag> tags, int declaredFrames, bool longAsTags = false);
 
     // The tags of a 1-based frame; empty past the tags.
     std::span<const Tag> frame(int number) const;

@@ -32,7 +32,7 @@ uint16_t TimelineRunner::addLibrary(std::unique_ptr<Library> library) {
 uint16_t TimelineRunner::addMovie(std::shared_ptr<const Movie> movie, std::string url, size_t fileBytes) {
     auto library = std::make_unique<Library>();
     library->ownDictionary = std::make_unique<Dictionary>();
-    library->root = std::make_unique<Timeline>(Timeline::build(movie->tags(), movie->frameCount()));
+    library->root = std::make_unique<Timeline>(Timeline::build(movie->tags(), movie->frameCount(), true));
     library->version = movie->version();
     library->movie = std::move(movie);
     library->url = std::move(url);
@@ -292,7 +292,9 @@ void TimelineRunner::runRootTag(Library& lib, const Tag& tag) {
         uint16_t frameCount = r.u16();
         auto body = tag.body.subspan(std::min<size_t>(4, tag.body.size()));
         auto stream = TagStream::parse(body, tag.offset);
-        lib.sprites.emplace(id, std::make_unique<const Timeline>(Timeline::build(stream.tags, frameCount)));
+        auto timeline = std::make_unique<Timeline>(Timeline::build(stream.tags, frameCount));
+        timeline->ended = stream.hasEnd;
+        lib.sprites.emplace(id, std::move(timeline));
     }
 }
 
@@ -347,8 +349,11 @@ void TimelineRunner::place(const Instance& instance, const PlaceObjectRecord& re
                 startSprite(*target, instance.nesting);
         }
     } else {
-        // FIXME: a new placement on a taken depth is ignored; whether the old
-        // object should give way has not been checked against real movies.
+        // A new placement on a taken depth leaves the object there, and the
+        // movie's output says so as players print it.
+        if (existing && character && m_sink)
+            m_sink->timelineWarning("Warning: Failed to place object at depth " +
+                                    std::to_string(record.depth) + ".");
         if (!character || existing || m_objectCount >= kMaxDisplayObjects)
             return; // a new placement needs a character and a free depth
         DisplayObject& object = instance.list.objects()[record.depth];
@@ -402,19 +407,25 @@ void TimelineRunner::remove(DisplayList& list, uint16_t depth) {
 }
 
 void TimelineRunner::advanceSprites(DisplayList& list, int nesting) {
-    // The newest clips (usually the highest depths) step first, which is the
-    // order frame scripts run in.
-    for (auto it = list.objects().rbegin(); it != list.objects().rend(); ++it) {
-        auto& object = it->second;
-        if (!object.children || object.spriteFrame == 0)
+    // The newest clips step first, whatever their depth: the order frame
+    // scripts run in. Stepping a sprite changes only its own list, so the
+    // objects gathered here stay put.
+    std::vector<DisplayObject*> sprites;
+    for (auto& [depth, object] : list.objects())
+        if (object.children && object.spriteFrame != 0)
+            sprites.push_back(&object);
+    std::sort(sprites.begin(), sprites.end(),
+              [](const DisplayObject* a, const DisplayObject* b) { return a->serial > b->serial; });
+    for (DisplayObject* object : sprites) {
+        advanceSprites(*object->children, nesting + 1);
+        const Timeline* timeline = timelineOf(*object);
+        if (!timeline || !object->spritePlaying || timeline->totalFrames <= 1)
             continue;
-        advanceSprites(*object.children, nesting + 1);
-        const Timeline* timeline = timelineOf(object);
-        if (!timeline || !object.spritePlaying || timeline->totalFrames <= 1)
+        int next = object->spriteFrame >= timeline->totalFrames ? 1 : object->spriteFrame + 1;
+        if (next == 1 && !timeline->ended)
             continue;
-        int next = object.spriteFrame >= timeline->totalFrames ? 1 : object.spriteFrame + 1;
-        gotoFrame(Instance{*timeline, *object.children, object.spriteFrame, nesting + 1, nullptr,
-                           object.serial, object.movie},
+        gotoFrame(Instance{*timeline, *object->children, object->spriteFrame, nesting + 1, nullptr,
+                           object->serial, object->movie},
                   next);
     }
 }

@@ -32,6 +32,8 @@ class ActionSink {
     virtual void initActions(uint16_t spriteId, std::span<const uint8_t> code) = 0;
     // A sprite was placed (its first frame already shown), with its clip event actions (often none).
     virtual void clipPlaced(uint64_t clipSerial, std::span<const uint8_t> clipActions) = 0;
+    // A line for the movie's output about a tag that could not take effect.
+    virtual void timelineWarning(const std::string&) {}
 };
 
 // Receives the sound tags of the frames a timeline runs. Heads arrive with

@@ -400,14 +400,15 @@ TEST(Player, PlacementRulesForTakenAndEmptyDepths) {
 namespace {
 
 // The header's frame count is the timeline's length: frames past the tags are
-// empty, tags past it are never reached, and 0 means "as many as there are".
+// empty and 0 means "as many as there are"; a header that counts fewer frames
+// than the tags hold still lets the main timeline play them all.
 TEST(Player, TheHeaderFrameCountIsTheLength) {
     struct Case {
         uint16_t declared;
         int total;
         size_t objectsOnLast;
     };
-    for (const Case& c : {Case{0, 3, 3}, Case{3, 3, 3}, Case{5, 5, 3}, Case{2, 2, 2}}) {
+    for (const Case& c : {Case{0, 3, 3}, Case{3, 3, 3}, Case{5, 5, 3}, Case{2, 3, 3}}) {
         SwfWriter w;
         w.defineRectangle(1, {0, 100, 0, 100}, {255, 0, 0});
         for (uint16_t d = 1; d <= 3; ++d)

@@ -77,8 +77,12 @@ std::string Interpreter::toString(const Value& v) {
 }
 
 std::string Interpreter::objectToString(Object* o) {
-    if (o->isClip())
-        return m_clips.targetPath(o);
+    // A clip reference is its path: the clip now at that path, or nothing.
+    if (o->isClip()) {
+        ClipRef ref;
+        Object* live = m_clips.liveClip(o, ref);
+        return live ? m_clips.targetPath(live) : std::string();
+    }
     if (m_clips.isTextField(o))
         return m_clips.targetPath(o->clipParent) + "." + o->clipName;
     // Only a text counts: an object or a number from toString reads as the type.

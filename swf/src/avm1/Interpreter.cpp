@@ -392,6 +392,8 @@ void Interpreter::clearInterval(int id) {
 
 void Interpreter::advanceClock(double milliseconds) {
     m_scheduler.advanceClock(milliseconds);
+    if (m_halted)
+        return;
     m_netStreams->advance(milliseconds);
     // Each interval fires for the periods that passed, a few at most per frame.
     constexpr int kMaxFiresPerFrame = 10;

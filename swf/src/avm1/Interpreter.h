@@ -75,6 +75,7 @@ class Interpreter : public detail::ActionSink {
     void frameActions(uint64_t clipSerial, std::span<const uint8_t> code) override;
     void initActions(uint16_t spriteId, std::span<const uint8_t> code) override;
     void clipPlaced(uint64_t clipSerial, std::span<const uint8_t> clipActions) override;
+    void timelineWarning(const std::string& line) override { trace(line); }
     // The action blocks of clip event records whose events meet a mask.
     // keyCode, when given, keeps only the key press records of that key.
     std::vector<std::span<const uint8_t>> clipEventActions(std::span<const uint8_t> records, uint32_t mask,
@@ -175,6 +176,11 @@ class Interpreter : public detail::ActionSink {
     // The NetStreams playing files on the player's clock.
     NetStreams& netStreams() { return *m_netStreams; }
 
+    // The movie asked the player to quit (fscommand "quit"): the frame's
+    // scripts finish, then no interval fires and no further frame is shown.
+    bool halted() const { return m_halted; }
+    void halt() { m_halted = true; }
+
     // Addresses the movie asked to open (GetURL); nothing is ever opened.
     const std::vector<std::string>& urlRequests() const { return m_urls; }
 
@@ -267,6 +273,7 @@ class Interpreter : public detail::ActionSink {
     Unwind m_unwind = Unwind::None;
     Value m_thrown;
     bool m_warned = false; // this frame
+    bool m_halted = false;
     bool m_constructing = false;
     bool m_refused = false;
     int m_action = -1; // the action record running now, named in warnings

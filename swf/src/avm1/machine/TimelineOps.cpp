@@ -1,7 +1,9 @@
 // Timeline control, clip properties, clip copies, and the player services
 // (trace, time, random numbers, addresses).
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string_view>
 
 #include "../../input/InputDispatcher.h"
 #include "../ScriptLoads.h"
@@ -39,10 +41,30 @@ void gotoFrame(Interpreter& in, Ctx& ctx, Step& s) {
         in.clips().gotoClipFrame(ctx.target, frame + 1);
 }
 
+// "FSCommand:..." addresses speak to the player: "quit" ends the movie,
+// the other commands are noted like any address. True when it was one.
+bool playerCommand(Interpreter& in, const std::string& url, const std::string& window) {
+    constexpr std::string_view kPrefix = "fscommand:";
+    if (url.size() < kPrefix.size() ||
+        !std::equal(kPrefix.begin(), kPrefix.end(), url.begin(),
+                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
+        return false;
+    std::string command = url.substr(kPrefix.size());
+    std::transform(command.begin(), command.end(), command.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (command == "quit")
+        in.halt();
+    else
+        in.recordUrl(url, window);
+    return true;
+}
+
 // GetURL: recorded, never opened.
 void getUrl(Interpreter& in, Ctx&, Step& s) {
     std::string url = s.args.cString();
     std::string window = s.args.cString();
+    if (playerCommand(in, url, window))
+        return;
     if (!in.loads().movies().request(url, window, nullptr))
         in.recordUrl(url, window);
 }
@@ -114,6 +136,8 @@ void getUrl2(Interpreter& in, Ctx& ctx, Step& s) {
     }
     // Bit 6: the window is a clip to load a movie into (loadMovie, unloadMovie).
     std::string windowName = in.toString(window);
+    if (playerCommand(in, in.toString(url), windowName))
+        return;
     Object* clip = nullptr;
     if ((flags & 0x40) && MovieLoads::levelNumber(windowName) < 0) {
         clip = in.targetFor(ctx, window);
