@@ -155,8 +155,12 @@ void TimelineRunner::gotoFrame(const Instance& instance, int target) {
     for (int f = 1; f <= target; ++f)
         runFrame(rebuild, f, f == target);
     instance.frame = target;
-    for (const auto& [depth, object] : old.objects())
+    for (auto& [depth, object] : old.objects()) {
         m_objectCount -= countBelow(object);
+        // Sprites nobody took over leave the stage (those taken over lost their children).
+        if (object.children && m_sink)
+            m_sink->objectRemoved(instance.serial, object);
+    }
 }
 
 bool TimelineRunner::adoptSprite(DisplayObject& object, DisplayList* previous) {
@@ -171,7 +175,26 @@ bool TimelineRunner::adoptSprite(DisplayObject& object, DisplayList* previous) {
     object.spritePlaying = before->spritePlaying;
     object.serial = before->serial;
     object.clipActions = before->clipActions;
+    object.name = before->name;
     return true;
+}
+
+void TimelineRunner::nameInstance(DisplayObject& object) {
+    if (!object.name.empty() || !object.character)
+        return;
+    // Objects scripts can reach get "instanceN" from one count; shapes and
+    // static text have no name and take no number.
+    switch (object.character->tagCode) {
+    case TagCode::DefineSprite:
+    case TagCode::DefineButton:
+    case TagCode::DefineButton2:
+    case TagCode::DefineEditText:
+    case TagCode::DefineVideoStream:
+        object.name = "instance" + std::to_string(++m_instanceCount);
+        break;
+    default:
+        break;
+    }
 }
 
 void TimelineRunner::runFrame(const Instance& instance, int frame, bool actions) {
@@ -199,7 +222,7 @@ void TimelineRunner::runFrame(const Instance& instance, int frame, bool actions)
                 r.u16(); // the character id; the depth alone decides
             uint16_t depth = r.u16();
             if (!r.failed())
-                remove(instance.list, depth);
+                remove(instance.list, depth, instance.serial);
             break;
         }
         case TagCode::DoAction:
@@ -379,6 +402,7 @@ void TimelineRunner::place(const Instance& instance, const PlaceObjectRecord& re
         target->ratio = *record.ratio;
     if (record.name)
         target->name = *record.name;
+    nameInstance(*target);
     if (record.clipDepth)
         target->clipDepth = *record.clipDepth;
     if (record.filters)
@@ -398,11 +422,13 @@ void TimelineRunner::place(const Instance& instance, const PlaceObjectRecord& re
     }
 }
 
-void TimelineRunner::remove(DisplayList& list, uint16_t depth) {
+void TimelineRunner::remove(DisplayList& list, uint16_t depth, uint64_t ownerSerial) {
     auto it = list.objects().find(depth);
     if (it == list.objects().end())
         return;
     m_objectCount -= 1 + countBelow(it->second);
+    if (m_sink)
+        m_sink->objectRemoved(ownerSerial, it->second);
     list.objects().erase(it);
 }
 

@@ -32,6 +32,14 @@ class ActionSink {
     virtual void initActions(uint16_t spriteId, std::span<const uint8_t> code) = 0;
     // A sprite was placed (its first frame already shown), with its clip event actions (often none).
     virtual void clipPlaced(uint64_t clipSerial, std::span<const uint8_t> clipActions) = 0;
+    // A display object is leaving the list of the clip ownerSerial (0: the
+    // root; kNoOwner: a level). The sink may move it out to keep it while
+    // scripts finish with it; what is left is destroyed.
+    virtual void objectRemoved(uint64_t ownerSerial, DisplayObject& object) {
+        (void)ownerSerial;
+        (void)object;
+    }
+    static constexpr uint64_t kNoOwner = ~uint64_t{0};
     // A line for the movie's output about a tag that could not take effect.
     virtual void timelineWarning(const std::string&) {}
 };
@@ -111,7 +119,10 @@ class TimelineRunner {
     // taken or a cap is reached.
     DisplayObject* placeCharacter(DisplayList& list, uint16_t depth, const CharacterDef* character,
                                   const std::string& name, int nesting, uint16_t movie = 0);
-    void removeAt(DisplayList& list, uint16_t depth) { remove(list, depth); }
+    // ownerSerial: the clip whose list it is (0: the root), told to the sink.
+    void removeAt(DisplayList& list, uint16_t depth, uint64_t ownerSerial = ActionSink::kNoOwner) {
+        remove(list, depth, ownerSerial);
+    }
     // The character of an ExportAssets name, 0 when none.
     uint16_t exported(const std::string& name, uint16_t movie = 0) const;
     const Timeline* spriteTimeline(uint16_t id, uint16_t movie = 0) const;
@@ -132,9 +143,11 @@ class TimelineRunner {
     void runRootTag(Library& library, const Tag& tag);
     Library& library(uint16_t movie) const;
     void place(const Instance& instance, const PlaceObjectRecord& record, int frame);
-    void remove(DisplayList& list, uint16_t depth);
+    void remove(DisplayList& list, uint16_t depth, uint64_t ownerSerial);
     void startSprite(DisplayObject& object, int nesting);
     bool adoptSprite(DisplayObject& object, DisplayList* previous);
+    // Gives an unnamed object scripts can reach its default name.
+    void nameInstance(DisplayObject& object);
     static size_t countBelow(const DisplayObject& object);
 
     // What one movie defined: the main movie's dictionary belongs to the
@@ -161,6 +174,7 @@ class TimelineRunner {
     size_t m_objectCount = 0;
     uint64_t m_framesRun = 0;
     uint64_t m_nextSerial = 0;
+    uint64_t m_instanceCount = 0; // default names given so far
     ActionSink* m_sink = nullptr;
     SoundSink* m_soundSink = nullptr;
     CharacterDef m_emptyClip{0, TagCode::DefineSprite, {}};

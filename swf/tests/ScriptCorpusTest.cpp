@@ -19,7 +19,8 @@ namespace {
 // Chosen to cover the action groups: arithmetic and logic by version, objects
 // and prototypes, arrays, functions and registers, try/finally, with, gotos
 // in both directions, labels, sprites' execution order, init actions,
-// duplicated and attached clips, slash and dot paths, case rules, registered
+// duplicated, attached and removed clips with their unload handlers, slash and
+// dot paths and tellTarget, case rules, registered
 // clip classes, XML, Point, Rectangle, Matrix and ColorTransform, Sound's levels, variables and
 // XML loaded from files beside the movie, text fields and their formats.
 const char* const kPassing[] = {
@@ -288,6 +289,28 @@ const char* const kPassing[] = {
     "avm1/external_interface_toxml_basic",
     "avm1/printjob_props_swf7",
     "avm1/context_menu",
+    "avm1/define_function2_preload_order",
+    "avm1/function_base_clip_readded",
+    "avm1/function_base_clip_removed",
+    "avm1/goto_execution_order",
+    "avm1/goto_methods",
+    "avm1/init_object_invalid",
+    "avm1/init_object_order",
+    "avm1/looping_real_2_declared_1",
+    "avm1/named_shapes",
+    "avm1/remove_different_level",
+    "avm1/removed_base_clip_tell_target",
+    "avm1/set_target_2_swf5",
+    "avm1/slash_syntax",
+    "avm1/string_paths_hidden",
+    "avm1/string_paths_unload",
+    "avm1/target_clip_removed",
+    "avm1/tell_target",
+    "avm1/tell_target_invalid",
+    "avm1/tell_target_invalid_swf6",
+    "avm1/unload_clip_event",
+    "ported/avm1/setinterval",
+    "ported/timeline/timeline_as2_3",
 };
 
 // Movies that answer scripted input (input.json beside them): buttons and
@@ -325,6 +348,7 @@ const char* const kPassingWithInput[] = {
     "avm1/edittext_password_copy",
     "avm1/edittext_paste_empty",
     "avm1/edittext_restrict",
+    "avm1/string_paths_eval",
 };
 
 std::string readFile(const std::filesystem::path& path) {

@@ -26,9 +26,6 @@
 namespace swf::avm1 {
 namespace {
 
-// Script depths start at -16384 where the display list's depths start at 0.
-constexpr int kDepthOffset = 16384;
-
 const char* const kPropertyNames[] = {
     "_x",          "_y",     "_xscale",      "_yscale",    "_currentframe", "_totalframes",  "_alpha",
     "_visible",    "_width", "_height",      "_rotation",  "_target",       "_framesloaded", "_name",
@@ -238,9 +235,12 @@ void ClipBridge::applyClass(Object* clip, Object* ctor, Object* init) {
     clip->define("__constructor__", ctor, PropFlag::DontEnum);
     if (m_in.version() < 6)
         clip->define("constructor", ctor, PropFlag::DontEnum);
-    if (init)
-        for (const auto& name : m_in.enumerate(init))
-            m_in.set(clip, name, m_in.get(init, name));
+    if (init) {
+        // In the order they were given: enumeration lists the newest first.
+        std::vector<std::string> names = m_in.enumerate(init);
+        for (auto it = names.rbegin(); it != names.rend(); ++it)
+            m_in.set(clip, *it, m_in.get(init, *it));
+    }
     m_in.call(ctor, clip, {}, proto);
 }
 
@@ -306,8 +306,14 @@ bool ClipBridge::resolve(Object* clip, ClipRef& out, bool withTimeline) {
                 break;
             }
     }
+    bool removed = parent.removed;
+    if (!object && clip->clipParent && !m_parked.empty()) {
+        object = parkedChild(parent.serial, clip->clipSerial);
+        removed = object != nullptr;
+    }
     if (!object || !scriptable(*object) || (!clip->clipParent && object->serial != clip->clipSerial))
         return false;
+    out.removed = removed;
     out.object = object;
     out.list = object->children.get(); // null: a button or a text field
     out.frame = &object->spriteFrame;
@@ -329,6 +335,25 @@ Object* ClipBridge::childByName(Object* clip, const std::string& name, const Cli
     for (auto& [depth, object] : ref.list->objects())
         if (scriptable(object) && clip->sameName(defaultName(object), name))
             return clipObject(clip, object);
+    for (Parked& parked : m_parked)
+        if (parked.owner == ref.serial && clip->sameName(defaultName(parked.object), name))
+            return clipObject(clip, parked.object);
+    // A named shape or static text has no object of its own: its name
+    // stands for the clip it lies in.
+    for (auto& [depth, object] : ref.list->objects())
+        if (!object.name.empty() && clip->sameName(object.name, name))
+            return clip;
+    return nullptr;
+}
+
+void ClipBridge::park(uint64_t ownerSerial, DisplayObject&& object) {
+    m_parked.push_back(Parked{ownerSerial, std::move(object)});
+}
+
+DisplayObject* ClipBridge::parkedChild(uint64_t ownerSerial, uint64_t serial) {
+    for (Parked& parked : m_parked)
+        if (parked.owner == ownerSerial && parked.object.serial == serial)
+            return &parked.object;
     return nullptr;
 }
 
@@ -455,9 +480,11 @@ bool ClipBridge::rootName(Object* from, const std::string& name, Object*& out) {
         out = rootOf(from);
         return true;
     }
-    constexpr size_t kPrefix = 6; // "_level"
+    // "_flashN" is an old name of "_levelN".
+    constexpr size_t kPrefix = 6; // "_level", "_flash"
     if (name.size() <= kPrefix || name.size() > kPrefix + 5 ||
-        !probe->sameName(name.substr(0, kPrefix), "_level"))
+        (!probe->sameName(name.substr(0, kPrefix), "_level") &&
+         !probe->sameName(name.substr(0, kPrefix), "_flash")))
         return false;
     int number = 0;
     for (size_t i = kPrefix; i < name.size(); ++i) {
@@ -697,23 +724,27 @@ void ClipBridge::gotoClipFrame(Object* clip, int frame) {
     m_stage.runner.gotoFrame(instance, frame);
 }
 
-void ClipBridge::gotoClip(Object* clip, const Value& frame, bool play) {
+void ClipBridge::gotoClip(Object* clip, const Value& frame, bool play, int bias) {
     int number = 0;
-    if (frame.isString()) {
-        number = frameFromLabel(clip, frame.asString());
+    if (frame.isString() || frame.isObject()) {
+        // An object names its frame by its text, as a label or a number.
+        std::string text = m_in.toString(frame);
+        number = frameFromLabel(clip, text);
         if (number == 0) {
-            double n = m_in.toNumber(Value(frame.asString()));
-            if (!(n >= 1))
+            double n = m_in.toNumber(Value(text));
+            if (!(n >= 1) || n != std::trunc(n))
                 return; // an unknown label goes nowhere
             number = static_cast<int>(std::min(n, 65535.0));
         }
     } else {
-        // Frames below 1 (after wrapping to 32 bits) go nowhere.
-        int32_t n = m_in.toInt32(frame);
-        number = n < 1 ? 0 : static_cast<int>(std::min(n, 65535));
+        // The frame counts from 0 in 32 bits: frame 0 and below wrap to
+        // nowhere, and the lowest number wraps round to past the end.
+        auto zeroBased = static_cast<int32_t>(static_cast<uint32_t>(m_in.toInt32(frame)) - 1u);
+        number = zeroBased < 0 ? 0 : static_cast<int>(std::min<int64_t>(int64_t{zeroBased} + 1, 65535));
     }
-    if (number > 0)
-        gotoClipFrame(clip, number);
+    if (number <= 0)
+        return; // nowhere: the clip plays or stays as it did
+    gotoClipFrame(clip, std::min(number + bias, 65535));
     setPlaying(clip, play);
 }
 
@@ -729,7 +760,7 @@ uint16_t ClipBridge::exportedCharacter(const std::string& name, uint16_t movie) 
 
 Object* ClipBridge::placeClip(Object* parent, uint16_t characterId, const std::string& name, int depth) {
     ClipRef ref;
-    if (!resolve(parent, ref) || !ref.list || depth < -kDepthOffset || depth > 65535 - kDepthOffset)
+    if (!resolve(parent, ref) || !ref.list || depth < -kDepthOffset || depth > kMaxScriptDepth)
         return nullptr;
     const CharacterDef* def = characterId ? m_stage.runner.dictionary(ref.movie).find(characterId) : nullptr;
     if (characterId && !def)
@@ -737,7 +768,7 @@ Object* ClipBridge::placeClip(Object* parent, uint16_t characterId, const std::s
     auto listDepth = static_cast<uint16_t>(depth + kDepthOffset);
     // A script placement replaces what was at that depth.
     if (ref.list->at(listDepth))
-        m_stage.runner.removeAt(*ref.list, listDepth);
+        m_stage.runner.removeAt(*ref.list, listDepth, ref.serial);
     DisplayObject* object =
         m_stage.runner.placeCharacter(*ref.list, listDepth, def, name, ref.nesting, ref.movie);
     if (!object)
@@ -752,12 +783,11 @@ Object* ClipBridge::createEmptyClip(Object* parent, const std::string& name, int
 bool ClipBridge::attachBitmap(Object* parent, int depth, std::shared_ptr<const bitmap::SharedPixels> pixels,
                               bool smoothing) {
     ClipRef ref;
-    if (!pixels || !resolve(parent, ref) || !ref.list || depth < -kDepthOffset ||
-        depth > 65535 - kDepthOffset)
+    if (!pixels || !resolve(parent, ref) || !ref.list || depth < -kDepthOffset || depth > kMaxScriptDepth)
         return false;
     auto listDepth = static_cast<uint16_t>(depth + kDepthOffset);
     if (ref.list->at(listDepth))
-        m_stage.runner.removeAt(*ref.list, listDepth);
+        m_stage.runner.removeAt(*ref.list, listDepth, ref.serial);
     DisplayObject* object = m_stage.runner.placeCharacter(
         *ref.list, listDepth, m_stage.runner.scriptBitmapCharacter(), "", ref.nesting);
     if (!object)
@@ -774,7 +804,7 @@ void ClipBridge::removeClip(Object* clip) {
     ClipRef parent;
     if (!resolve(clip->clipParent, parent))
         return;
-    m_stage.runner.removeAt(*parent.list, ref.object->depth);
+    m_stage.runner.removeAt(*parent.list, ref.object->depth, parent.serial);
 }
 
 Object* ClipBridge::duplicateClip(Object* clip, const std::string& name, int depth) {
@@ -824,8 +854,9 @@ bool ClipBridge::swapDepths(Object* clip, const Value& with) {
             return false;
         to = otherRef.object->depth;
     } else {
-        double d = m_in.toInteger(with) + kDepthOffset;
-        if (!(d >= 0 && d <= 65535))
+        // A number wraps to 32 bits first.
+        double d = static_cast<double>(m_in.toInt32(with)) + kDepthOffset;
+        if (!(d >= 0 && d <= kMaxScriptDepth + kDepthOffset))
             return false;
         to = static_cast<int>(d);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -54,7 +55,8 @@ struct ClipRef {
     const detail::Timeline* timeline = nullptr; // null: no frames (empty clip)
     int nesting = 0;
     uint64_t serial = 0;
-    uint16_t movie = 0; // whose characters the clip's timeline places
+    uint16_t movie = 0;   // whose characters the clip's timeline places
+    bool removed = false; // taken off the stage; kept while its unload handlers run
     bool isRoot() const { return object == nullptr; }
 };
 
@@ -65,6 +67,12 @@ struct ClipRef {
 // object, so every use resolves it first.
 class ClipBridge {
   public:
+    // Script depths start at -16384, the display list's 0.
+    static constexpr int kDepthOffset = 16384;
+    // FIXME: scripts may place at depths up to 2130690044; the display
+    // list's 16-bit depths end at 49151.
+    static constexpr int kMaxScriptDepth = 65535 - kDepthOffset;
+
     ClipBridge(Interpreter& in, Stage stage) : m_in(in), m_stage(stage) {}
 
     const Stage& stage() const { return m_stage; }
@@ -122,7 +130,9 @@ class ClipBridge {
     // Whether an object's focus shows its highlight (and Enter presses it).
     bool showsFocusRect(Object* o);
 
-    void gotoClip(Object* clip, const Value& frame, bool play);
+    // frame: a number, or a label or number as text; bias is added to the
+    // frame found. A frame that names nothing changes nothing.
+    void gotoClip(Object* clip, const Value& frame, bool play, int bias = 0);
     void gotoClipFrame(Object* clip, int frame);
     void setPlaying(Object* clip, bool playing);
     int frameFromLabel(Object* clip, const std::string& label);
@@ -145,6 +155,13 @@ class ClipBridge {
     // members, then the constructor run on the clip.
     void applyClass(Object* clip, Object* ctor, Object* init);
 
+    // A clip taken off the list of the clip ownerSerial whose unload
+    // handlers are queued: scripts still find it (by name and as a
+    // reference) until the queue has run dry, then it goes.
+    void park(uint64_t ownerSerial, DisplayObject&& object);
+    bool hasParked() const { return !m_parked.empty(); }
+    void releaseParked() { m_parked.clear(); }
+
     // For the collector: marks the classes and the script objects of clips
     // on stage; then forgets the clips left unmarked.
     void markLive();
@@ -154,12 +171,19 @@ class ClipBridge {
     // Ancestors are resolved without their timelines, which only the clip asked about needs.
     bool resolve(Object* clip, ClipRef& out, bool withTimeline);
     void makeClipObjects(Object* parent, DisplayList& list, int nesting);
+    DisplayObject* parkedChild(uint64_t ownerSerial, uint64_t serial);
+
+    struct Parked {
+        uint64_t owner = 0;
+        DisplayObject object;
+    };
 
     Interpreter& m_in;
     Stage m_stage;
     Object* m_root = nullptr;
     bool m_focusRect = true; // the movie's _focusrect
     std::unordered_map<uint64_t, Object*> m_clips;
+    std::list<Parked> m_parked; // a list: references to parked objects stay good
     // Registered classes by the character they were exported as (the
     // movie's number in the high half).
     std::unordered_map<uint32_t, Object*> m_classes;

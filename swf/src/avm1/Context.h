@@ -48,11 +48,16 @@ struct Interpreter::Context {
     std::vector<Object*> scopes; // outermost first; _global lies below them all
     Object* target = nullptr;    // the timeline SetTarget points at
     Object* baseTarget = nullptr;
+    // SetTarget named no clip: the actions go to the root, but the target's
+    // own properties ("" paths) read as nothing.
+    bool targetLost = false;
     Object* self = nullptr; // this
     Object* home = nullptr; // where the running method was found
     Object* callee = nullptr;
     Object* activation = nullptr; // a function's locals; null in frame scripts
     bool isFunction = false;
+    bool haltsWithBase = false; // the base clip was on stage: the script stops at a call once it leaves
+    bool callSkipped = false;   // the last call action had nothing to call a method on
     std::vector<Value> registers;
     // A function's registers past its own count are the frame script's.
     std::vector<Value>* outerRegisters = nullptr;

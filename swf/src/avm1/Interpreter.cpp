@@ -102,18 +102,71 @@ void Interpreter::initActions(uint16_t, std::span<const uint8_t> code) {
     m_scheduler.queueInit(code);
 }
 
+namespace {
+// Whether a clip leaving the stage or a clip inside it has an unload
+// handler; looked at before any script object is made for them.
+bool hasUnloadHandler(Interpreter& in, const DisplayObject& object, int nesting) {
+    if (nesting > detail::TimelineRunner::kMaxNesting)
+        return false;
+    if (!in.clipEventActions(object.clipActions, ClipEvent::Unload).empty())
+        return true;
+    if (Object* clip = in.clips().known(object.serial); clip && in.has(clip, "onUnload"))
+        return true;
+    for (auto& [depth, child] : object.children->objects())
+        if (child.children && hasUnloadHandler(in, child, nesting + 1))
+            return true;
+    return false;
+}
+} // namespace
+
 void Interpreter::clipPlaced(uint64_t clipSerial, std::span<const uint8_t> clipActions) {
-    // Initialize, construct and load run before the clip's first frame actions.
-    std::vector<std::span<const uint8_t>> initialize, load;
-    for (auto code : clipEventActions(clipActions, ClipEvent::Initialize))
-        initialize.push_back(code);
-    for (uint32_t event : {ClipEvent::Construct, ClipEvent::Load})
-        for (auto code : clipEventActions(clipActions, event))
-            load.push_back(code);
-    m_scheduler.queueBeforeClip(clipSerial, initialize, load);
+    m_scheduler.queueBeforeClip(clipSerial, clipEventActions(clipActions, ClipEvent::Initialize),
+                                clipEventActions(clipActions, ClipEvent::Construct),
+                                clipEventActions(clipActions, ClipEvent::Load));
+}
+
+void Interpreter::objectRemoved(uint64_t ownerSerial, DisplayObject& object) {
+    if (!object.children)
+        return; // only clips have unload handlers and scripts
+    ++m_clipsRemoved;
+    if (ownerSerial == detail::ActionSink::kNoOwner)
+        return; // levels go at once
+    if (!hasUnloadHandler(*this, object, 0))
+        return;
+    Object* owner = m_clips.clipForSerial(ownerSerial);
+    if (!owner)
+        return;
+    queueUnloads(m_clips.clipObject(owner, object), object, 0);
+    m_clips.park(ownerSerial, std::move(object));
+}
+
+bool Interpreter::queueUnloads(Object* clip, const DisplayObject& object, int nesting) {
+    if (nesting > detail::TimelineRunner::kMaxNesting)
+        return false;
+    bool any = false;
+    for (auto& [depth, child] : object.children->objects())
+        if (child.children && hasUnloadHandler(*this, child, nesting + 1))
+            any = queueUnloads(m_clips.clipObject(clip, child), child, nesting + 1) || any;
+    for (auto code : clipEventActions(object.clipActions, ClipEvent::Unload)) {
+        m_scheduler.queueUnload(object.serial, code);
+        any = true;
+    }
+    if (has(clip, "onUnload")) {
+        m_scheduler.queueOnUnload(object.serial);
+        any = true;
+    }
+    return any;
 }
 
 void Interpreter::runQueued() {
+    ++m_queueRuns;
+    runQueuedItems();
+    // Clips kept for their unload handlers go once the queue has run dry.
+    if (--m_queueRuns == 0 && m_clips.hasParked() && !m_scheduler.hasQueued())
+        m_clips.releaseParked();
+}
+
+void Interpreter::runQueuedItems() {
     size_t ran = 0;
     while (m_scheduler.hasQueued() && ran < kMaxQueuedPerTick) {
         Scheduler::Queued next = m_scheduler.takeNext();
@@ -127,7 +180,7 @@ void Interpreter::runQueued() {
         }
         Object* clip = m_clips.clipForSerial(next.serial);
         ClipRef ref;
-        if (!clip || !m_clips.resolve(clip, ref))
+        if (!clip || !m_clips.resolve(clip, ref) || (ref.removed && !next.unload))
             continue; // removed before its actions ran
         switch (next.work) {
         case Scheduler::Work::Actions:
@@ -175,6 +228,8 @@ void Interpreter::runTopLevel(std::span<const uint8_t> code, Object* clip) {
     ctx.target = clip;
     ctx.baseTarget = clip;
     ctx.self = clip;
+    ClipRef ref;
+    ctx.haltsWithBase = m_clips.resolve(clip, ref) && !ref.removed;
     ctx.registers.resize(4);
     std::vector<Value>* outerRegisters = std::exchange(m_frameRegisters, &ctx.registers);
     execute(ctx);
@@ -302,8 +357,19 @@ Value Interpreter::callScript(Object* fnObject, Object* self, std::vector<Value>
     ctx.version = fn.version;
     ctx.pool = fn.pool;
     ctx.scopes = fn.scopes;
-    ctx.target = fn.target;
-    ctx.baseTarget = fn.target;
+    // A function whose clip left the stage runs on the clip now at that
+    // clip's path, else on `this` when it is a clip, else on the root.
+    Object* target = fn.target;
+    ctx.haltsWithBase = true;
+    if (target && target != rootClip() && target->isClip()) {
+        ClipRef ref;
+        target = m_clips.liveClip(target, ref);
+        ctx.haltsWithBase = target && !ref.removed;
+        if (!target)
+            target = self && self->isClip() ? self : rootClip();
+    }
+    ctx.target = target;
+    ctx.baseTarget = target;
     ctx.self = self;
     ctx.home = home;
     ctx.callee = fnObject;
@@ -347,7 +413,7 @@ Value Interpreter::callScript(Object* fnObject, Object* self, std::vector<Value>
                 ctx.registers[reg] = std::move(v);
             ++reg;
         };
-        Object* thisClip = fn.target;
+        Object* thisClip = target;
         if (fn.flags & PreloadFlag::This)
             preload(self ? Value(self) : Value());
         if (fn.flags & PreloadFlag::Arguments)
@@ -356,8 +422,9 @@ Value Interpreter::callScript(Object* fnObject, Object* self, std::vector<Value>
             preload(superObject());
         if (fn.flags & PreloadFlag::Root)
             preload(m_clips.rootOf(thisClip));
-        if (fn.flags & PreloadFlag::Parent)
-            preload(thisClip && thisClip->clipParent ? Value(thisClip->clipParent) : Value());
+        // A timeline without a parent leaves its register to the next value.
+        if ((fn.flags & PreloadFlag::Parent) && thisClip && thisClip->clipParent)
+            preload(thisClip->clipParent);
         if (fn.flags & PreloadFlag::Global)
             preload(m_realm.global);
         if (!(fn.flags & PreloadFlag::SuppressArguments) && !(fn.flags & PreloadFlag::Arguments))
@@ -419,36 +486,28 @@ void Interpreter::advanceClock(double milliseconds) {
 // ---- onEnterFrame ----
 
 void Interpreter::enterFrame() {
-    std::vector<Object*> clips;
-    if (has(rootClip(), "onEnterFrame"))
-        clips.push_back(rootClip());
-    std::vector<std::pair<Object*, DisplayList*>> work{{rootClip(), &m_stage.rootList}};
+    // Clips in the order timelines step, the newest first and the root
+    // last; each clip's enterFrame events, then its onEnterFrame.
+    std::vector<const DisplayObject*> sprites;
+    std::vector<DisplayList*> work{&m_stage.rootList};
     if (m_stage.levels)
-        work.push_back({nullptr, m_stage.levels}); // the clips of loaded levels have no parent
-    for (size_t i = 0; i < work.size() && work.size() < 100000; ++i) {
-        for (auto& [depth, object] : work[i].second->objects()) {
-            if (!object.children)
-                continue;
-            if (!object.clipActions.empty())
-                for (auto code : clipEventActions(object.clipActions, ClipEvent::EnterFrame))
-                    m_scheduler.queueFrame(object.serial, code);
-            Object* clip = m_clips.known(object.serial);
-            if (clip && has(clip, "onEnterFrame"))
-                clips.push_back(clip);
-            if (!object.children->objects().empty())
-                work.push_back({m_clips.clipObject(work[i].first, object), object.children.get()});
-        }
+        work.push_back(m_stage.levels);
+    for (size_t i = 0; i < work.size() && work.size() < 100000; ++i)
+        for (auto& [depth, object] : work[i]->objects())
+            if (object.children) {
+                sprites.push_back(&object);
+                work.push_back(object.children.get());
+            }
+    std::sort(sprites.begin(), sprites.end(),
+              [](const DisplayObject* a, const DisplayObject* b) { return a->serial > b->serial; });
+    for (const DisplayObject* object : sprites) {
+        for (auto code : clipEventActions(object->clipActions, ClipEvent::EnterFrame))
+            m_scheduler.queueFrame(object->serial, code);
+        if (Object* clip = m_clips.known(object->serial); clip && has(clip, "onEnterFrame"))
+            m_scheduler.queueMethod(object->serial, "onEnterFrame");
     }
-    for (Object* clip : clips) {
-        ClipRef ref;
-        if (!m_clips.resolve(clip, ref))
-            continue;
-        m_depth = 0;
-        m_unwind = Unwind::None;
-        callMethod(clip, "onEnterFrame", {});
-        endScript();
-    }
-    runQueued();
+    if (has(rootClip(), "onEnterFrame"))
+        m_scheduler.queueMethod(0, "onEnterFrame");
 }
 
 // ---- garbage ----

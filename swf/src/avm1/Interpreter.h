@@ -61,6 +61,9 @@ class Interpreter : public detail::ActionSink {
     // Getters and setters nested deeper than this read and write the stored value.
     static constexpr int kMaxAccessorDepth = 65;
 
+    // One running action block; defined in Context.h.
+    struct Context;
+
     explicit Interpreter(Stage stage);
     ~Interpreter() override;
 
@@ -76,6 +79,7 @@ class Interpreter : public detail::ActionSink {
     void initActions(uint16_t spriteId, std::span<const uint8_t> code) override;
     void clipPlaced(uint64_t clipSerial, std::span<const uint8_t> clipActions) override;
     void timelineWarning(const std::string& line) override { trace(line); }
+    void objectRemoved(uint64_t ownerSerial, DisplayObject& object) override;
     // The action blocks of clip event records whose events meet a mask.
     // keyCode, when given, keeps only the key press records of that key.
     std::vector<std::span<const uint8_t>> clipEventActions(std::span<const uint8_t> records, uint32_t mask,
@@ -163,7 +167,7 @@ class Interpreter : public detail::ActionSink {
     SoundScripts& sounds() { return m_sounds; }
     Object* rootClip() const { return m_clips.root(); }
     // The clip a target path ("_root.a.b", "/a/b", "../b") names from base.
-    Object* resolveTargetPath(Object* base, const std::string& path);
+    Object* resolveTargetPath(Object* base, const std::string& path, Context* head = nullptr);
     double clock() const { return m_scheduler.clock(); }
     double random() { return std::uniform_real_distribution<double>(0.0, 1.0)(m_random); }
     void trace(const std::string& line);
@@ -188,9 +192,6 @@ class Interpreter : public detail::ActionSink {
     int addInterval(Object* fn, Object* self, std::string method, std::vector<Value> args, double ms,
                     bool once);
     void clearInterval(int id);
-
-    // One running action block; defined in Context.h.
-    struct Context;
 
     // ---- input: the pointer, the keys, drags, text field variables ----
     // The player's input dispatcher; null until the player sets one.
@@ -231,6 +232,10 @@ class Interpreter : public detail::ActionSink {
     enum class Unwind { None, Throw, Abort };
 
     void runTopLevel(std::span<const uint8_t> code, Object* clip);
+    void runQueuedItems();
+    // Queues the unload handlers of a clip leaving the stage and of the clips
+    // inside it, inner clips first; true when there was one.
+    bool queueUnloads(Object* clip, const DisplayObject& object, int nesting);
     void readScriptLimits();
     // Calls a property's getter or setter unless the property is busy (SWF 6
     // and before: its own accessor is running) or accessors nest too deep;
@@ -247,7 +252,9 @@ class Interpreter : public detail::ActionSink {
     // Calls a watch() callback for a set; value becomes what it returned.
     // False when the callback threw.
     bool callWatcher(Object* o, Object::Watcher& watcher, const std::string& name, Value& value);
-    bool splitPath(Context& ctx, const std::string& name, Object*& owner, std::string& member);
+    // A variable path: the clip or object and the member it names; whole
+    // when the path names the clip itself.
+    bool splitPath(Context& ctx, const std::string& name, Object*& owner, std::string& member, bool& whole);
     std::string frameSerialPrefix() const;
 
     Stage m_stage;
@@ -266,6 +273,8 @@ class Interpreter : public detail::ActionSink {
     SoundScripts m_sounds{*this};
     uint64_t m_budget = 0; // instructions used this frame
     int m_depth = 0;
+    int m_queueRuns = 0;         // runQueued calls running inside each other
+    uint64_t m_clipsRemoved = 0; // clips taken off the stage so far
     int m_maxRecursion = kMaxCallDepth;
     int m_accessorDepth = 0;                        // getters and setters running inside each other
     Object* m_runningFunction = nullptr;            // the innermost script function running

@@ -43,15 +43,18 @@ void Scheduler::appendFrame(Queued item) {
 }
 
 void Scheduler::queueBeforeClip(uint64_t serial, const std::vector<std::span<const uint8_t>>& initialize,
+                                const std::vector<std::span<const uint8_t>>& construct,
                                 const std::vector<std::span<const uint8_t>>& load) {
+    // A parent is told after its children were placed, but its events run
+    // first: clips take serials in placement order, parents first.
+    for (auto code : initialize)
+        m_initializes.insert({serial, {serial, code}});
+    for (auto code : construct)
+        m_constructs.insert({serial, {serial, code}});
+    m_constructs.insert({serial, {serial, {}, Work::Construct}});
     std::deque<FrameQueue::iterator>& own = m_framesOf[serial];
     FrameQueue::iterator at = own.empty() ? m_frames.end() : own.front();
     std::vector<Queued> events;
-    for (auto code : initialize)
-        events.push_back({serial, code});
-    // A parent is told after its children were placed, but its constructor
-    // runs first: clips take serials in placement order, parents first.
-    m_constructs.insert({serial, {serial, {}, Work::Construct}});
     for (auto code : load)
         events.push_back({serial, code});
     events.push_back({serial, {}, Work::OnLoad});
@@ -67,9 +70,15 @@ Scheduler::Queued Scheduler::takeNext() {
     if (!m_inits.empty()) {
         next = m_inits.front();
         m_inits.pop_front();
+    } else if (!m_initializes.empty()) {
+        next = m_initializes.begin()->second;
+        m_initializes.erase(m_initializes.begin());
     } else if (!m_constructs.empty()) {
         next = m_constructs.begin()->second;
         m_constructs.erase(m_constructs.begin());
+    } else if (!m_unloads.empty()) {
+        next = m_unloads.front();
+        m_unloads.pop_front();
     } else {
         next = m_frames.front();
         auto own = m_framesOf.find(next.serial);
@@ -84,7 +93,9 @@ Scheduler::Queued Scheduler::takeNext() {
 void Scheduler::clearQueued() {
     m_frames.clear();
     m_framesOf.clear();
+    m_initializes.clear();
     m_constructs.clear();
+    m_unloads.clear();
     m_inits.clear();
 }
 

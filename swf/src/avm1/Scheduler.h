@@ -34,6 +34,7 @@ class Scheduler {
         std::span<const uint8_t> code;
         Work work = Work::Actions;
         const char* method = nullptr; // Method: a name that lives as long as the program
+        bool unload = false;          // an unload handler: runs on a clip already taken off the stage
     };
     struct Interval {
         int id;
@@ -51,15 +52,26 @@ class Scheduler {
 
     void queueFrame(uint64_t serial, std::span<const uint8_t> code) { appendFrame({serial, code}); }
     void queueInit(std::span<const uint8_t> code) { m_inits.push_back({0, code}); }
-    // Events of a clip just placed run before that clip's first frame actions:
-    // its initialize events, its construct and load events, then its onLoad.
-    // Its class's constructor runs before any frame actions (after init
-    // actions, which register classes).
+    // Events of a clip just placed: its initialize events, then (once every
+    // new clip's initialize events ran) its construct events and its class's
+    // constructor, all before any frame actions (after init actions, which
+    // register classes), parents before children; its load events and its
+    // onLoad run just before that clip's first frame actions.
     void queueBeforeClip(uint64_t serial, const std::vector<std::span<const uint8_t>>& initialize,
+                         const std::vector<std::span<const uint8_t>>& construct,
                          const std::vector<std::span<const uint8_t>>& load);
     void queueOnLoad(uint64_t serial) { appendFrame({serial, {}, Work::OnLoad}); }
     void queueMethod(uint64_t serial, const char* method) { appendFrame({serial, {}, Work::Method, method}); }
-    bool hasQueued() const { return !m_inits.empty() || !m_constructs.empty() || !m_frames.empty(); }
+    // Unload handlers of clips just removed run next, before the frame
+    // actions already waiting: clip events first, then onUnload.
+    void queueUnload(uint64_t serial, std::span<const uint8_t> code) {
+        m_unloads.push_back({serial, code, Work::Actions, nullptr, true});
+    }
+    void queueOnUnload(uint64_t serial) { m_unloads.push_back({serial, {}, Work::Method, "onUnload", true}); }
+    bool hasQueued() const {
+        return !m_inits.empty() || !m_initializes.empty() || !m_constructs.empty() || !m_unloads.empty() ||
+               !m_frames.empty();
+    }
     Queued takeNext();
     void clearQueued();
 
@@ -80,7 +92,9 @@ class Scheduler {
 
     std::deque<Queued> m_inits;
     // By serial, those of one clip in the order queued: parents first.
+    std::multimap<uint64_t, Queued> m_initializes;
     std::multimap<uint64_t, Queued> m_constructs;
+    std::deque<Queued> m_unloads;
     FrameQueue m_frames;
     // Each clip's items in m_frames, in queue order, so a clip just placed
     // finds its first frame actions without a walk over the whole queue (a

@@ -14,50 +14,69 @@ bool isPath(const std::string& name) {
     return name.find_first_of("/:.") != std::string::npos;
 }
 
-// Splits a path at '/', '.' and ':' keeping ".." (the parent in slash paths).
-std::vector<std::string> segments(const std::string& path) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (size_t i = 0; i < path.size(); ++i) {
-        char c = path[i];
-        if (c == '.' && i + 1 < path.size() && path[i + 1] == '.' && cur.empty()) {
-            out.push_back("..");
-            ++i;
-            continue;
-        }
-        if (c == '/' || c == '.' || c == ':') {
-            if (!cur.empty())
-                out.push_back(std::move(cur));
-            cur.clear();
-            continue;
-        }
-        cur += c;
-    }
-    if (!cur.empty())
-        out.push_back(std::move(cur));
-    return out;
-}
-
 } // namespace
 
-Object* Interpreter::resolveTargetPath(Object* base, const std::string& path) {
+// Target paths as players read them: a leading '/' starts at the root;
+// elements are separated by '/', ':' and, until the first '/', '.'; ".." and
+// "_parent" go up; an element may be empty, except between two '/'. head,
+// when given, is the running script, whose variables in scope the first
+// element of a relative path may name.
+Object* Interpreter::resolveTargetPath(Object* base, const std::string& path, Context* head) {
     Object* cur = base;
-    if (!path.empty() && path[0] == '/')
+    size_t i = 0;
+    bool slash = false;
+    if (!path.empty() && path[0] == '/') {
         cur = m_clips.rootOf(base);
-    for (const auto& seg : segments(path)) {
+        i = 1;
+        slash = true;
+    }
+    bool first = !slash;
+    while (i < path.size()) {
         if (!cur)
             return nullptr;
-        Object* named = nullptr;
-        if (seg == ".." || cur->sameName(seg, "_parent"))
+        if (path.compare(i, 2, "..") == 0 &&
+            (i + 2 == path.size() || path[i + 2] == '/' || path[i + 2] == ':')) {
             cur = cur->clipParent;
-        else if (m_clips.rootName(cur, seg, named))
-            cur = named;
-        else if (cur->sameName(seg, "this"))
-            continue;
-        else if (cur->sameName(seg, "_global"))
-            cur = m_realm.global;
-        else
-            cur = get(cur, seg).objectOrNull();
+            i += 2;
+            slash = true;
+        } else {
+            size_t end = i;
+            while (end < path.size() && path[end] != '/' && path[end] != ':' && (slash || path[end] != '.'))
+                ++end;
+            std::string name = path.substr(i, end - i);
+            i = end;
+            if (name.empty()) {
+                // An empty element is skipped, except between two '/'.
+                if (i > 0 && i < path.size() && path[i] == '/' && path[i - 1] == '/')
+                    return nullptr;
+            } else {
+                Object* named = nullptr;
+                if (cur->sameName(name, "_parent"))
+                    cur = cur->clipParent;
+                else if (m_clips.rootName(cur, name, named))
+                    cur = named;
+                else if (cur->sameName(name, "_global"))
+                    cur = m_realm.global;
+                else {
+                    // The first element may be any variable in scope ("this"
+                    // too); a clip's children come before its variables that
+                    // hold no object.
+                    bool scoped = first && head;
+                    Object* found = scoped ? getVariable(*head, name).objectOrNull() : nullptr;
+                    if (!found && cur->isClip())
+                        found = m_clips.childByName(cur, name);
+                    if (!found && !scoped)
+                        found = get(cur, name).objectOrNull();
+                    cur = found;
+                }
+            }
+            first = false;
+        }
+        if (i < path.size()) {
+            if (path[i] == '/')
+                slash = true;
+            ++i; // the separator
+        }
     }
     return cur;
 }
@@ -71,37 +90,32 @@ Object* Interpreter::scopeLookup(Context& ctx, const std::string& name) {
         if (scope && has(scope, name))
             return scope;
     }
+    // A frame script whose clip left the stage reads the root's variables.
+    ClipRef ref;
+    if (!ctx.isFunction && ctx.target && ctx.target->isClip() && ctx.target != rootClip() &&
+        !m_clips.resolve(ctx.target, ref) && has(rootClip(), name))
+        return rootClip();
     // Globals came with SWF 5.
     if (version() >= 5 && has(m_realm.global, name))
         return m_realm.global;
     return nullptr;
 }
 
-bool Interpreter::splitPath(Context& ctx, const std::string& name, Object*& owner, std::string& member) {
-    auto colon = name.rfind(':');
-    if (colon != std::string::npos) {
-        member = name.substr(colon + 1);
-        std::string path = name.substr(0, colon);
-        owner = path.empty() ? ctx.target : resolveTargetPath(ctx.target, path);
+bool Interpreter::splitPath(Context& ctx, const std::string& name, Object*& owner, std::string& member,
+                            bool& whole) {
+    // The variable follows the last ':' or '.'; a path with neither names a clip.
+    auto cut = name.find_last_of(":.");
+    whole = cut == std::string::npos;
+    if (whole) {
+        member.clear();
+        owner = resolveTargetPath(ctx.target, name, &ctx);
         return owner != nullptr;
     }
-    auto slash = name.rfind('/');
-    auto dot = name.rfind('.');
-    size_t cut = slash != std::string::npos ? slash : dot;
-    if (slash != std::string::npos && dot != std::string::npos)
-        cut = std::max(slash, dot);
     member = name.substr(cut + 1);
     std::string path = name.substr(0, cut);
-    if (slash != std::string::npos || path.empty()) {
-        owner = path.empty() ? m_clips.rootOf(ctx.target) : resolveTargetPath(ctx.target, path);
-    } else {
-        // A dot path starts with a variable: "a.b.c" is the variable a's b's c.
-        auto first = path.find('.');
-        std::string head = path.substr(0, first);
-        owner = getVariable(ctx, head).objectOrNull();
-        if (owner && first != std::string::npos)
-            owner = resolveTargetPath(owner, path.substr(first + 1));
-    }
+    if (path.empty() || path.back() == ':')
+        return false;
+    owner = resolveTargetPath(ctx.target, path, &ctx);
     return owner != nullptr;
 }
 
@@ -109,8 +123,16 @@ Value Interpreter::getVariable(Context& ctx, const std::string& name) {
     Object* probe = ctx.target ? ctx.target : rootClip();
     // SWF 4 knew none of these names: they are plain variables there.
     if (version() >= 5) {
-        if (probe->sameName(name, "this"))
-            return ctx.isFunction ? (ctx.self ? Value(ctx.self) : Value()) : Value(ctx.target);
+        if (probe->sameName(name, "this")) {
+            // A function that preloads or suppresses `this` has none by
+            // name: the name reads as the timeline's.
+            const ScriptFunction* fn = ctx.callee ? ctx.callee->script.get() : nullptr;
+            bool unnamed =
+                fn && fn->isFunction2 && (fn->flags & (PreloadFlag::This | PreloadFlag::SuppressThis));
+            if (!ctx.isFunction || unnamed)
+                return ctx.target;
+            return ctx.self ? Value(ctx.self) : Value();
+        }
         Object* named = nullptr;
         if (m_clips.rootName(ctx.target, name, named))
             return named ? Value(named) : Value();
@@ -120,9 +142,10 @@ Value Interpreter::getVariable(Context& ctx, const std::string& name) {
     if (isPath(name) && name != "..") {
         Object* owner = nullptr;
         std::string member;
-        if (!splitPath(ctx, name, owner, member))
+        bool whole = false;
+        if (!splitPath(ctx, name, owner, member, whole))
             return {};
-        return member.empty() ? Value(owner) : get(owner, member);
+        return whole ? Value(owner) : get(owner, member);
     }
     if (Object* scope = scopeLookup(ctx, name))
         return get(scope, name);
@@ -131,9 +154,19 @@ Value Interpreter::getVariable(Context& ctx, const std::string& name) {
 
 void Interpreter::setVariable(Context& ctx, const std::string& name, Value value) {
     if (isPath(name)) {
+        // A path without ':' or '.' sets the variable after its last '/'.
+        std::string path = name, member;
+        bool whole = false;
         Object* owner = nullptr;
-        std::string member;
-        if (splitPath(ctx, name, owner, member) && !member.empty())
+        if (name.find_first_of(":.") == std::string::npos) {
+            auto slash = name.rfind('/');
+            member = name.substr(slash + 1);
+            path = name.substr(0, slash + 1);
+            owner = resolveTargetPath(ctx.target, path, &ctx);
+        } else {
+            splitPath(ctx, name, owner, member, whole);
+        }
+        if (owner && !member.empty())
             set(owner, member, std::move(value));
         return;
     }
@@ -160,21 +193,34 @@ Object* Interpreter::targetFor(Context& ctx, const Value& v) {
         return v.asObject()->isClip() ? v.asObject() : nullptr;
     std::string path = toString(v);
     if (path.empty())
-        return ctx.target;
+        return ctx.targetLost ? nullptr : ctx.target;
     Object* o = resolveTargetPath(ctx.target, path);
     return o && o->isClip() ? o : nullptr;
 }
 
 void Interpreter::setTarget(Context& ctx, const Value& target) {
-    if (target.isUndefined() || (target.isString() && target.asString().empty())) {
+    // A script whose own clip left the stage reaches nothing by path any more.
+    ClipRef base;
+    if (ctx.baseTarget && ctx.baseTarget != rootClip() && !m_clips.resolve(ctx.baseTarget, base)) {
         ctx.target = ctx.baseTarget;
+        ctx.targetLost = false;
         return;
     }
-    Object* o = target.isObject() ? target.asObject() : resolveTargetPath(ctx.baseTarget, toString(target));
-    // FIXME: a target that does not exist keeps the current one; players send
-    // the actions nowhere instead.
-    if (o && o->isClip())
-        ctx.target = o;
+    Object* clip = target.objectOrNull();
+    if (!clip || !clip->isClip()) {
+        // Anything else names its target by its text (an object by what its
+        // toString gives; undefined reads "undefined" from SWF 7 on).
+        std::string path = toString(target);
+        if (path.empty()) {
+            ctx.target = ctx.baseTarget;
+            ctx.targetLost = false;
+            return;
+        }
+        clip = resolveTargetPath(ctx.baseTarget, path);
+    }
+    // A target that does not exist sends the actions to the movie's root.
+    ctx.targetLost = !clip || !clip->isClip();
+    ctx.target = ctx.targetLost ? m_clips.rootOf(ctx.baseTarget) : clip;
 }
 
 void Interpreter::callFrame(Context& ctx, const Value& frame) {

@@ -155,13 +155,19 @@ Value setIntervalLike(Interpreter& in, std::vector<Value>& args, bool once) {
     Object* first = arg(args, 0).objectOrNull();
     if (!first)
         return Value();
+    // Without an interval (or, for a method, without its name as a text)
+    // nothing is set up; an interval that is no number counts as 0.
     if (first->isFunction()) {
+        if (args.size() < 2)
+            return Value();
         double ms = in.toNumber(arg(args, 1));
         std::vector<Value> rest(args.size() > 2 ? args.begin() + 2 : args.end(), args.end());
         int id = in.addInterval(first, nullptr, {}, std::move(rest), std::isnan(ms) ? 0 : ms, once);
         return id ? Value(static_cast<double>(id)) : Value();
     }
-    std::string name = in.toString(arg(args, 1));
+    if (args.size() < 3 || !args[1].isString())
+        return Value();
+    std::string name = args[1].asString();
     double ms = in.toNumber(arg(args, 2));
     std::vector<Value> rest(args.size() > 3 ? args.begin() + 3 : args.end(), args.end());
     int id = in.addInterval(nullptr, first, name, std::move(rest), std::isnan(ms) ? 0 : ms, once);

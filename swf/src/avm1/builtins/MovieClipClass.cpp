@@ -67,7 +67,7 @@ Value getDepth(Interpreter& in, Object* self, std::vector<Value>&) {
 
 int scriptDepth(Interpreter& in, const Value& v) {
     double d = in.toInteger(v);
-    return static_cast<int>(std::clamp(d, -1e9, 1e9));
+    return static_cast<int>(std::clamp(d, -2147483648.0, 2147483647.0));
 }
 
 Value createEmptyMovieClip(Interpreter& in, Object* self, std::vector<Value>& args) {
@@ -144,7 +144,7 @@ Value getInstanceAtDepth(Interpreter& in, Object* self, std::vector<Value>& args
     if (!in.clips().resolve(clipOf(self), ref) || !ref.list)
         return Value();
     double d = in.toInteger(arg(args, 0)) + kDepthOffset;
-    if (!(d >= 0 && d <= 65535))
+    if (!(d >= 0 && d <= ClipBridge::kMaxScriptDepth + kDepthOffset))
         return Value();
     DisplayObject* object = ref.list->at(static_cast<uint16_t>(d));
     if (!object || !object->children)

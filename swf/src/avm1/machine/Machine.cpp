@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Ops.h"
 
@@ -78,6 +79,13 @@ uint32_t toUint32(double d) {
     return static_cast<uint32_t>(m);
 }
 
+namespace {
+bool isCall(ActionCode code) {
+    return code == ActionCode::CallFunction || code == ActionCode::CallMethod ||
+           code == ActionCode::NewObject || code == ActionCode::NewMethod;
+}
+} // namespace
+
 Value Interpreter::execute(Context& ctx) {
     const OpTable& table = handlers();
     // Warnings name the running action; a caller's action is named again once this block ends.
@@ -87,6 +95,7 @@ Value Interpreter::execute(Context& ctx) {
         ~RestoreAction() { action = outer; }
     } restore{m_action, m_action};
     size_t pc = 0;
+    uint64_t removals = m_clipsRemoved;
     while (!ctx.done) {
         if (m_unwind == Unwind::Abort)
             return {};
@@ -115,6 +124,16 @@ Value Interpreter::execute(Context& ctx) {
         if (OpHandler handler = table[op])
             handler(*this, ctx, step);
         pc = step.pc;
+        // A script whose own clip left the stage runs on until it calls a
+        // function (or the call took the clip away), then stops; a method
+        // call on nothing is no call. A clip kept for its unload handlers
+        // has not left yet.
+        if (isCall(static_cast<ActionCode>(op)) && !std::exchange(ctx.callSkipped, false) &&
+            removals != m_clipsRemoved && ctx.haltsWithBase) {
+            ClipRef ref;
+            if (!m_clips.resolve(ctx.baseTarget, ref))
+                break;
+        }
         if (ctx.done && !ctx.tries.empty())
             leaveByReturn(ctx, pc);
         if (ctx.stack.size() > kMaxStack)

@@ -28,7 +28,13 @@ void initArray(Interpreter& in, Ctx& ctx, Step&) {
 }
 
 void initObject(Interpreter& in, Ctx& ctx, Step&) {
-    size_t n = popCount(in, ctx);
+    // More pairs than the stack holds make no object and take nothing.
+    double count = in.toNumber(ctx.pop());
+    if (count * 2 > static_cast<double>(ctx.stack.size())) {
+        ctx.stack.emplace_back();
+        return;
+    }
+    size_t n = count > 0 ? static_cast<size_t>(count) : 0;
     Object* o = in.makeObject();
     for (size_t i = 0; i < n; ++i) {
         Value v = ctx.pop();
@@ -69,6 +75,7 @@ void callMethod(Interpreter& in, Ctx& ctx, Step&) {
     Object* o = base.isObject() ? base.asObject() : in.toObject(base);
     if (!o) {
         ctx.stack.emplace_back();
+        ctx.callSkipped = true;
         return;
     }
     if (o->kind() == ObjectKind::Super) {
@@ -96,6 +103,7 @@ void newMethod(Interpreter& in, Ctx& ctx, Step&) {
     std::vector<Value> args = popArgs(in, ctx);
     std::string name = nameValue.isUndefined() ? std::string() : in.toString(nameValue);
     Value ctor = name.empty() ? base : in.getOf(base, name);
+    ctx.callSkipped = base.isNullish();
     ctx.stack.push_back(in.construct(ctor, std::move(args)));
 }
 

@@ -34,11 +34,16 @@ void stop(Interpreter& in, Ctx& ctx, Step&) {
 
 void nothing(Interpreter&, Ctx&, Step&) {}
 
-// GotoFrame: the 0-based frame.
+// GotoFrame: the 0-based frame; the timeline stops there (gotoAndPlay adds
+// a Play action). A frame past the end goes nowhere.
 void gotoFrame(Interpreter& in, Ctx& ctx, Step& s) {
     uint16_t frame = s.args.u16();
-    if (!s.args.failed())
+    ClipRef ref;
+    if (s.args.failed() || !in.clips().resolve(ctx.target, ref))
+        return;
+    if (ref.timeline && frame < ref.timeline->totalFrames)
         in.clips().gotoClipFrame(ctx.target, frame + 1);
+    in.clips().setPlaying(ctx.target, false);
 }
 
 // "FSCommand:..." addresses speak to the player: "quit" ends the movie,
@@ -76,7 +81,7 @@ void waitForFrame2(Interpreter&, Ctx& ctx, Step&) {
 
 void setTarget(Interpreter& in, Ctx& ctx, Step& s) {
     std::string path = s.args.cString();
-    in.setTarget(ctx, path.empty() ? Value() : Value(path));
+    in.setTarget(ctx, Value(path));
 }
 
 void setTarget2(Interpreter& in, Ctx& ctx, Step&) {
@@ -86,15 +91,21 @@ void setTarget2(Interpreter& in, Ctx& ctx, Step&) {
 void goToLabel(Interpreter& in, Ctx& ctx, Step& s) {
     std::string label = s.args.cString();
     int frame = in.clips().frameFromLabel(ctx.target, label);
-    if (frame > 0)
+    if (frame > 0) {
         in.clips().gotoClipFrame(ctx.target, frame);
+        in.clips().setPlaying(ctx.target, false);
+    }
 }
 
-// GotoFrame2: a frame number or label, "path:frame" for another timeline.
+// GotoFrame2: a frame number or label, "path:frame" for another timeline;
+// anything but a whole number names its frame by its text. The scene bias
+// moves labels as well as numbers.
 void gotoFrame2(Interpreter& in, Ctx& ctx, Step& s) {
     uint8_t flags = s.args.u8();
     uint16_t bias = (flags & 0x02) ? s.args.u16() : 0;
     Value frame = ctx.pop();
+    if (!frame.isNumber() || frame.asNumber() != std::trunc(frame.asNumber()))
+        frame = Value(in.toString(frame));
     Object* clip = ctx.target;
     if (frame.isString()) {
         const std::string& text = frame.asString();
@@ -103,13 +114,9 @@ void gotoFrame2(Interpreter& in, Ctx& ctx, Step& s) {
             clip = in.resolveTargetPath(ctx.target, text.substr(0, colon));
             frame = Value(text.substr(colon + 1));
         }
-    } else if (!frame.isNumber()) {
-        frame = Value(in.toNumber(frame));
     }
-    if (frame.isNumber())
-        frame = Value(frame.asNumber() + bias);
     if (clip)
-        in.clips().gotoClip(clip, frame, flags & 0x01);
+        in.clips().gotoClip(clip, frame, flags & 0x01, bias);
 }
 
 // Call: runs another frame's actions on this timeline, now.
@@ -172,7 +179,9 @@ void cloneSprite(Interpreter& in, Ctx& ctx, Step&) {
     std::string name = in.toString(ctx.pop());
     Object* source = in.targetFor(ctx, ctx.pop());
     if (source)
-        in.clips().duplicateClip(source, name, static_cast<int>(std::clamp(depth, -1e9, 1e9)) - 16384);
+        in.clips().duplicateClip(
+            source, name,
+            static_cast<int>(std::clamp(depth - ClipBridge::kDepthOffset, -2147483648.0, 2147483647.0)));
 }
 
 void removeSprite(Interpreter& in, Ctx& ctx, Step&) {
