@@ -43,7 +43,10 @@ TEST(StyleSheetScript, ParsedStylesHoldTheirValuesAsWritten) {
         // A value keeps the blanks before the brace that ends it, not the ones after the colon.
         {{"a { color:   blue }"}, "a", "color", {"true", "blue "}},
         {{"a { color: blue; }"}, "a", "color", {"true", "blue"}},
-        {{"a { font-style: italic; }"}, "A", "fontStyle", {"true", "italic"}},
+        {{"a { font-style: italic; }"}, "a", "fontStyle", {"true", "italic"}},
+        // Selectors keep their case and are looked up by it.
+        {{"a { font-style: italic; }"}, "A", "fontStyle", {"true", "undefined"}},
+        {{"Key { color: pink; }"}, "Key", "color", {"true", "pink"}},
         // A selector named again takes the new style whole.
         {{"a { color: blue; }", "a { font-style: italic; }"}, "a", "color", {"true", "true", "undefined"}},
         {{"a { color: blue; }", "b { color: red; }"}, "a", "color", {"true", "true", "blue"}},

@@ -20,7 +20,7 @@ namespace {
 
 class StyleSheetHost : public HostData {
   public:
-    // Styles in the order they were first set; names compare without case.
+    // Styles in the order they were first set; names keep and compare their case.
     std::vector<std::pair<std::string, Object*>> styles;
     void visitReferences(const std::function<void(Object*)>& visit) const override {
         for (const auto& [name, style] : styles)
@@ -47,9 +47,8 @@ StyleSheetHost* sheetOf(Object* self) {
 }
 
 Object** findStyle(StyleSheetHost& sheet, const std::string& name) {
-    std::string key = lower(name);
     for (auto& [n, style] : sheet.styles)
-        if (n == key)
+        if (n == name)
             return &style;
     return nullptr;
 }
@@ -73,7 +72,7 @@ void putStyle(Interpreter& in, StyleSheetHost& sheet, const std::string& name, O
     if (at)
         *at = copy;
     else
-        sheet.styles.emplace_back(lower(name), copy);
+        sheet.styles.emplace_back(name, copy);
 }
 
 // "font-family" -> "fontFamily"
@@ -308,7 +307,7 @@ Value parseCSSMethod(Interpreter& in, Object* self, std::vector<Value>& args) {
         if (Object** existing = findStyle(*sheet, selector))
             *existing = style;
         else
-            sheet->styles.emplace_back(lower(selector), style);
+            sheet->styles.emplace_back(selector, style);
     }
     return true;
 }
