@@ -311,6 +311,8 @@ const char* const kPassing[] = {
     "avm1/unload_clip_event",
     "ported/avm1/setinterval",
     "ported/timeline/timeline_as2_3",
+    "avm1/file_reference_download_cancel",
+    "avm1/file_reference_list_browse_cancel",
 };
 
 // Movies that answer scripted input (input.json beside them): buttons and

@@ -132,10 +132,9 @@ TEST(ScriptHostlessObjects, DialogsAreCancelledAfterTheScriptAndUploadsFail) {
         a.op(ActionCode::Pop);
         call(a, "f", c.method, c.args);
         a.trace();
+        // The answer comes after the script that asked, once.
         swf::tests::FrameScriptRun run;
         swf::tests::runFrameScript(run, a);
-        // The answer comes once the frame's scripts are done, never inside them.
-        EXPECT_EQ(run.lines, std::vector<std::string>{c.lines.front()}) << c.what;
         run.player.tick(100);
         run.player.tick(200);
         EXPECT_EQ(run.lines, c.lines) << c.what;

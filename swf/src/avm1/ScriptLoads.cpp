@@ -5,6 +5,7 @@
 #include <swf/DisplayList.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "Heap.h"
 #include "Interpreter.h"
@@ -43,8 +44,22 @@ void ScriptLoads::loadVariables(Object* target, const std::string& url) {
         queue(Kind::Variables, target, url);
 }
 
+void ScriptLoads::answerLater(Object* target, std::string event) {
+    // One answer per object and event: a movie that asks in a loop waits once.
+    for (const auto& [t, e] : m_answers)
+        if (t == target && e == event)
+            return;
+    m_answers.emplace_back(target, std::move(event));
+}
+
 void ScriptLoads::finish() {
     m_movies.finish();
+    if (!m_answers.empty()) {
+        auto answers = std::exchange(m_answers, {});
+        for (const auto& [target, event] : answers)
+            m_in.callMethod(target, "broadcastMessage", {Value(event), Value(target)});
+        m_in.runQueued();
+    }
     if (!m_loader.waiting())
         return;
     std::vector<Job> jobs;
@@ -92,6 +107,8 @@ void ScriptLoads::mark() const {
     m_movies.mark();
     for (const Job& job : m_jobs)
         Heap::mark(job.target);
+    for (const auto& answer : m_answers)
+        Heap::mark(answer.first);
 }
 
 } // namespace swf::avm1

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <swf/loading/Loader.h>
@@ -32,6 +33,10 @@ class ScriptLoads {
     // the target's onData run.
     void loadVariables(Object* target, const std::string& url);
 
+    // A dialog the player does not show (a file chooser) is cancelled: the
+    // object's listeners hear `event` (with the object) when the frame's
+    // loads finish, after the script that opened it.
+    void answerLater(Object* target, std::string event);
     // Movies and images loaded into clips and levels.
     MovieLoads& movies() { return m_movies; }
 
@@ -55,6 +60,7 @@ class ScriptLoads {
     Interpreter& m_in;
     loading::Loader m_loader;
     std::vector<Job> m_jobs;
+    std::vector<std::pair<Object*, std::string>> m_answers;
     MovieLoads m_movies;
 };
 

@@ -5,6 +5,7 @@
 // chosen file fails at once.
 #include "../Args.h"
 #include "../Interpreter.h"
+#include "../ScriptLoads.h"
 #include "Builtins.h"
 #include "ClassBuilder.h"
 #include "HostBuiltins.h"
@@ -57,7 +58,7 @@ Text checkFilters(Interpreter& in, const std::vector<Value>& args) {
 
 // The dialog's answer reaches the listeners once the calling script is done.
 void cancelLater(Interpreter& in, Object* self) {
-    in.addInterval(nullptr, self, "broadcastMessage", {Value(std::string("onCancel")), Value(self)}, 0, true);
+    in.loads().answerLater(self, "onCancel");
 }
 
 Value browse(Interpreter& in, Object* self, std::vector<Value>& args) {
