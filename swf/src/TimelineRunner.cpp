@@ -139,10 +139,11 @@ void TimelineRunner::gotoFrame(const Instance& instance, int target) {
         instance.frame = target;
         return;
     }
-    // Backwards: the list is rebuilt from frame 1. A sprite that the old and
+    // Backwards: the list is rebuilt from frame 1. An object that the old and
     // the new list both got from the same placement (same depth, character and
-    // frame) is taken over with its own timeline's state rather than started
-    // anew, which also keeps a rebuild from re-creating whole subtrees.
+    // frame) is taken over with its state (a sprite's own timeline, a field's
+    // text) rather than made anew, which also keeps a rebuild from re-creating
+    // whole subtrees.
     // The count drops the old objects themselves now and their children only
     // if nobody took them over, so a rebuild costs what it places, not what
     // lies below.
@@ -163,19 +164,27 @@ void TimelineRunner::gotoFrame(const Instance& instance, int target) {
     }
 }
 
-bool TimelineRunner::adoptSprite(DisplayObject& object, DisplayList* previous) {
+bool TimelineRunner::adoptObject(DisplayObject& object, DisplayList* previous) {
     if (!previous)
         return false;
     DisplayObject* before = previous->at(object.depth);
-    if (!before || !before->children || before->characterId != object.characterId ||
-        before->placedFrame != object.placedFrame)
+    if (!before || before->characterId != object.characterId || before->placedFrame != object.placedFrame ||
+        before->character != object.character ||
+        !before->children != (object.character->tagCode != TagCode::DefineSprite))
         return false;
+    // The same object to scripts, and what the user left in it: the text typed
+    // into a field (and its focus, which follows the serial), a button's state.
+    object.serial = before->serial;
+    object.editField = std::move(before->editField);
+    object.buttonState = before->buttonState;
+    object.videoScreen = std::move(before->videoScreen);
+    object.name = before->name;
+    if (!before->children)
+        return true;
     object.children = std::move(before->children);
     object.spriteFrame = before->spriteFrame;
     object.spritePlaying = before->spritePlaying;
-    object.serial = before->serial;
     object.clipActions = before->clipActions;
-    object.name = before->name;
     return true;
 }
 
@@ -388,8 +397,9 @@ void TimelineRunner::place(const Instance& instance, const PlaceObjectRecord& re
         object.serial = ++m_nextSerial;
         ++m_objectCount;
         target = &object;
-        // A sprite kept across a goto is the same clip, not a new one.
-        if (character->tagCode == TagCode::DefineSprite && !adoptSprite(object, instance.previous)) {
+        // An object kept across a goto is the same object, not a new one.
+        const bool adopted = adoptObject(object, instance.previous);
+        if (character->tagCode == TagCode::DefineSprite && !adopted) {
             startSprite(object, instance.nesting);
             placedNew = true;
         }

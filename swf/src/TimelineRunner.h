@@ -145,7 +145,7 @@ class TimelineRunner {
     void place(const Instance& instance, const PlaceObjectRecord& record, int frame);
     void remove(DisplayList& list, uint16_t depth, uint64_t ownerSerial);
     void startSprite(DisplayObject& object, int nesting);
-    bool adoptSprite(DisplayObject& object, DisplayList* previous);
+    bool adoptObject(DisplayObject& object, DisplayList* previous);
     // Gives an unnamed object scripts can reach its default name.
     void nameInstance(DisplayObject& object);
     static size_t countBelow(const DisplayObject& object);

@@ -263,8 +263,11 @@ bool Interpreter::charge(uint64_t units) {
 
 bool Interpreter::checkLength(size_t length) {
     // Copying text is work too: long texts built over and over use up the
-    // frame's instructions.
-    if (!charge(length / 64))
+    // frame's instructions. A byte in 16 is one instruction, so a frame copies
+    // at most 64 MB of text; fresh large blocks cost page faults as well as the
+    // copy, and at a quarter of this rate one frame of a runaway loop took
+    // seconds.
+    if (!charge(length / 16))
         return false;
     if (length <= kMaxStringLength)
         return true;

@@ -302,6 +302,34 @@ TEST_F(PlayerInputTest, ATextFieldTakesTypedTextAndItsVariableFollows) {
     EXPECT_FALSE(player.wantsKeyboard());
 }
 
+TEST_F(PlayerInputTest, AFieldTheTimelineKeepsAcrossItsLoopKeepsItsTextAndTheFocus) {
+    // Frame 1 places a field without a variable and a button; frame 2 moves a
+    // square; the movie loops back to frame 1, which places both again.
+    SwfWriter w;
+    EditTextSpec field;
+    field.bounds = {0, 4000, 0, 400};
+    swf::testing::defineEditText(w, 1, field);
+    w.defineRectangle(2, {0, 200, 0, 200}, {0, 0, 200});
+    w.placeObject({.depth = 1, .characterId = 1, .name = "input"});
+    w.placeObject({.depth = 2, .characterId = 2, .matrix = at(0, 2000)});
+    w.showFrame();
+    w.placeObject({.depth = 2, .move = true, .matrix = at(400, 2000)});
+    w.showFrame();
+    load(w.build());
+    click(200, 200);
+    type(U"kept");
+    const uint64_t serial = objectAt(1)->serial;
+    for (int frame = 0; frame < 3; ++frame) // 2, then back to 1, then 2
+        player.tick();
+    const swf::DisplayObject* object = objectAt(1);
+    ASSERT_TRUE(object && object->editField);
+    EXPECT_EQ(object->serial, serial);
+    EXPECT_EQ(object->editField->editor.text(), U"kept");
+    EXPECT_TRUE(object->editField->focused);
+    EXPECT_TRUE(player.wantsKeyboard());
+    type(U"!");
+    EXPECT_EQ(object->editField->editor.text(), U"kept!");
+}
 TEST_F(PlayerInputTest, AClickFocusesAnInputFieldOnlyWhenItCanBeSelected) {
     for (bool selectable : {true, false}) {
         SwfWriter w;
