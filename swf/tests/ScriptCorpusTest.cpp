@@ -313,6 +313,9 @@ const char* const kPassing[] = {
     "ported/timeline/timeline_as2_3",
     "avm1/file_reference_download_cancel",
     "avm1/file_reference_list_browse_cancel",
+    "avm1/clip_events",
+    "avm1/goto_frame",
+    "avm1/removed_clip_halts_script",
 };
 
 // Movies that answer scripted input (input.json beside them): buttons and
@@ -351,6 +354,7 @@ const char* const kPassingWithInput[] = {
     "avm1/edittext_paste_empty",
     "avm1/edittext_restrict",
     "avm1/string_paths_eval",
+    "avm1/unload_nested_child",
 };
 
 std::string readFile(const std::filesystem::path& path) {
