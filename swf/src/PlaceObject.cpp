@@ -67,8 +67,8 @@ PlaceObjectRecord parsePlaceObject23(Reader& r, bool three) {
         return p;
     if ((flags2 & 0x20) && !readField(r, p.visible, [&] { return r.u8() != 0; }))
         return p;
-    if (flags2 & 0x40)
-        r.rgba(); // FIXME: the opaque background colour is not kept
+    if ((flags2 & 0x40) && !readField(r, p.opaqueBackground, [&] { return r.rgba(); }))
+        return p;
     clipActions();
     return p;
 }

@@ -423,6 +423,8 @@ void TimelineRunner::place(const Instance& instance, const PlaceObjectRecord& re
         target->cacheAsBitmap = *record.cacheAsBitmap;
     if (record.visible)
         target->visible = *record.visible;
+    if (record.opaqueBackground)
+        target->opaqueBackground = *record.opaqueBackground;
     if (!record.clipActions.empty() && target->children && target->clipActions.empty()) {
         target->clipActions = record.clipActions;
         if (m_sink)

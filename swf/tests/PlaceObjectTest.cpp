@@ -89,6 +89,29 @@ TEST(PlaceObject, ReadsPlaceObject3ExtrasAndSkipsTheClassName) {
     EXPECT_EQ(p->visible, false);
 }
 
+TEST(PlaceObject, ReadsTheOpaqueBackgroundAfterTheVisibleFlag) {
+    const std::vector<uint8_t> body{
+        0x02,                   // flags: character
+        0x60,                   // flags2: opaque background, visible
+        0x01, 0x00,             // depth 1
+        0x04, 0x00,             // character 4
+        0x01,                   // visible
+        0x00, 0xff, 0x20, 0x80, // green, half alpha
+    };
+    auto p = swf::PlaceObjectRecord::parse(tag(70, body));
+    ASSERT_TRUE(p.ok());
+    EXPECT_EQ(p->visible, true);
+    ASSERT_TRUE(p->opaqueBackground.has_value());
+    EXPECT_EQ(p->opaqueBackground->g, 0xff);
+    EXPECT_EQ(p->opaqueBackground->b, 0x20);
+    EXPECT_EQ(p->opaqueBackground->a, 0x80);
+    // Cut inside the colour: the colour is not kept, what came before is.
+    auto cut = swf::PlaceObjectRecord::parse(tag(70, std::vector<uint8_t>(body.begin(), body.end() - 2)));
+    ASSERT_TRUE(cut.ok());
+    EXPECT_EQ(cut->visible, true);
+    EXPECT_FALSE(cut->opaqueBackground.has_value());
+}
+
 TEST(FilterList, ReadsEachKindsFields) {
     const std::vector<uint8_t> bytes{
         0x03, // three filters

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -81,6 +82,14 @@ struct Filter {
     bool preserveAlpha = false;
 };
 
+// A clip's scroll rectangle in twips of its own coordinates.
+struct ScrollRect {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+};
+
 class DisplayList;
 
 // One placed character on a timeline's display list.
@@ -100,6 +109,16 @@ struct DisplayObject {
     std::vector<Filter> filters;
     bool visible = true;
     bool cacheAsBitmap = false;
+    // Filled over the object's bounds, under it (its alpha is not used);
+    // none: nothing behind the object.
+    std::optional<Rgba> opaqueBackground;
+    // Only this part of the object shows, in its own coordinates (twips),
+    // moved to its origin; none: all of it.
+    std::optional<ScrollRect> scrollRect;
+    // The clip whose shape masks this object (a script's setMask), by its
+    // serial; 0: none. The mask itself is not drawn while it masks.
+    uint64_t maskSerial = 0;
+    bool isScriptMask = false;
 
     // Sprites (DefineSprite) carry their own timeline: its display list and frame.
     std::unique_ptr<DisplayList> children;

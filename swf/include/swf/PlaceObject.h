@@ -28,6 +28,7 @@ struct PlaceObjectRecord {
     std::optional<BlendMode> blendMode;
     std::optional<bool> cacheAsBitmap;
     std::optional<bool> visible;
+    std::optional<Rgba> opaqueBackground;
     // The raw clip action records (PlaceObject2 and 3), empty when there are
     // none; their layout depends on the movie's version, so scripts read them.
     std::span<const uint8_t> clipActions;

@@ -95,8 +95,6 @@ int boxSize(double pixels, double scale) {
 
 // Drop shadow and glow: a blurred, coloured copy of the object's alpha,
 // offset for shadows, put under the object (or inside it for inner ones).
-// FIXME: the blurred copy lands a fraction of a pixel away from where the reference images put it (the
-// blur's profile matches); shadow, glow and bevel images fail by small amounts along every edge.
 void shadowFilter(QImage& layer, const Filter& f, double scale, double distance) {
     QImage source = layer;
     QImage shape = f.inner ? invertedAlpha(source) : source;
@@ -270,6 +268,12 @@ void blurImage(QImage& image, double width, double height, int passes) {
     int bw = std::clamp(static_cast<int>(std::lround(width)), 0, kMaxBox);
     int bh = std::clamp(static_cast<int>(std::lround(height)), 0, kMaxBox);
     passes = std::clamp(passes, 1, kMaxPasses);
+    // Boxes are odd, so that each pixel's box is centred on it: an even
+    // width is narrowed by one.
+    if (bw > 1 && bw % 2 == 0)
+        --bw;
+    if (bh > 1 && bh % 2 == 0)
+        --bh;
     std::vector<QRgb> scratch;
     auto* bits = reinterpret_cast<QRgb*>(image.bits());
     const int stride = static_cast<int>(image.bytesPerLine() / 4);

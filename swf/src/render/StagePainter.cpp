@@ -141,6 +141,10 @@ const QImage* StagePainter::bitmapById(uint16_t id) {
 
 void StagePainter::drawList(QPainter& painter, const DisplayList& list, const QTransform& transform,
                             const ColorTransform& ct) {
+    if (!m_root) {
+        m_root = &list;
+        m_rootTransform = transform;
+    }
     if (const geometry::Drawing* drawing = list.drawing(); drawing && !drawing->isEmpty())
         drawShape(painter, m_cache.drawing(*drawing), transform, ct);
     drawRange(painter, list.objects().begin(), list.objects().end(), transform, ct);
@@ -158,7 +162,8 @@ void StagePainter::drawRange(QPainter& painter, Iterator begin, Iterator end, co
             it = last;
             continue;
         }
-        if (object.clipDepth == 0)
+        // A clip that masks another by a script shows only as that mask.
+        if (object.clipDepth == 0 && (!object.isScriptMask || m_maskMode))
             drawObject(painter, object, transform, ct);
         ++it;
     }
@@ -254,13 +259,91 @@ void StagePainter::drawObject(QPainter& painter, const DisplayObject& object, co
         if (const Dictionary* own = m_movies(object.movie))
             m_dictionary = own;
     ++m_nesting;
-    QTransform t = toQTransform(object.matrix) * parent;
-    ColorTransform ct = parentCt * object.colorTransform;
+    const QTransform t = toQTransform(object.matrix) * parent;
+    const ColorTransform ct = parentCt * object.colorTransform;
+    const PlacedObject* mask = object.maskSerial != 0 && !m_maskMode ? placed(object.maskSerial) : nullptr;
+    if (mask && mask->object != &object) {
+        // Inside a layer the device is moved; the mask moves with it.
+        QTransform maskTransform = mask->transform;
+        if (const PlacedObject* self = placed(object.serial))
+            maskTransform *=
+                QTransform::fromTranslate(t.dx() - self->transform.dx(), t.dy() - self->transform.dy());
+        drawScriptMasked(painter, object, *mask->object, maskTransform, t, ct);
+    } else
+        drawPlaced(painter, object, t, ct);
+    --m_nesting;
+}
+
+void StagePainter::drawScriptMasked(QPainter& painter, const DisplayObject& object, const DisplayObject& mask,
+                                    const QTransform& maskTransform, const QTransform& t,
+                                    const ColorTransform& ct) {
+    // Nothing shows outside the mask, so the layers cover only its bounds.
+    const QRect area = layerArea(painter, characterBounds(mask, maskTransform), kLayerMargin);
+    if (area.isEmpty())
+        return;
+    const QTransform shift = QTransform::fromTranslate(-area.x(), -area.y());
+    QImage content = newLayer(painter, area);
+    {
+        QPainter p(&content);
+        p.setRenderHints(painter.renderHints());
+        ++m_layerDepth;
+        drawPlaced(p, object, t * shift, ct);
+        --m_layerDepth;
+    }
+    QImage maskImage = newLayer(painter, area);
+    {
+        QPainter p(&maskImage);
+        p.setRenderHints(painter.renderHints());
+        m_maskMode = true;
+        drawCharacter(p, mask, maskTransform * shift, ColorTransform{});
+        m_maskMode = false;
+    }
+    {
+        QPainter p(&content);
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.drawImage(0, 0, maskImage);
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(area.topLeft(), content);
+    painter.restore();
+    m_layers.release(std::move(content));
+    m_layers.release(std::move(maskImage));
+}
+
+const StagePainter::PlacedObject* StagePainter::placed(uint64_t serial) {
+    if (!m_placedKnown && m_root) {
+        m_placedKnown = true;
+        collectPlaced(*m_root, m_rootTransform, 0);
+    }
+    auto it = m_placed.find(serial);
+    return it == m_placed.end() ? nullptr : &it->second;
+}
+
+void StagePainter::collectPlaced(const DisplayList& list, const QTransform& parent, int nesting) {
+    if (nesting >= kMaxNesting)
+        return;
+    for (const auto& [depth, object] : list.objects()) {
+        const QTransform t = toQTransform(object.matrix) * parent;
+        m_placed[object.serial] = PlacedObject{&object, t};
+        if (object.children)
+            collectPlaced(*object.children, scrolled(object, t), nesting + 1);
+    }
+}
+
+QTransform StagePainter::scrolled(const DisplayObject& object, const QTransform& t) {
+    if (!object.scrollRect)
+        return t;
+    return QTransform::fromTranslate(-object.scrollRect->x, -object.scrollRect->y) * t;
+}
+
+void StagePainter::drawPlaced(QPainter& painter, const DisplayObject& object, const QTransform& t,
+                              const ColorTransform& ct) {
     BlendMode mode = object.blendMode;
     bool normal = mode == BlendMode::Normal || static_cast<uint8_t>(mode) == 0;
-    if (m_maskMode || (normal && object.filters.empty())) {
+    // A cached bitmap is drawn whole first and then placed, as a layer is.
+    if (m_maskMode || (normal && object.filters.empty() && !object.cacheAsBitmap)) {
         drawCharacter(painter, object, t, ct);
-        --m_nesting;
         return;
     }
     // The object is drawn whole into a layer and its alpha applied to the
@@ -275,24 +358,31 @@ void StagePainter::drawObject(QPainter& painter, const DisplayObject& object, co
     // and erase modes that is also all they change of the parent's layer.
     const double filterScale = m_stageScale * 20;
     const bool cuts = mode == BlendMode::Alpha || mode == BlendMode::Erase;
-    const QRect area = layerArea(painter, characterBounds(object, t),
-                                 (cuts ? 0 : kLayerMargin) + filterMargin(object.filters, filterScale));
-    if (area.isEmpty()) {
-        --m_nesting;
-        return;
+    QRectF bounds = characterBounds(object, t);
+    QTransform placed = t;
+    if ((object.cacheAsBitmap || !object.filters.empty()) && bounds.isValid()) {
+        // A cached bitmap (filters make one too) starts at its bounds'
+        // corner and is placed on the nearest whole pixel.
+        const QPointF snap(std::floor(bounds.left() + 0.5) - bounds.left(),
+                           std::floor(bounds.top() + 0.5) - bounds.top());
+        placed = t * QTransform::fromTranslate(snap.x(), snap.y());
+        bounds.translate(snap);
     }
+    const QRect area =
+        layerArea(painter, bounds, (cuts ? 0 : kLayerMargin) + filterMargin(object.filters, filterScale));
+    if (area.isEmpty())
+        return;
     QImage layer = newLayer(painter, area);
     {
         QPainter p(&layer);
         p.setRenderHints(painter.renderHints());
         ++m_layerDepth;
-        drawCharacter(p, object, t * QTransform::fromTranslate(-area.x(), -area.y()), inner);
+        drawCharacter(p, object, placed * QTransform::fromTranslate(-area.x(), -area.y()), inner);
         --m_layerDepth;
     }
     applyFilters(layer, object.filters, filterScale);
     composite(painter, layer, area.topLeft(), normal ? BlendMode::Normal : mode, opacity);
     m_layers.release(std::move(layer));
-    --m_nesting;
 }
 
 void StagePainter::composite(QPainter& painter, const QImage& layer, QPoint at, BlendMode mode,
@@ -362,6 +452,55 @@ void StagePainter::composite(QPainter& painter, const QImage& layer, QPoint at, 
 
 void StagePainter::drawCharacter(QPainter& painter, const DisplayObject& object, const QTransform& t,
                                  const ColorTransform& ct) {
+    if (object.scrollRect) {
+        // Only the rectangle shows, its corner at the object's origin.
+        const ScrollRect& r = *object.scrollRect;
+        painter.save();
+        painter.setWorldTransform(t);
+        painter.setClipRect(QRectF(0, 0, r.width, r.height),
+                            painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        if (object.opaqueBackground && !m_maskMode)
+            fillOpaqueBackground(painter, QRectF(0, 0, r.width, r.height), t,
+                                 opaqueColour(*object.opaqueBackground, ct));
+        drawContent(painter, object, scrolled(object, t), ct);
+        painter.restore();
+        return;
+    }
+    if (object.opaqueBackground && !m_maskMode) {
+        const geometry::StageGeometry stage(*m_dictionary, m_cache.geometry());
+        const geometry::Box box = stage.bounds(object, Matrix{}, true);
+        if (!box.empty)
+            fillOpaqueBackground(painter, toRectF(box), t, opaqueColour(*object.opaqueBackground, ct));
+    }
+    drawContent(painter, object, t, ct);
+}
+
+void StagePainter::fillOpaqueBackground(QPainter& painter, const QRectF& local, const QTransform& t,
+                                        const QColor& colour) {
+    if (t.type() > QTransform::TxScale || painter.testRenderHint(QPainter::Antialiasing)) {
+        painter.setWorldTransform(t);
+        painter.fillRect(local, colour);
+        return;
+    }
+    // Without anti-aliasing the box takes every pixel from the one holding
+    // its near edges up to, not including, the one holding its far edges.
+    const QRectF device = t.mapRect(local);
+    const QPoint from(static_cast<int>(std::floor(device.left())),
+                      static_cast<int>(std::floor(device.top())));
+    const QPoint to(static_cast<int>(std::floor(device.right())),
+                    static_cast<int>(std::floor(device.bottom())));
+    painter.resetTransform();
+    painter.fillRect(QRect(from, QSize(to.x() - from.x(), to.y() - from.y())), colour);
+}
+
+QColor StagePainter::opaqueColour(Rgba colour, const ColorTransform& ct) {
+    // The background is opaque whatever its colour's alpha.
+    colour.a = 255;
+    return transformColor(colour, ct);
+}
+
+void StagePainter::drawContent(QPainter& painter, const DisplayObject& object, const QTransform& t,
+                               const ColorTransform& ct) {
     if (object.bitmap) {
         drawScriptBitmap(painter, object, t, ct);
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <unordered_map>
 
 #include <QImage>
 #include <QPainter>
@@ -40,10 +41,36 @@ class StagePainter {
                    const ColorTransform& ct);
     void drawMasked(QPainter& painter, const DisplayObject& mask, Iterator begin, Iterator end,
                     const QTransform& transform, const ColorTransform& ct);
+    // An object where a script's setMask puts its mask: where it is now
+    // placed on the stage (device coordinates).
+    struct PlacedObject {
+        const DisplayObject* object = nullptr;
+        QTransform transform;
+    };
+
     void drawObject(QPainter& painter, const DisplayObject& object, const QTransform& parent,
                     const ColorTransform& parentCt);
+    // The object through transform, in a layer where its blend mode,
+    // filters or cached bitmap ask for one.
+    void drawPlaced(QPainter& painter, const DisplayObject& object, const QTransform& transform,
+                    const ColorTransform& ct);
+    void drawScriptMasked(QPainter& painter, const DisplayObject& object, const DisplayObject& mask,
+                          const QTransform& maskTransform, const QTransform& transform,
+                          const ColorTransform& ct);
+    // The object placed with a serial anywhere under the drawn list; null
+    // when there is none. The first call walks the whole list.
+    const PlacedObject* placed(uint64_t serial);
+    void collectPlaced(const DisplayList& list, const QTransform& parent, int nesting);
+    // What the object's own content is drawn through: moved by its scroll rectangle.
+    static QTransform scrolled(const DisplayObject& object, const QTransform& transform);
+    // The character with the object's scroll rectangle and opaque background.
     void drawCharacter(QPainter& painter, const DisplayObject& object, const QTransform& transform,
                        const ColorTransform& ct);
+    void drawContent(QPainter& painter, const DisplayObject& object, const QTransform& transform,
+                     const ColorTransform& ct);
+    static QColor opaqueColour(Rgba colour, const ColorTransform& ct);
+    static void fillOpaqueBackground(QPainter& painter, const QRectF& local, const QTransform& transform,
+                                     const QColor& colour);
     void drawShape(QPainter& painter, const PreparedShape& shape, const QTransform& transform,
                    const ColorTransform& ct);
     // A video: the stream a script attached, else its own frames.
@@ -87,6 +114,11 @@ class StagePainter {
     int m_layerDepth = 0; // > 0 while drawing into a blend layer of a parent
     int m_nesting = 0;
     size_t m_drawn = 0;
+    // The list drawn first and its transform: where script masks are looked up.
+    const DisplayList* m_root = nullptr;
+    QTransform m_rootTransform;
+    bool m_placedKnown = false;
+    std::unordered_map<uint64_t, PlacedObject> m_placed;
 };
 
 } // namespace swf::render

@@ -57,6 +57,7 @@ void installBuiltins(Interpreter& in) {
         installExternalInterfaceClass,
         installPrintJobClass,
         installContextMenuClasses,
+        installClipDisplayProperties,
     };
     for (Installer install : kInstallers)
         install(in);

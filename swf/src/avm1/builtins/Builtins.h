@@ -27,6 +27,7 @@ void installXmlClasses(Interpreter& in);
 void installGeometryClasses(Interpreter& in);
 void installColorTransformClass(Interpreter& in);
 void installTransformClass(Interpreter& in);
+void installClipDisplayProperties(Interpreter& in);
 void installColorClass(Interpreter& in);
 void installLoadVarsClass(Interpreter& in);
 void installClipLoading(Interpreter& in);
