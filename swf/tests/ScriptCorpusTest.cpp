@@ -148,6 +148,7 @@ const char* const kPassing[] = {
     "avm1/movieclip_gettextsnapshot",
     "avm1/movieclip_init_object",
     "avm1/movieclip_prototype_extension",
+    "avm1/movieclip_setmask",
     "avm1/netstream_play_flv",
     "avm1/netstream_seek_flv",
     "avm1/new_object_enumerate",

@@ -1,6 +1,7 @@
 #include <swf/render/StagePainter.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <QFont>
@@ -71,6 +72,23 @@ void premultipliedSubtract(QImage& dst, const QImage& src, QPointF at, double op
             }
             int a = std::min(255, sa + da * (255 - sa) / 255);
             d[x] = qRgba(std::clamp(r, 0, a), std::clamp(g, 0, a), std::clamp(b, 0, a), a);
+        }
+    }
+}
+
+// Scales a premultiplied layer by opacity, each channel rounded to the
+// nearest step (the painter's own opacity truncates, a step darker).
+void fade(QImage& layer, double opacity) {
+    if (opacity >= 1.0)
+        return;
+    std::array<uint8_t, 256> scaled;
+    for (int i = 0; i < 256; ++i)
+        scaled[i] = static_cast<uint8_t>(std::lround(i * opacity));
+    for (int y = 0; y < layer.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(layer.scanLine(y));
+        for (int x = 0; x < layer.width(); ++x) {
+            const QRgb p = line[x];
+            line[x] = qRgba(scaled[qRed(p)], scaled[qGreen(p)], scaled[qBlue(p)], scaled[qAlpha(p)]);
         }
     }
 }
@@ -381,7 +399,8 @@ void StagePainter::drawPlaced(QPainter& painter, const DisplayObject& object, co
         --m_layerDepth;
     }
     applyFilters(layer, object.filters, filterScale);
-    composite(painter, layer, area.topLeft(), normal ? BlendMode::Normal : mode, opacity);
+    fade(layer, opacity);
+    composite(painter, layer, area.topLeft(), normal ? BlendMode::Normal : mode, 1.0);
     m_layers.release(std::move(layer));
 }
 

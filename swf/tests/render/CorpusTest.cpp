@@ -104,13 +104,14 @@ Outcome runImageTest(Renderer& renderer, const fs::path& dir) {
 
 // Chosen from a survey run; each must keep passing.
 #define CORPUS_PASSING_TESTS                                                                                 \
-    "*/invalidClipDepth", "visual/bmd_draw_with_msaa_issue_10579",                                           \
-        "visual/cache_as_bitmap/morph", "visual/cache_as_bitmap/shape_changed",                              \
-        "visual/cache_as_bitmap/nested_color_transform", "visual/cache_as_bitmap/nested_matrix",             \
-        "visual/edittext/edittext_bounds_vs_position", "visual/filters/color_matrix",                        \
-        "visual/simple_shapes/gradients/focal_radial", "visual/gradient_issue_9892",                         \
-        "visual/gradient_nonsequential_ratios", "visual/gradient_radial_same_ratios",                        \
-        "visual/gradient_same_ratios"
+    "*/invalidClipDepth", "visual/bmd_draw_with_msaa_issue_10579", "visual/cache_as_bitmap/morph",           \
+        "visual/cache_as_bitmap/shape_changed", "visual/cache_as_bitmap/nested_color_transform",             \
+        "visual/cache_as_bitmap/nested_matrix", "visual/edittext/edittext_bounds_vs_position",               \
+        "visual/filters/color_matrix", "visual/simple_shapes/gradients/focal_radial",                        \
+        "visual/gradient_issue_9892", "visual/gradient_nonsequential_ratios",                                \
+        "visual/gradient_radial_same_ratios", "visual/gradient_same_ratios", "visual/opaque_background",     \
+        "visual/cache_as_bitmap/color_transform", "visual/cache_as_bitmap/drawing_api",                      \
+        "visual/cache_as_bitmap/scroll_rect_scaled", "avm1/movieclip_setmask"
 
 const char* corpus() {
     return std::getenv("REELDECK_CORPUS");
