@@ -203,6 +203,14 @@ void StagePainter::drawMasked(QPainter& painter, const DisplayObject& mask, Iter
         painter.restore();
         return;
     }
+    drawThroughMask(painter, mask, maskTransform, [&](QPainter& p, const QTransform& shift) {
+        drawRange(p, begin, end, transform * shift, ct);
+    });
+}
+
+void StagePainter::drawThroughMask(QPainter& painter, const DisplayObject& mask,
+                                   const QTransform& maskTransform,
+                                   const std::function<void(QPainter&, const QTransform&)>& content) {
     // Masks are drawn into their own layer and applied by alpha, since
     // QPainter's clip paths have hard edges. Nothing shows outside the mask,
     // so the layers only cover its bounds.
@@ -210,12 +218,12 @@ void StagePainter::drawMasked(QPainter& painter, const DisplayObject& mask, Iter
     if (area.isEmpty())
         return;
     const QTransform shift = QTransform::fromTranslate(-area.x(), -area.y());
-    QImage content = newLayer(painter, area);
+    QImage shown = newLayer(painter, area);
     {
-        QPainter p(&content);
+        QPainter p(&shown);
         p.setRenderHints(painter.renderHints());
         ++m_layerDepth;
-        drawRange(p, begin, end, transform * shift, ct);
+        content(p, shift);
         --m_layerDepth;
     }
     QImage maskImage = newLayer(painter, area);
@@ -227,15 +235,15 @@ void StagePainter::drawMasked(QPainter& painter, const DisplayObject& mask, Iter
         m_maskMode = false;
     }
     {
-        QPainter p(&content);
+        QPainter p(&shown);
         p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         p.drawImage(0, 0, maskImage);
     }
     painter.save();
     painter.resetTransform();
-    painter.drawImage(area.topLeft(), content);
+    painter.drawImage(area.topLeft(), shown);
     painter.restore();
-    m_layers.release(std::move(content));
+    m_layers.release(std::move(shown));
     m_layers.release(std::move(maskImage));
 }
 
@@ -286,47 +294,11 @@ void StagePainter::drawObject(QPainter& painter, const DisplayObject& object, co
         if (const PlacedObject* self = placed(object.serial))
             maskTransform *=
                 QTransform::fromTranslate(t.dx() - self->transform.dx(), t.dy() - self->transform.dy());
-        drawScriptMasked(painter, object, *mask->object, maskTransform, t, ct);
+        drawThroughMask(painter, *mask->object, maskTransform,
+                        [&](QPainter& p, const QTransform& shift) { drawPlaced(p, object, t * shift, ct); });
     } else
         drawPlaced(painter, object, t, ct);
     --m_nesting;
-}
-
-void StagePainter::drawScriptMasked(QPainter& painter, const DisplayObject& object, const DisplayObject& mask,
-                                    const QTransform& maskTransform, const QTransform& t,
-                                    const ColorTransform& ct) {
-    // Nothing shows outside the mask, so the layers cover only its bounds.
-    const QRect area = layerArea(painter, characterBounds(mask, maskTransform), kLayerMargin);
-    if (area.isEmpty())
-        return;
-    const QTransform shift = QTransform::fromTranslate(-area.x(), -area.y());
-    QImage content = newLayer(painter, area);
-    {
-        QPainter p(&content);
-        p.setRenderHints(painter.renderHints());
-        ++m_layerDepth;
-        drawPlaced(p, object, t * shift, ct);
-        --m_layerDepth;
-    }
-    QImage maskImage = newLayer(painter, area);
-    {
-        QPainter p(&maskImage);
-        p.setRenderHints(painter.renderHints());
-        m_maskMode = true;
-        drawCharacter(p, mask, maskTransform * shift, ColorTransform{});
-        m_maskMode = false;
-    }
-    {
-        QPainter p(&content);
-        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        p.drawImage(0, 0, maskImage);
-    }
-    painter.save();
-    painter.resetTransform();
-    painter.drawImage(area.topLeft(), content);
-    painter.restore();
-    m_layers.release(std::move(content));
-    m_layers.release(std::move(maskImage));
 }
 
 const StagePainter::PlacedObject* StagePainter::placed(uint64_t serial) {

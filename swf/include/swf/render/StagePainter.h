@@ -54,9 +54,10 @@ class StagePainter {
     // filters or cached bitmap ask for one.
     void drawPlaced(QPainter& painter, const DisplayObject& object, const QTransform& transform,
                     const ColorTransform& ct);
-    void drawScriptMasked(QPainter& painter, const DisplayObject& object, const DisplayObject& mask,
-                          const QTransform& maskTransform, const QTransform& transform,
-                          const ColorTransform& ct);
+    // What content draws (through the shift into a layer), shown only where
+    // mask covers.
+    void drawThroughMask(QPainter& painter, const DisplayObject& mask, const QTransform& maskTransform,
+                         const std::function<void(QPainter&, const QTransform&)>& content);
     // The object placed with a serial anywhere under the drawn list; null
     // when there is none. The first call walks the whole list.
     const PlacedObject* placed(uint64_t serial);
