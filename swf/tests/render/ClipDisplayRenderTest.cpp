@@ -60,19 +60,19 @@ void traceMember(ActionAssembler& a, const char* target, const char* member) {
     a.str(target).op(ActionCode::GetVariable).str(member).op(ActionCode::GetMember).trace();
 }
 
-struct Run {
+struct Drawn {
     std::vector<std::string> lines;
     QImage image;
 };
 
 // Runs one frame of the script on a 100 x 100 pixel white stage and draws it.
-Run run(const ActionAssembler& a) {
+Drawn run(const ActionAssembler& a) {
     testing::SwfWriter w(8, Rect{0, 100 * 20, 0, 100 * 20});
     w.setBackgroundColor(Rgba{255, 255, 255, 255});
     w.doAction(a.bytes());
     w.showFrame();
     Player player;
-    Run out;
+    Drawn out;
     player.setTraceHandler([&](const std::string& l) { out.lines.push_back(l); });
     EXPECT_TRUE(player.load(w.build()).ok());
     Renderer renderer;
@@ -89,7 +89,7 @@ TEST(ClipDisplay, AnOpaqueBackgroundFillsTheClipsBoundsBehindIt) {
     traceMember(a, "c", "opaqueBackground");
     newClip(a, "plain", 2);
     traceMember(a, "plain", "opaqueBackground");
-    Run r = run(a);
+    Drawn r = run(a);
     EXPECT_EQ(r.lines, (std::vector<std::string>{"65280", "undefined"}));
     EXPECT_TRUE(pixelNear(r.image, 15, 15, Qt::red, 0)); // the clip's own drawing stays on top
     EXPECT_TRUE(pixelNear(r.image, 65, 65, Qt::blue, 0));
@@ -110,7 +110,7 @@ TEST(ClipDisplay, AScrollRectShowsThatPartAtTheClipsOrigin) {
     });
     a.str("c").op(ActionCode::GetVariable).str("scrollRect").op(ActionCode::GetMember).str("x");
     a.op(ActionCode::GetMember).trace();
-    Run r = run(a);
+    Drawn r = run(a);
     EXPECT_EQ(r.lines, std::vector<std::string>{"30"});
     EXPECT_TRUE(pixelNear(r.image, 15, 5, Qt::red, 0));    // red from x 30 to 40 of the clip
     EXPECT_TRUE(pixelNear(r.image, 25, 5, Qt::blue, 0));   // then blue
@@ -134,7 +134,7 @@ TEST(ClipDisplay, SetMaskShowsTheClipOnlyWhereTheMaskIsAndHidesTheMask) {
     a.trace();
     callKeep(a, "c", "setMask", 1, [&] { a.str("m").op(ActionCode::GetVariable); });
     a.trace();
-    Run r = run(a);
+    Drawn r = run(a);
     EXPECT_EQ(r.lines, (std::vector<std::string>{"false", "undefined", "true", "true"}));
     EXPECT_TRUE(pixelNear(r.image, 30, 30, Qt::red, 0));   // the clip, not the mask's own green
     EXPECT_TRUE(pixelNear(r.image, 60, 60, Qt::white, 0)); // outside the mask
@@ -149,7 +149,7 @@ TEST(ClipDisplay, RemovingTheMaskShowsBothAgain) {
     drawRect(a, "m", 20, 20, 20, 20, 0x00ff00);
     call(a, "c", "setMask", 1, [&] { a.str("m"); }); // a path names the clip too
     call(a, "c", "setMask", 1, [&] { a.null(); });
-    Run r = run(a);
+    Drawn r = run(a);
     EXPECT_TRUE(pixelNear(r.image, 30, 30, Qt::green, 0));
     EXPECT_TRUE(pixelNear(r.image, 60, 60, Qt::red, 0));
 }
@@ -170,7 +170,7 @@ TEST(ClipDisplay, BlendModeReadsBackByNameAndIgnoresUnknownValues) {
         newClip(a, "c", 1);
         setMember(a, "c", "blendMode", [&] { c.value(a); });
         traceMember(a, "c", "blendMode");
-        Run r = run(a);
+        Drawn r = run(a);
         EXPECT_EQ(r.lines, std::vector<std::string>{c.read});
     }
 }
@@ -182,7 +182,7 @@ TEST(ClipDisplay, CacheAsBitmapDrawsTheSameAndReadsBack) {
     setMember(a, "c", "cacheAsBitmap", [&] { a.boolean(true); });
     setMember(a, "c", "_alpha", [&] { a.num(50); });
     traceMember(a, "c", "cacheAsBitmap");
-    Run r = run(a);
+    Drawn r = run(a);
     EXPECT_EQ(r.lines, std::vector<std::string>{"true"});
     EXPECT_TRUE(pixelNear(r.image, 20, 20, QColor(127, 127, 255), 2));
     EXPECT_TRUE(pixelNear(r.image, 50, 50, Qt::white, 0));

@@ -150,8 +150,10 @@ Value setMask(Interpreter& in, Object* self, std::vector<Value>& args) {
     if (!mask)
         return Value(false);
     releaseMask(in, *o);
-    if (mask == o)
-        return Value(true); // a clip cannot mask itself: it shows unmasked
+    // A clip cannot mask itself, and a timeline's mask is only ever a mask:
+    // both show as before, and the other clip stays in view.
+    if (mask == o || o->clipDepth > 0)
+        return Value(true);
     o->maskSerial = mask->serial;
     mask->isScriptMask = true;
     return Value(true);
