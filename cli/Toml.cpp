@@ -205,7 +205,8 @@ std::optional<std::string> Toml::value(const Path& path) const {
     return it->second;
 }
 
-std::optional<long> Toml::integer(const Path& path) const {
+// A number's text without the underscores that may group its digits.
+std::optional<std::string> Toml::numberText(const Path& path) const {
     auto text = value(path);
     if (!text)
         return std::nullopt;
@@ -213,10 +214,17 @@ std::optional<long> Toml::integer(const Path& path) const {
     for (char c : *text)
         if (c != '_')
             digits += c;
+    return digits;
+}
+
+std::optional<long> Toml::integer(const Path& path) const {
+    auto digits = numberText(path);
+    if (!digits)
+        return std::nullopt;
     try {
         size_t used = 0;
-        long v = std::stol(digits, &used);
-        if (used != digits.size())
+        long v = std::stol(*digits, &used);
+        if (used != digits->size())
             return std::nullopt;
         return v;
     } catch (...) {
@@ -225,17 +233,13 @@ std::optional<long> Toml::integer(const Path& path) const {
 }
 
 std::optional<double> Toml::number(const Path& path) const {
-    auto text = value(path);
-    if (!text)
+    auto digits = numberText(path);
+    if (!digits)
         return std::nullopt;
-    std::string digits;
-    for (char c : *text)
-        if (c != '_')
-            digits += c;
     try {
         size_t used = 0;
-        double v = std::stod(digits, &used);
-        if (used != digits.size())
+        double v = std::stod(*digits, &used);
+        if (used != digits->size())
             return std::nullopt;
         return v;
     } catch (...) {

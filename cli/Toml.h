@@ -31,6 +31,7 @@ class Toml {
     std::vector<std::string> children(const Path& path) const;
 
   private:
+    std::optional<std::string> numberText(const Path& path) const;
     std::map<Path, std::string> m_values;
     std::vector<Path> m_order;
     std::map<Path, int> m_arrayCounts;

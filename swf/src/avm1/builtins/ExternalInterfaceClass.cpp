@@ -4,6 +4,7 @@
 // the exchange's XML form are there, as movies call them directly.
 #include "../Args.h"
 #include "../Interpreter.h"
+#include "../xml/XmlParse.h"
 #include <swf/avm1/NumberFormat.h>
 
 #include "Builtins.h"
@@ -17,34 +18,8 @@ namespace {
 // itself must not recurse without end.
 constexpr int kMaxDepth = 64;
 
-std::string escapeXml(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-// The five entities, as written (case counts), in one pass.
+// The five entities, as written (case counts), in one pass; unlike the XML
+// parser's reading, character references stay as they are.
 std::string unescapeXml(const std::string& text) {
     static constexpr std::pair<const char*, char> kEntities[] = {
         {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&lt;", '<'}, {"&gt;", '>'}};
@@ -118,7 +93,7 @@ std::string toXml(Interpreter& in, const Value& v, int depth) {
     case ValueType::Number:
         return "<number>" + formatNumber(v.asNumber()) + "</number>";
     case ValueType::String:
-        return "<string>" + (v.asString().empty() ? std::string("null") : escapeXml(v.asString())) +
+        return "<string>" + (v.asString().empty() ? std::string("null") : xml::escape(v.asString())) +
                "</string>";
     case ValueType::Object:
         break;
@@ -164,7 +139,7 @@ Value argumentsToXmlFn(Interpreter& in, Object*, std::vector<Value>& args) {
 
 Value escapeXmlFn(Interpreter& in, Object*, std::vector<Value>& args) {
     std::string text = in.toString(arg(args, 0));
-    return text.empty() ? Value::null() : Value(escapeXml(text));
+    return text.empty() ? Value::null() : Value(xml::escape(text));
 }
 
 Value unescapeXmlFn(Interpreter& in, Object*, std::vector<Value>& args) {
