@@ -393,6 +393,7 @@ const char* const kPassingWithInput[] = {
     "avm1/root_button_mode",
     "avm1/tab_ordering_tabbable",
     "avm1/text_blocks_clicks",
+    "avm1/button_goto",
 };
 
 std::string readFile(const std::filesystem::path& path) {

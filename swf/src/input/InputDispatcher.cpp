@@ -300,6 +300,10 @@ void InputDispatcher::apply(const std::vector<PointerTransition>& transitions) {
         if (handler)
             m_host.callHandler(t.serial, handler);
     }
+    if (!transitions.empty()) {
+        m_hoverSlot = slotOf(m_tracker.hovered());
+        m_pressedSlot = slotOf(m_tracker.pressed());
+    }
     showButtonStates();
 }
 
@@ -937,15 +941,41 @@ void InputDispatcher::syncFields() {
 void InputDispatcher::afterFrame() {
     if (m_focus && !locate(m_focus).object)
         m_focus = 0;
-    if (m_tracker.hovered() && !locate(m_tracker.hovered()).object)
-        m_tracker.forget(m_tracker.hovered());
-    if (m_tracker.pressed() && !locate(m_tracker.pressed()).object)
-        m_tracker.forget(m_tracker.pressed());
+    followPlacedAgain(m_tracker.hovered(), m_hoverSlot);
+    followPlacedAgain(m_tracker.pressed(), m_pressedSlot);
     syncFields();
     // Something may have moved under a still pointer.
     apply(m_tracker.buttonDown() ? std::vector<PointerTransition>{} : m_tracker.move(pick()));
     updateDrag();
     updateHighlight();
+}
+
+InputDispatcher::Slot InputDispatcher::slotOf(uint64_t serial) {
+    Located at = locate(serial);
+    if (!at.object || !isButton(*at.object))
+        return {};
+    return {at.parentSerial, at.object->depth, at.object->character};
+}
+
+uint64_t InputDispatcher::placedAgain(const Slot& slot) {
+    uint64_t found = 0;
+    auto visit = [&](DisplayObject& o, uint64_t parentSerial, const Matrix&) {
+        if (!found && parentSerial == slot.parentSerial && o.depth == slot.depth &&
+            o.character == slot.character)
+            found = o.serial;
+    };
+    walk(m_root, 0, Matrix{}, 0, visit);
+    return found;
+}
+
+void InputDispatcher::followPlacedAgain(uint64_t gone, const Slot& slot) {
+    if (!gone || locate(gone).object)
+        return;
+    uint64_t again = slot.character ? placedAgain(slot) : 0;
+    if (again)
+        m_tracker.replace(gone, again);
+    else
+        m_tracker.forget(gone);
 }
 
 void InputDispatcher::updateHighlight() {

@@ -120,6 +120,17 @@ class InputDispatcher {
     void updateDrag();
     void showButtonStates();
     void updateHighlight();
+    // Where a tracked button sits: the same button placed again there (a
+    // timeline that removes it and places it again on each loop) is, to the
+    // pointer, the same button.
+    struct Slot {
+        uint64_t parentSerial = 0;
+        int64_t depth = 0;
+        const CharacterDef* character = nullptr;
+    };
+    Slot slotOf(uint64_t serial);
+    uint64_t placedAgain(const Slot& slot);
+    void followPlacedAgain(uint64_t gone, const Slot& slot);
     enum class FocusBy : uint8_t { Script, Pointer, Keyboard };
     bool moveFocus(bool backwards); // false: nowhere else to go
     bool moveFocusTo(uint64_t serial, FocusBy by);
@@ -140,6 +151,8 @@ class InputDispatcher {
     ScriptHost& m_host;
     int m_version;
     PointerTracker m_tracker;
+    Slot m_hoverSlot;
+    Slot m_pressedSlot;
     geometry::Point m_pointer;
     bool m_pointerSeen = false;
     bool m_mouseHidden = false;

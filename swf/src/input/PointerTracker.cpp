@@ -91,6 +91,15 @@ void PointerTracker::forget(uint64_t serial) {
     }
 }
 
+void PointerTracker::replace(uint64_t from, uint64_t to) {
+    if (from == 0)
+        return;
+    if (m_hover.serial == from)
+        m_hover.serial = to;
+    if (m_pressed.serial == from)
+        m_pressed.serial = to;
+}
+
 ButtonState PointerTracker::stateOf(uint64_t serial) const {
     if (serial == 0)
         return ButtonState::Up;

@@ -330,6 +330,43 @@ TEST_F(PlayerInputTest, AFieldTheTimelineKeepsAcrossItsLoopKeepsItsTextAndTheFoc
     type(U"!");
     EXPECT_EQ(object->editField->editor.text(), U"kept!");
 }
+
+TEST_F(PlayerInputTest, AButtonATimelinePlacesAgainOnEachLoopKeepsThePointer) {
+    // Frame 1 places the button; frame 2 removes it and goes back to frame 1,
+    // which places a new one at the same depth.
+    SwfWriter w;
+    w.defineRectangle(1, {0, 2000, 0, 2000}, {200, 0, 0});
+    ButtonSpec button;
+    button.records = {{ButtonSpec::kUp | ButtonSpec::kOver | ButtonSpec::kDown | ButtonSpec::kHit, 1, 1, {}}};
+    button.actions = {{0x0001, 0, traceOf("rollOver")},
+                      {0x0002, 0, traceOf("rollOut")},
+                      {0x0010, 0, traceOf("dragOut")},
+                      {0x0020, 0, traceOf("dragOver")}};
+    swf::testing::defineButton2(w, 2, button);
+    w.placeObject({.depth = 1, .characterId = 2});
+    w.showFrame();
+    w.removeObject(1);
+    w.doAction(ActionAssembler().record(Op::GotoFrame, {0, 0}).op(Op::Play).end());
+    w.showFrame();
+    load(w.build());
+    const uint64_t first = objectAt(1)->serial;
+    send(Kind::MouseMove, 500, 500);
+    player.tick();
+    player.tick();
+    ASSERT_NE(objectAt(1), nullptr);
+    EXPECT_NE(objectAt(1)->serial, first);     // a new button...
+    EXPECT_EQ(objectAt(1)->buttonState, 0x02); // ...that shows the pointer over it
+    send(Kind::MouseDown, 500, 500);
+    player.tick();
+    send(Kind::MouseMove, 5000, 5000);
+    player.tick();
+    send(Kind::MouseMove, 500, 500);
+    send(Kind::MouseUp, 500, 500);
+    player.tick();
+    send(Kind::MouseMove, 5000, 5000);
+    EXPECT_EQ(traces, (std::vector<std::string>{"rollOver", "dragOut", "dragOver", "rollOut"}));
+}
+
 TEST_F(PlayerInputTest, AClickFocusesAnInputFieldOnlyWhenItCanBeSelected) {
     for (bool selectable : {true, false}) {
         SwfWriter w;

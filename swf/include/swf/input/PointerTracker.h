@@ -38,6 +38,8 @@ class PointerTracker {
 
     // The target left the stage: it is forgotten without transitions.
     void forget(uint64_t serial);
+    // The target was placed again as a new object: it keeps its state.
+    void replace(uint64_t from, uint64_t to);
     // Everything forgotten (a new movie).
     void reset() { *this = PointerTracker{}; }
 
