@@ -197,8 +197,9 @@ void StagePainter::drawMasked(QPainter& painter, const DisplayObject& mask, Iter
         // Without anti-aliasing a mask is a hard edge anyway: clip to it,
         // which saves two layers the size of the mask.
         painter.save();
-        painter.setWorldTransform(maskTransform);
-        painter.setClipPath(*path, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        painter.resetTransform();
+        painter.setClipRegion(aliasedRegion(painter, *path, maskTransform),
+                              painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
         drawRange(painter, begin, end, transform, ct);
         painter.restore();
         return;
