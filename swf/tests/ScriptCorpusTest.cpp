@@ -394,6 +394,7 @@ const char* const kPassingWithInput[] = {
     "avm1/tab_ordering_tabbable",
     "avm1/text_blocks_clicks",
     "avm1/button_goto",
+    "avm1/mouse_events_visible_enabled",
 };
 
 std::string readFile(const std::filesystem::path& path) {

@@ -285,12 +285,17 @@ void InputDispatcher::runButtonActions(const Located& button, uint16_t condition
 
 void InputDispatcher::apply(const std::vector<PointerTransition>& transitions) {
     for (const PointerTransition& t : transitions) {
+        // A disabled button or clip hears nothing from the pointer (its state
+        // still follows it).
+        const bool enabled = m_host.enabled(t.serial);
         Located target = locate(t.serial);
         if (!target.object) {
             m_tracker.forget(t.serial);
             continue;
         }
         ++m_changes;
+        if (!enabled)
+            continue;
         const char* handler = nullptr;
         uint32_t clipEvent = conditionToClipEvent(t.condition, handler);
         if (isButton(*target.object))
@@ -944,8 +949,10 @@ void InputDispatcher::afterFrame() {
     followPlacedAgain(m_tracker.hovered(), m_hoverSlot);
     followPlacedAgain(m_tracker.pressed(), m_pressedSlot);
     syncFields();
-    // Something may have moved under a still pointer.
-    apply(m_tracker.buttonDown() ? std::vector<PointerTransition>{} : m_tracker.move(pick()));
+    // Something may have moved under a still pointer. A disabled button
+    // keeps a still pointer, so enabling it again rolls nothing over.
+    const bool held = m_tracker.buttonDown() || (m_tracker.hovered() && !m_host.enabled(m_tracker.hovered()));
+    apply(held ? std::vector<PointerTransition>{} : m_tracker.move(pick()));
     updateDrag();
     updateHighlight();
 }
