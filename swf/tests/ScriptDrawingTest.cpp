@@ -165,13 +165,75 @@ TEST(ScriptDrawing, GradientsTakeTheirStopsMatrixAndSpread) {
     EXPECT_EQ(fill.gradient.spread, swf::geometry::Gradient::Spread::Reflect);
     EXPECT_TRUE(fill.gradient.linearRgb);
     ASSERT_EQ(fill.gradient.stops.size(), 3u);
-    EXPECT_EQ(fill.gradient.stops[1].ratio, 128);
+    EXPECT_EQ(fill.gradient.stops[1].ratio, 127); // 127.5, its fraction dropped
     EXPECT_EQ(fill.gradient.stops[2].color, (swf::Rgba{3, 6, 9, 250}));
     // The gradient square is mapped onto the box: its centre and half-size.
     EXPECT_DOUBLE_EQ(fill.matrix.a * 16384, 200 * 20 / 2.0);
     EXPECT_DOUBLE_EQ(fill.matrix.d * 16384, 100 * 20 / 2.0);
     EXPECT_DOUBLE_EQ(fill.matrix.tx, 200 * 20);
     EXPECT_DOUBLE_EQ(fill.matrix.ty, 100 * 20);
+}
+
+// beginGradientFill(type, [1, 2], [100, 100], ratios, {a..ty}, extra...) with
+// the type null (pushed as such) or the string given.
+void gradientCall(ActionAssembler& a, const char* type, std::pair<double, double> ratios, int extraArgs) {
+    for (int i = 0; i < extraArgs; ++i)
+        a.num(i);
+    const char* names[] = {"a", "b", "c", "d", "tx", "ty"};
+    const double values[] = {0.01, 0, 0, 0.01, 50, 50};
+    for (int i = 0; i < 6; ++i)
+        a.str(names[i]).num(values[i]);
+    a.i32(6).op(ActionCode::InitObject);
+    a.num(ratios.second).num(ratios.first).i32(2).op(ActionCode::InitArray);
+    a.num(100).num(100).i32(2).op(ActionCode::InitArray);
+    a.num(2).num(1).i32(2).op(ActionCode::InitArray);
+    type ? a.str(type) : a.null();
+    a.i32(5 + extraArgs)
+        .str("c")
+        .op(ActionCode::GetVariable)
+        .str("beginGradientFill")
+        .op(ActionCode::CallMethod);
+    a.op(ActionCode::Pop);
+}
+
+// A fill in force, then another call: which fill the square drawn after it
+// gets, by the first stop's ratio (-1: none).
+TEST(ScriptDrawing, GradientArgumentsThatMakeNoFill) {
+    struct Case {
+        const char* name;
+        const char* type;
+        std::pair<double, double> ratios;
+        int extraArgs;
+        int firstRatio;
+    } cases[] = {
+        {"valid", "linear", {7, 255}, 0, 7},
+        {"fractions dropped", "radial", {-0.99, 255.9}, 0, 0},
+        {"ratio below 0", "linear", {-1, 255}, 0, -1},
+        {"ratio above 255", "linear", {0, 256}, 0, -1},
+        {"spread, interpolation and focal", "radial", {9, 20}, 3, 9},
+        {"an argument past the focal point", "linear", {9, 255}, 4, -1},
+        {"undefined type", "undefined-type", {9, 255}, 0, -1},
+        {"null type keeps the fill in force", nullptr, {9, 255}, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ActionAssembler a;
+        makeClip(a);
+        gradientCall(a, "linear", {3, 255}, 0);
+        gradientCall(a, c.type, c.ratios, c.extraArgs);
+        for (auto [x, y] : {std::pair{10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}, {0.0, 0.0}})
+            call(a, "c", "lineTo", {x, y});
+        swf::tests::FrameScriptRun run;
+        swf::tests::runFrameScript(run, a);
+        const swf::geometry::Drawing* d = drawingOfClip(run.player);
+        ASSERT_TRUE(d);
+        int firstRatio = -1;
+        for (const swf::geometry::ShapeLayer& layer : d->shape().layers)
+            for (size_t i = 0; i < layer.fills.size(); ++i)
+                if (!layer.fills[i].elements().empty() && i < layer.styles.fills.size())
+                    firstRatio = layer.styles.fills[i].gradient.stops.at(0).ratio;
+        EXPECT_EQ(firstRatio, c.firstRatio);
+    }
 }
 
 TEST(ScriptDrawing, BadGradientsDrawNothing) {

@@ -11,21 +11,28 @@ namespace swf::render {
 
 namespace {
 
-double toLinear(double c) {
-    c /= 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+// Linear-light gradients work on 8-bit linear values: each stop's channels
+// are taken to linear light and truncated to a step of 1/255, mixed there,
+// and brought back to the nearest sRGB value. Dark channels lose detail on
+// the way (20 comes back as 13), as the reference images show.
+int toLinear(int c) {
+    const double v = c / 255.0;
+    const double linear = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    return std::clamp(static_cast<int>(linear * 255.0 + 1e-9), 0, 255);
 }
 
-double fromLinear(double c) {
+int fromLinear(double c) {
+    c /= 255.0;
     c = c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1.0 / 2.4) - 0.055;
-    return std::clamp(c * 255.0, 0.0, 255.0);
+    return std::clamp(static_cast<int>(std::lround(c * 255.0)), 0, 255);
 }
 
 int mixChannel(int a, int b, double t, bool linear) {
-    double v = linear ? fromLinear(toLinear(a) + (toLinear(b) - toLinear(a)) * t) : a + (b - a) * t;
+    if (linear)
+        return fromLinear(std::floor(toLinear(a) + (toLinear(b) - toLinear(a)) * t));
     // Truncated, not rounded: the reference images' ramps are one lower
     // wherever the mix falls between two values.
-    return std::clamp(static_cast<int>(std::floor(v)), 0, 255);
+    return std::clamp(static_cast<int>(std::floor(a + (b - a) * t)), 0, 255);
 }
 
 QRgb mix(QRgb a, QRgb b, double t, bool linear) {
@@ -51,11 +58,11 @@ GradientRamp makeGradientRamp(const Gradient& gradient, const ColorTransform& ct
         while (i < stops.size() && stops[i].ratio < r)
             ++i;
         if (i == stops.size()) {
-            ramp[r] = colors.back();
+            ramp[r] = mix(colors.back(), colors.back(), 0, gradient.linearRgb);
         } else if (i == 0 || stops[i].ratio <= stops[i - 1].ratio) {
             // At or below the first stop, or at the end of a span that runs
             // backwards or has no width: the stop's own colour.
-            ramp[r] = colors[i];
+            ramp[r] = mix(colors[i], colors[i], 0, gradient.linearRgb);
         } else {
             double t = static_cast<double>(r - stops[i - 1].ratio) / (stops[i].ratio - stops[i - 1].ratio);
             ramp[r] = mix(colors[i - 1], colors[i], std::clamp(t, 0.0, 1.0), gradient.linearRgb);

@@ -223,7 +223,9 @@ bool gradientFill(Interpreter& in, const std::vector<Value>& args, FillStyle& ou
     Object* colors = arrayAt(1);
     Object* alphas = arrayAt(2);
     Object* ratios = arrayAt(3);
-    if ((type != "linear" && type != "radial") || !colors || !alphas || !ratios || args.size() < 5)
+    // A call with arguments past the focal point is not one the method knows.
+    if ((type != "linear" && type != "radial") || !colors || !alphas || !ratios || args.size() < 5 ||
+        args.size() > 8)
         return false;
     const size_t count = lengthOf(in, colors);
     // Lists that disagree make no gradient.
@@ -231,9 +233,13 @@ bool gradientFill(Interpreter& in, const std::vector<Value>& args, FillStyle& ou
         return false;
     Gradient gradient;
     for (size_t i = 0; i < std::min(count, kMaxGradientStops); ++i) {
-        const double ratio = in.toNumber(itemOf(in, ratios, i));
+        // Ratios count in whole steps (fractions dropped); one outside
+        // 0..255 makes no gradient.
+        const double ratio = std::trunc(in.toNumber(itemOf(in, ratios, i)));
+        if (ratio < 0 || ratio > 255)
+            return false;
         geometry::GradientStop stop;
-        stop.ratio = static_cast<uint8_t>(std::isnan(ratio) ? 0 : std::clamp(std::lround(ratio), 0L, 255L));
+        stop.ratio = static_cast<uint8_t>(std::isnan(ratio) ? 0 : ratio);
         stop.color = colorOf(in, itemOf(in, colors, i), alphaOf(in, itemOf(in, alphas, i)));
         gradient.stops.push_back(stop);
     }
@@ -257,7 +263,8 @@ bool gradientFill(Interpreter& in, const std::vector<Value>& args, FillStyle& ou
 
 Value beginGradientFill(Interpreter& in, Object* self, std::vector<Value>& args) {
     geometry::Drawing* d = drawingOf(in, self);
-    if (!d)
+    // A null type leaves the fill in force as it was.
+    if (!d || arg(args, 0).isNull())
         return Value();
     FillStyle fill;
     if (gradientFill(in, args, fill))
