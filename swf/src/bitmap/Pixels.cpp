@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "SeededRandom.h"
+
 namespace swf::bitmap {
 
 namespace {
@@ -32,10 +34,12 @@ uint32_t unpremultiply(uint32_t argb) {
         return argb;
     if (a == 0)
         return 0;
-    // Rounded, halves down, as movies read translucent colours back.
+    // Through a whole-number reciprocal of alpha in 8.8 fixed point, as
+    // movies read translucent colours back (a plain division rounds some
+    // channels one step differently).
+    uint32_t reciprocal = 0xff00u / a;
     auto scale = [&](int shift) {
-        uint32_t bias = a > 1 ? a / 2 - 1 : 0;
-        return std::min<uint32_t>(255, (channel(argb, shift) * 255 + bias) / a);
+        return std::min<uint32_t>(255, (channel(argb, shift) * reciprocal + 127) >> 8);
     };
     return pack(a, scale(16), scale(8), scale(0));
 }
@@ -262,31 +266,26 @@ void Pixels::paletteMap(const Pixels& from, PixelRect source, int dx, int dy,
 void Pixels::noise(int32_t seed, int low, int high, int channels, bool grayscale) {
     low = std::clamp(low, 0, 255);
     high = std::clamp(high, 0, 255);
-    if (high < low)
-        std::swap(low, high);
-    // A small linear congruential generator of our own: movies only need the
-    // same seed to give the same picture.
-    uint32_t state = static_cast<uint32_t>(seed) ^ 0x5bd1e995u;
-    auto next = [&]() {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<int>(low + (state >> 16) % static_cast<uint32_t>(high - low + 1));
-    };
+    SeededRandom random(seed);
+    // A range turned round gives its low end everywhere.
+    auto next = [&]() { return static_cast<uint32_t>(high < low ? low : random.nextIn(low, high)); };
+    // An opaque bitmap draws no alpha, so it takes no numbers for it either.
+    bool alpha = (channels & 8) && m_transparent;
     for (int y = 0; y < m_height; ++y)
         for (int x = 0; x < m_width; ++x) {
             uint32_t r = 0, g = 0, b = 0, a = 255;
             if (grayscale) {
-                uint32_t v = static_cast<uint32_t>(next());
-                r = g = b = v;
+                r = g = b = next();
             } else {
                 if (channels & 1)
-                    r = static_cast<uint32_t>(next());
+                    r = next();
                 if (channels & 2)
-                    g = static_cast<uint32_t>(next());
+                    g = next();
                 if (channels & 4)
-                    b = static_cast<uint32_t>(next());
+                    b = next();
             }
-            if (channels & 8)
-                a = static_cast<uint32_t>(next());
+            if (alpha)
+                a = next();
             setPixel32(x, y, pack(a, r, g, b));
         }
 }

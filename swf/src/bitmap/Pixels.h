@@ -91,8 +91,8 @@ class Pixels {
     void paletteMap(const Pixels& from, PixelRect source, int dx, int dy,
                     const std::array<std::vector<uint32_t>, 4>& redGreenBlueAlpha);
     // Random channel values in low..high for the channels in `channels`
-    // (the 1/2/4/8 bits), the same for every channel when grayscale; the
-    // same seed gives the same picture.
+    // (the 1/2/4/8 bits), the same for every channel when grayscale, drawn
+    // row by row from the seeded generator in red, green, blue, alpha order.
     void noise(int32_t seed, int low, int high, int channels, bool grayscale);
 
     // The alpha a hit test sees: 255 everywhere in an opaque bitmap.

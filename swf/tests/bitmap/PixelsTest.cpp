@@ -57,6 +57,8 @@ TEST(Pixels, ColoursReadBackAsThePremultipliedStoreLeavesThem) {
     const Case cases[] = {
         {true, 0xaabbccdd, 0xaabbccdc}, // translucent: the low bits of a channel are lost
         {true, 0x12345678, 0x12395571}, // very translucent: more of them
+        {true, 0x90808080, 0x907f7f7f},  {true, 0x046a6a6a, 0x047f7f7f}, {true, 0xf7d6d6d6, 0xf7d5d5d5},
+        {true, 0x1c444444, 0x1c404040}, // through the 8.8 reciprocal of alpha
         {true, 0x98755432, 0x98755432},  {true, 0xff123456, 0xff123456}, // opaque pixels keep their colour
         {true, 0x00ffffff, 0x00000000},                                  // no alpha, no colour
         {false, 0x12345678, 0xff345678},                                 // an opaque bitmap ignores alpha
@@ -235,6 +237,33 @@ TEST(Pixels, NoiseRepeatsForTheSameSeedAndStaysInRange) {
         EXPECT_GE(red, 10u);
         EXPECT_LE(red, 20u);
         EXPECT_EQ(p & 0xffff, 0u); // nor green and blue
+    }
+}
+
+TEST(Pixels, NoiseDrawsTheSeededSequenceRowByRow) {
+    // The first pixels of a 3x1 bitmap: what movies rely on for a seed.
+    struct Case {
+        int32_t seed;
+        int low, high, channels;
+        bool grayscale, transparent;
+        std::vector<uint32_t> pixels;
+    };
+    const Case cases[] = {
+        {1, 0, 255, 7, false, false, {0xffa7f1d9, 0xff2a82c8, 0xffd8fe43}},
+        {0, 0, 255, 1, true, false, {0xffa7a7a7, 0xfff1f1f1, 0xffd9d9d9}},  // seed 0 counts as 1
+        {-1, 0, 255, 1, true, false, {0xff4e4e4e, 0xffe2e2e2, 0xffb3b3b3}}, // and -1 as 2
+        {128, 10, 255, 1, true, false, {0xff242424, 0xff3e3e3e, 0xff3e3e3e}},
+        {128, 0, 10, 1, true, false, {0xff040404, 0xff020202, 0xff030303}},
+        {128, 10, 2, 15, false, true, {0x0a000000, 0x0a000000, 0x0a000000}},   // a range turned round
+        {128, 0, 255, 10, true, true, {0x907f7f7f, 0x3ae0e0e0, 0x1c404040}},   // grey, then alpha
+        {128, 0, 255, 1, false, true, {0xff800000, 0xff900000, 0xffe00000}},   // alpha not asked for
+        {128, 0, 255, 15, false, false, {0xff8090e0, 0xff3a441c, 0xff0656d6}}, // none drawn for opaque
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("seed " + std::to_string(c.seed));
+        Pixels p = make(3, 1, c.transparent, 0);
+        p.noise(c.seed, c.low, c.high, c.channels, c.grayscale);
+        EXPECT_EQ(all(p), c.pixels);
     }
 }
 
