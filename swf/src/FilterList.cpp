@@ -101,6 +101,8 @@ bool readFilter(Reader& r, Filter& f) {
         for (float& v : f.colorMatrix)
             v = r.f32();
         break;
+    case Filter::Kind::DisplacementMap:
+        break; // refused above: no record holds it
     }
     return !r.failed();
 }

@@ -55,7 +55,10 @@ struct Filter {
         Convolution = 5,
         ColorMatrix = 6,
         GradientBevel = 7,
+        // Made by scripts only: the format has no record of it.
+        DisplacementMap = 8,
     };
+    enum class MapMode : uint8_t { Wrap, Clamp, Ignore, Color };
     Kind kind = Kind::Blur;
     Rgba color;          // drop shadow, glow; bevel shadow colour
     Rgba highlightColor; // bevel highlight
@@ -80,6 +83,14 @@ struct Filter {
     Rgba defaultColor;
     bool clamp = true;
     bool preserveAlpha = false;
+    std::shared_ptr<bitmap::SharedPixels> mapPixels; // displacement map; colour and alpha in `color`
+    int mapX = 0;
+    int mapY = 0;
+    int componentX = 0; // channel flags: 1 red, 2 green, 4 blue, 8 alpha
+    int componentY = 0;
+    double scaleX = 0;
+    double scaleY = 0;
+    MapMode mapMode = MapMode::Wrap;
 };
 
 // A clip's scroll rectangle in twips of its own coordinates.

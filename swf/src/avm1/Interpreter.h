@@ -156,6 +156,14 @@ class Interpreter : public detail::ActionSink {
     // A built-in constructor refusing its arguments: `new` gives undefined.
     void refuseConstruction() { m_refused = true; }
     void throwValue(Value v);
+    // Takes a pending throw (not an abort), so a built-in can finish its
+    // work before passing the value on with throwValue.
+    std::optional<Value> takeThrown() {
+        if (m_unwind != Unwind::Throw)
+            return std::nullopt;
+        m_unwind = Unwind::None;
+        return std::exchange(m_thrown, Value());
+    }
     // Ends every running script (a cap was passed) with one warning line.
     void abort(const std::string& why);
     // Counts work done by a built-in against the instruction cap.

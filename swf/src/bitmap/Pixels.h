@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include <swf/Types.h>
+
 namespace swf::bitmap {
 
 // A rectangle of whole pixels; may be empty or reach outside a bitmap.
@@ -94,6 +96,20 @@ class Pixels {
     // (the 1/2/4/8 bits), the same for every channel when grayscale, drawn
     // row by row from the seeded generator in red, green, blue, alpha order.
     void noise(int32_t seed, int low, int high, int channels, bool grayscale);
+
+    // Moves pixels of `from` in `source` to the same places at (dx, dy)
+    // (from == this: `fill` instead) in the order of a fixed walk through
+    // every pixel of the area, numPixels + 1 of them starting at the walk's
+    // place `seed`, and answers the place where it stopped: the seed that
+    // goes on from there. The whole area at most; numPixels 0 answers the seed.
+    int32_t pixelDissolve(const Pixels& from, PixelRect source, int dx, int dy, int32_t seed,
+                          uint32_t numPixels, uint32_t fill);
+    // `from` laid over this bitmap through `toThis` (from's pixel grid to
+    // this one's), each colour through multiplier and offset (red, green,
+    // blue, alpha), only inside `clip` when given; nearest pixels unless
+    // smoothing.
+    void draw(const Pixels& from, const Matrix& toThis, const std::array<double, 4>& multiplier,
+              const std::array<double, 4>& offset, std::optional<PixelRect> clip, bool smoothing);
 
     // The alpha a hit test sees: 255 everywhere in an opaque bitmap.
     int alphaAt(int x, int y) const;

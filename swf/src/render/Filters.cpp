@@ -312,6 +312,9 @@ void applyFilter(QImage& layer, const Filter& f, double scale) {
     case Filter::Kind::GradientGlow:
         gradientGlowFilter(layer, f, scale);
         break;
+    case Filter::Kind::DisplacementMap:
+        // FIXME: displacement maps are kept on clips but not drawn.
+        break;
     case Filter::Kind::GradientBevel:
         // FIXME: gradient bevels are drawn as plain bevels with the end colours of their gradient.
         {

@@ -279,3 +279,85 @@ TEST(Pixels, AFillWithANegativeSizeReachesBackFromItsCorner) {
     EXPECT_EQ(p.getPixel32(0, 0), 0xff0000ffu);
     EXPECT_EQ(p.getPixel32(0, 1), 0xff000000u);
 }
+
+namespace {
+
+int countOf(const Pixels& p, uint32_t colour) {
+    int n = 0;
+    for (uint32_t v : all(p))
+        n += v == colour;
+    return n;
+}
+
+} // namespace
+
+TEST(Pixels, DissolveWalksEveryPixelOfTheAreaOnce) {
+    // Each call moves numPixels + 1 pixels from its seed on and answers the
+    // seed to go on from, so calls in a row add numPixels each until the
+    // area (cut to both bitmaps) is full.
+    struct Case {
+        int width, height;
+        PixelRect area;
+        int dx, dy;
+        uint32_t numPixels;
+        int areaPixels;
+    };
+    const Case cases[] = {
+        {10, 10, {0, 0, 10, 10}, 0, 0, 1, 100}, {10, 10, {0, 0, 10, 10}, 0, 0, 3, 100},
+        {150, 2, {0, 0, 150, 2}, 0, 0, 5, 300}, {10, 10, {-1, 3, 4, 8}, 0, 0, 1, 21},
+        {10, 10, {0, 0, 3, 7}, 5, 4, 1, 18},    {10, 10, {14, 3, 4, 8}, 0, 0, 1, 0},
+    };
+    const uint32_t red = 0xffff0000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " by " +
+                     std::to_string(c.numPixels));
+        Pixels p = make(c.width, c.height, false, 0xffcccccc);
+        int32_t seed = 0;
+        int expected = std::min(c.areaPixels, static_cast<int>(c.numPixels) + 1);
+        for (int round = 0; round < c.areaPixels + 2; ++round) {
+            seed = p.pixelDissolve(p, c.area, c.dx, c.dy, seed, c.numPixels, red);
+            EXPECT_EQ(countOf(p, red), expected);
+            expected = std::min(c.areaPixels, expected + static_cast<int>(c.numPixels));
+        }
+    }
+    // No pixels asked for: one moved, and the seed comes back as it was.
+    Pixels p = make(4, 4, false, 0xffcccccc);
+    EXPECT_EQ(p.pixelDissolve(p, {0, 0, 4, 4}, 0, 0, 100, 0, red), 100);
+    EXPECT_EQ(countOf(p, red), 1);
+    // From another bitmap, its pixels land in the same places.
+    Pixels from = make(4, 4, false, 0xff00ff00);
+    p.pixelDissolve(from, {0, 0, 2, 2}, 1, 1, 7, 10, red);
+    EXPECT_EQ(all(p)[5], 0xff00ff00u);
+    EXPECT_EQ(all(p)[10], 0xff00ff00u);
+}
+
+TEST(Pixels, DrawGoesThroughTheMatrixInsideTheClip) {
+    Pixels source = make(50, 50, false, 0xffff0000);
+    const std::array<double, 4> same{1, 1, 1, 1}, none{0, 0, 0, 0};
+    struct Case {
+        swf::Matrix matrix;
+        std::optional<PixelRect> clip;
+        int x, y;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {{}, PixelRect{10, 10, 20, 20}, 10, 10, 0xffff0000},
+        {{}, PixelRect{10, 10, 20, 20}, 29, 29, 0xffff0000},
+        {{}, PixelRect{10, 10, 20, 20}, 9, 9, 0xff0000ff},
+        {{}, PixelRect{10, 10, 20, 20}, 30, 30, 0xff0000ff},
+        {{1, 0, 0, 1, 45, 45}, std::nullopt, 44, 44, 0xff0000ff}, // moved: nothing before its corner
+        {{1, 0, 0, 1, 45, 45}, std::nullopt, 45, 45, 0xffff0000},
+        {{0.1, 0, 0, 0.1, 0, 0}, std::nullopt, 4, 4, 0xffff0000}, // shrunk to 5 x 5
+        {{0.1, 0, 0, 0.1, 0, 0}, std::nullopt, 5, 5, 0xff0000ff},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        Pixels target = make(50, 50, false, 0xff0000ff);
+        target.draw(source, c.matrix, same, none, c.clip, false);
+        EXPECT_EQ(target.getPixel32(c.x, c.y), c.expected);
+    }
+    // The colour goes through multiplier and offset, and a translucent result is laid over.
+    Pixels target = make(1, 1, false, 0xff0000ff);
+    target.draw(source, {}, {1, 1, 1, 0.5}, {0, 255, 0, 0}, std::nullopt, false);
+    EXPECT_EQ(target.getPixel32(0, 0), 0xff7f7f80u);
+}

@@ -3,8 +3,8 @@
 // Methods check their arguments in order and answer a small negative number
 // naming the first one that failed: -1 too few arguments (or a disposed
 // bitmap), then -2, -3, ... for the source bitmap, its disposal, the rectangle.
-// FIXME: draw, applyFilter, perlinNoise, pixelDissolve and loadBitmap are
-// missing, and a bitmap cannot yet be shown (attachBitmap, beginBitmapFill).
+// FIXME: perlinNoise draws nothing, applyFilter and generateFilterRect only
+// check their arguments, and draw takes bitmaps, not clips.
 #include <cmath>
 #include <variant>
 
@@ -414,6 +414,56 @@ Value compare(Interpreter& in, Object* self, std::vector<Value>& args) {
     return difference ? Value(makeBitmapObject(in, std::move(*difference))) : kDone;
 }
 
+// The matrix a draw goes through, in pixels: the identity unless given.
+Matrix pixelMatrixOf(Interpreter& in, const Value& v) {
+    if (!v.isObject())
+        return Matrix{};
+    Matrix m = matrixFrom(in, v);
+    m.tx /= 20;
+    m.ty /= 20;
+    return m;
+}
+
+// draw(source, matrix, colorTransform, blendMode, clipRect, smoothing).
+Value draw(Interpreter& in, Object* self, std::vector<Value>& args) {
+    Pixels* p = pixelsOf(self);
+    if (!p || args.empty())
+        return kDisposed;
+    Matrix m = pixelMatrixOf(in, arg(args, 1));
+    ColorValues colour;
+    if (const ColorValues* given = colorValuesOf(arg(args, 2)))
+        colour = *given;
+    std::optional<PixelRect> clip = rectArg(in, arg(args, 4));
+    bool smoothing = in.toBoolean(arg(args, 5));
+    if (const Pixels* from = pixelsOf(args[0].objectOrNull())) {
+        // A bitmap drawn onto itself reads what it held before.
+        if (from == p) {
+            Pixels before = *from;
+            p->draw(before, m, colour.multiplier, colour.offset, clip, smoothing);
+        } else {
+            p->draw(*from, m, colour.multiplier, colour.offset, clip, smoothing);
+        }
+    }
+    return Value();
+}
+
+// pixelDissolve(source, sourceRect, destPoint, randomSeed, numPixels, fillColor):
+// the seed to go on from.
+Value pixelDissolve(Interpreter& in, Object* self, std::vector<Value>& args) {
+    auto checked = copyArgs(in, self, args, 5);
+    if (const double* code = std::get_if<double>(&checked))
+        return *code;
+    const CopyArgs& c = std::get<CopyArgs>(checked);
+    uint32_t count = static_cast<uint32_t>(in.toInt32(args[4]));
+    uint32_t fill = toArgb(in, arg(args, 5));
+    return double(c.into->pixelDissolve(*c.from, c.rect, c.to.x, c.to.y, in.toInt32(args[3]), count, fill));
+}
+
+// The methods that only check the bitmap yet: -1 once it is disposed.
+Value checkOnly(Interpreter&, Object* self, std::vector<Value>&) {
+    return pixelsOf(self) ? Value() : kDisposed;
+}
+
 constexpr NativeProperty kProperties[] = {
     {"width", getWidth},
     {"height", getHeight},
@@ -441,6 +491,11 @@ constexpr NativeMethod kMethods[] = {
     {"noise", noise},
     {"hitTest", hitTest},
     {"compare", compare},
+    {"draw", draw},
+    {"pixelDissolve", pixelDissolve},
+    {"applyFilter", checkOnly},
+    {"generateFilterRect", checkOnly},
+    {"perlinNoise", checkOnly},
 };
 
 } // namespace
@@ -451,6 +506,19 @@ const bitmap::Pixels* bitmapPixelsOf(const Value& v) {
 
 bool isBitmapData(const Value& v) {
     return hostOf(v.objectOrNull()) != nullptr;
+}
+
+std::shared_ptr<bitmap::SharedPixels> bitmapSharedPixelsOf(const Value& v) {
+    BitmapDataHost* host = hostOf(v.objectOrNull());
+    return host ? host->shared : nullptr;
+}
+
+Object* makeBitmapDataSharing(Interpreter& in, std::shared_ptr<bitmap::SharedPixels> pixels) {
+    Object* o = in.make(ObjectKind::Plain, in.realm().prototype("flash.display.BitmapData"));
+    auto host = std::make_unique<BitmapDataHost>();
+    host->shared = std::move(pixels);
+    o->host = std::move(host);
+    return o;
 }
 
 void installBitmapDataClass(Interpreter& in) {

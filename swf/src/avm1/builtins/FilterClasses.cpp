@@ -360,15 +360,28 @@ template <Field F> Value setField(Interpreter& in, Object* self, std::vector<Val
             s->mapBitmap = v.asObject();
         break;
     case Field::MapPoint: {
-        auto whole = [&](const char* axis) {
-            // Kept as 32-bit integers; a conversion that threw leaves the lowest one.
-            double n = std::trunc(in.toNumber(in.getOf(v, axis)));
-            if (in.unwinding())
+        // Kept as 32-bit integers. Both members are read even when one
+        // conversion throws; that one keeps the lowest integer, and the first
+        // error then goes on its way. Anything short of both members is the
+        // origin.
+        std::optional<Value> thrown;
+        auto whole = [&](const char* axis, bool& missing) {
+            Value member = v.isObject() ? in.getOf(v, axis) : Value();
+            missing = member.isUndefined();
+            double n = std::trunc(in.toNumber(member));
+            if (std::optional<Value> error = in.takeThrown()) {
+                if (!thrown)
+                    thrown = std::move(error);
                 return -2147483648.0;
+            }
             return n >= -2147483648.0 && n <= 2147483647.0 ? n : 0.0;
         };
-        s->mapX = v.isObject() ? whole("x") : 0;
-        s->mapY = v.isObject() ? whole("y") : 0;
+        bool noX = true, noY = true;
+        double x = whole("x", noX), y = whole("y", noY);
+        s->mapX = noX || noY ? 0 : x;
+        s->mapY = noX || noY ? 0 : y;
+        if (thrown)
+            in.throwValue(std::move(*thrown));
         break;
     }
     case Field::ComponentX:
@@ -651,6 +664,9 @@ Object* makeFilterObject(Interpreter& in, const Filter& f) {
     case Filter::Kind::Convolution:
         s = defaults(FilterClass::Convolution);
         break;
+    case Filter::Kind::DisplacementMap:
+        s = defaults(FilterClass::DisplacementMap);
+        break;
     }
     s.blurX = f.blurX;
     s.blurY = f.blurY;
@@ -683,6 +699,17 @@ Object* makeFilterObject(Interpreter& in, const Filter& f) {
         s.alpha = f.defaultColor.a;
         s.clamp = f.clamp;
         s.preserveAlpha = f.preserveAlpha;
+    }
+    if (f.kind == Filter::Kind::DisplacementMap) {
+        s.mapBitmap = f.mapPixels ? makeBitmapDataSharing(in, f.mapPixels) : nullptr;
+        s.mapX = f.mapX;
+        s.mapY = f.mapY;
+        s.componentX = f.componentX;
+        s.componentY = f.componentY;
+        s.scaleX = f.scaleX;
+        s.scaleY = f.scaleY;
+        static const char* const kModes[] = {"wrap", "clamp", "ignore", "color"};
+        s.mode = kModes[static_cast<size_t>(f.mapMode) & 3];
     }
     return makeWithState(in, s);
 }
@@ -717,8 +744,10 @@ std::optional<Filter> displayFilterOf(const Value& v) {
     case FilterClass::Convolution:
         f.kind = Filter::Kind::Convolution;
         break;
+    case FilterClass::DisplacementMap:
+        f.kind = Filter::Kind::DisplacementMap;
+        break;
     default:
-        // FIXME: a displacement map filter is kept by scripts but not drawn.
         return std::nullopt;
     }
     f.blurX = s->blurX;
@@ -749,6 +778,18 @@ std::optional<Filter> displayFilterOf(const Value& v) {
     f.defaultColor = rgba(s->color, s->alpha);
     f.clamp = s->clamp;
     f.preserveAlpha = s->preserveAlpha;
+    if (s->mapBitmap)
+        f.mapPixels = bitmapSharedPixelsOf(s->mapBitmap);
+    f.mapX = static_cast<int>(s->mapX);
+    f.mapY = static_cast<int>(s->mapY);
+    f.componentX = s->componentX;
+    f.componentY = s->componentY;
+    f.scaleX = s->scaleX;
+    f.scaleY = s->scaleY;
+    f.mapMode = s->mode == "clamp"    ? Filter::MapMode::Clamp
+                : s->mode == "ignore" ? Filter::MapMode::Ignore
+                : s->mode == "color"  ? Filter::MapMode::Color
+                                      : Filter::MapMode::Wrap;
     return f;
 }
 
