@@ -62,6 +62,7 @@ const char* const kPassing[] = {
     "avm1/bitmap_data_noise",
     "avm1/bitmap_data_thorough/merge",
     "avm1/bitmap_data_thorough/noise",
+    "avm1/bitmap_data",
     "avm1/bitmap_data_draw_cliprect",
     "avm1/bitmap_data_pixeldissolve",
     "avm1/bitmap_filters",

@@ -398,7 +398,9 @@ PixelRect Pixels::colorBounds(uint32_t mask, uint32_t color, bool findColor) con
             x1 = std::max(x1, x);
             y1 = std::max(y1, y);
         }
-    if (x1 < 0)
+    // Movies find nothing where the only match is the top left pixel: the
+    // far corner of what was found is taken as unset while it is (0, 0).
+    if (x1 <= 0 && y1 <= 0)
         return {};
     return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }

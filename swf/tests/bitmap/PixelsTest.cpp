@@ -121,6 +121,26 @@ TEST(Pixels, FloodFillStopsAtOtherColours) {
     EXPECT_EQ(p.colorBounds(0, 0x00ff0000, false), (PixelRect{})); // all equal under no mask
 }
 
+TEST(Pixels, ColourBoundsOfOnlyTheTopLeftPixelAreEmpty) {
+    struct Case {
+        std::vector<std::pair<int, int>> green;
+        PixelRect differing;
+    };
+    const Case cases[] = {
+        {{{0, 0}}, {}},
+        {{{0, 0}, {1, 1}}, {0, 0, 2, 2}},
+        {{{1, 1}}, {1, 1, 1, 1}},
+        {{{1, 0}}, {1, 0, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        Pixels p = make(3, 3, true, 0xffffffff);
+        for (auto [x, y] : c.green)
+            p.setPixel32(x, y, 0xff00ff00);
+        EXPECT_EQ(p.colorBounds(0xffffffff, 0xffffffff, false), c.differing);
+        EXPECT_EQ(p.colorBounds(0xffffffff, 0xffffffff, true), (PixelRect{0, 0, 3, 3}));
+    }
+}
+
 TEST(Pixels, ColorTransformClampsEachChannel) {
     Pixels p = make(1, 1, true, 0xff804020);
     p.colorTransform({0, 0, 1, 1}, {2, 0.5, 1, 1}, {0, 0, -64, 0});

@@ -111,7 +111,8 @@ Outcome runImageTest(Renderer& renderer, const fs::path& dir) {
         "visual/gradient_issue_9892", "visual/gradient_nonsequential_ratios",                                \
         "visual/gradient_radial_same_ratios", "visual/gradient_same_ratios", "visual/opaque_background",     \
         "visual/cache_as_bitmap/color_transform", "visual/cache_as_bitmap/drawing_api",                      \
-        "avm1/movieclip_setmask", "visual/cache_as_bitmap/nested_rotation"
+        "avm1/movieclip_setmask", "visual/cache_as_bitmap/nested_rotation",                                  \
+        "avm1/bitmap_data_pixeldissolve_image"
 
 const char* corpus() {
     return std::getenv("REELDECK_CORPUS");
