@@ -76,7 +76,11 @@ const PreparedShape& CharacterCache::drawing(const geometry::Drawing& drawing) {
         it = m_drawings.emplace(drawing.id(), PreparedDrawing{drawing.version() + 1, {}}).first;
     }
     if (it->second.version != drawing.version()) {
-        it->second.shape = prepareShape(drawing.shape());
+        // A fill still open shows closed, its closing edge stroked as
+        // endFill would stroke it; the script may yet draw more.
+        geometry::Drawing shown(drawing);
+        shown.endFill();
+        it->second.shape = prepareShape(shown.shape());
         it->second.version = drawing.version();
     }
     return it->second.shape;

@@ -507,5 +507,30 @@ TEST(Stage, InvisibleObjectsAreNotDrawn) {
     EXPECT_TRUE(pixelNear(scene.render(), 50, 50, Qt::white));
 }
 
+// A script's fill left open shows closed, and its closing edge is stroked
+// with the line style in force, as endFill would stroke it.
+TEST(Display, AnOpenDrawnFillShowsItsClosingEdgeStroked) {
+    Scene scene;
+    scene.renderer().setAntialiasing(false);
+    geometry::Drawing& d = scene.list().draw();
+    geometry::LineStyle line;
+    line.width = 100;
+    line.color = Rgba{0, 0, 255, 255};
+    d.setLineStyle(line);
+    geometry::FillStyle fill;
+    fill.color = Rgba{255, 0, 0, 255};
+    d.beginFill(fill);
+    d.moveTo({200, 200});
+    d.lineTo({1800, 200});
+    d.lineTo({1800, 1800});
+    QImage image = scene.render();
+    EXPECT_TRUE(pixelNear(image, 70, 30, Qt::red, 0));
+    // On the diagonal back to the start, past the fill's corner.
+    EXPECT_TRUE(pixelNear(image, 50, 50, Qt::blue, 0));
+    EXPECT_TRUE(pixelNear(image, 30, 70, Qt::white, 0));
+    // The drawing itself is still open for more edges.
+    EXPECT_TRUE(d.filling());
+}
+
 } // namespace
 } // namespace swf::render::test
