@@ -67,7 +67,7 @@ Object* Interpreter::makeArray(const std::vector<Value>& items) {
     Object* a = make(ObjectKind::Array, m_realm.arrayProto);
     for (size_t i = 0; i < items.size(); ++i)
         a->put(std::to_string(i), items[i]);
-    a->length = static_cast<uint32_t>(items.size());
+    a->length = static_cast<int32_t>(items.size());
     return a;
 }
 

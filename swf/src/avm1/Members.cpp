@@ -14,19 +14,29 @@ namespace {
 constexpr int kMaxChain = 256;
 
 // "12" -> 12; anything that is not a plain array index -> nullopt.
-bool arrayIndex(const std::string& name, uint32_t& index) {
-    if (name.empty() || name.size() > 10 || (name.size() > 1 && name[0] == '0'))
+// An element name's index as arrays read it: decimal digits with an optional
+// minus sign, wrapping as a 32-bit number does ("4294967296" is 0).
+bool arrayIndex(const std::string& name, int32_t& index) {
+    size_t start = !name.empty() && name[0] == '-' ? 1 : 0;
+    if (name.size() == start || (name.size() > start + 1 && name[start] == '0'))
         return false;
-    uint64_t v = 0;
-    for (char c : name) {
+    uint32_t v = 0;
+    for (size_t i = start; i < name.size(); ++i) {
+        char c = name[i];
         if (c < '0' || c > '9')
             return false;
-        v = v * 10 + static_cast<uint64_t>(c - '0');
+        v = v * 10u + static_cast<uint32_t>(c - '0');
     }
-    if (v >= 0xffffffffULL)
-        return false;
-    index = static_cast<uint32_t>(v);
+    index = static_cast<int32_t>(start ? 0u - v : v);
     return true;
+}
+
+// Removes the elements with an index in [from, to).
+void dropElements(Object* o, int32_t from, int32_t to) {
+    o->removeNamed([&](const std::string& name) {
+        int32_t index = 0;
+        return arrayIndex(name, index) && index >= from && index < to;
+    });
 }
 
 // While a watcher runs, its property reads as the value stored.
@@ -213,25 +223,22 @@ void Interpreter::set(Object* o, const std::string& name, Value value) {
         }
     }
     if (o->kind() == ObjectKind::Array) {
-        uint32_t index = 0;
+        int32_t index = 0;
         if (name == "length") {
-            double n = toNumber(value);
-            if (!(n >= 0) || n > 4294967295.0)
-                return;
-            auto newLength = static_cast<uint32_t>(n);
-            if (newLength < o->length) {
-                std::vector<std::string> drop;
-                for (const auto& slot : o->slots())
-                    if (arrayIndex(slot.name, index) && index >= newLength)
-                        drop.push_back(slot.name);
-                for (const auto& d : drop)
-                    o->remove(d);
-            }
+            // Shortening drops the elements past the new end; names that read
+            // as negative indices are not elements and stay.
+            int32_t newLength = toInt32(value);
+            if (newLength < o->length)
+                dropElements(o, std::max(newLength, 0), o->length);
             o->length = newLength;
             return;
         }
-        if (arrayIndex(name, index) && index >= o->length)
-            o->length = index + 1;
+        if (arrayIndex(name, index) && index >= o->length) {
+            int32_t oldLength = o->length;
+            o->length = static_cast<int32_t>(static_cast<uint32_t>(index) + 1u);
+            if (o->length < oldLength)
+                dropElements(o, std::max(o->length, 0), oldLength);
+        }
     }
     if (Object::Watcher* watcher = o->findWatcher(name)) {
         if (watcher->running) {

@@ -85,10 +85,20 @@ class Object {
     Slot& define(std::string_view name, Value value, uint16_t flags);
     // False when the slot is missing or may not be deleted.
     bool remove(std::string_view name);
+    // Removes every slot that may be deleted and whose name the test accepts,
+    // in one pass (element loops would be quadratic one by one).
+    template <typename Test> void removeNamed(Test test) {
+        std::erase_if(m_slots,
+                      [&](const Slot& s) { return !(s.flags & PropFlag::DontDelete) && test(s.name); });
+        reindex();
+    }
     bool sameName(std::string_view a, std::string_view b) const;
 
-    // Arrays: the length that the "length" slot shows.
-    uint32_t length = 0;
+    // Arrays: the length that the "length" slot shows. Movies see it as a
+    // signed 32-bit number: it wraps past 2^31 - 1 and may be negative.
+    int32_t length = 0;
+    // Arrays: how many elements loops over the array visit (none when negative).
+    uint32_t elementCount() const { return length > 0 ? static_cast<uint32_t>(length) : 0; }
     // Boxed primitives and dates.
     Value primitive;
     // Functions.

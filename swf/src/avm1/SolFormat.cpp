@@ -134,7 +134,7 @@ class SolWriter {
             return;
         case ObjectKind::Array:
             u8(Marker::EcmaArray);
-            u32(o->length);
+            u32(o->elementCount());
             members(o, depth);
             return;
         default:

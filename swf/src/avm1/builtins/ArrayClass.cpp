@@ -23,9 +23,22 @@ uint32_t lengthOf(Interpreter& in, Object* o) {
     if (!o)
         return 0;
     if (o->kind() == ObjectKind::Array)
-        return o->length;
+        return o->elementCount();
     double n = in.toNumber(in.get(o, "length"));
     return n > 0 ? static_cast<uint32_t>(std::min(n, 4294967295.0)) : 0;
+}
+
+// The index an element name ("0", "12") stands for; SIZE_MAX for other names.
+size_t elementIndex(const std::string& name) {
+    if (name.empty() || name.size() > 10 || (name.size() > 1 && name[0] == '0'))
+        return SIZE_MAX;
+    size_t v = 0;
+    for (char c : name) {
+        if (c < '0' || c > '9')
+            return SIZE_MAX;
+        v = v * 10 + static_cast<size_t>(c - '0');
+    }
+    return v;
 }
 
 std::vector<Value> elements(Interpreter& in, Object* o) {
@@ -43,7 +56,8 @@ void assign(Interpreter& in, Object* o, const std::vector<Value>& items) {
     in.set(o, "length", 0.0);
     for (size_t i = 0; i < items.size(); ++i)
         in.set(o, std::to_string(i), items[i]);
-    o->length = static_cast<uint32_t>(items.size());
+    // Any object may borrow the methods; it keeps its length in a member.
+    in.set(o, "length", static_cast<double>(items.size()));
 }
 
 double relativeIndex(Interpreter& in, const Value& v, double length, double fallback) {
@@ -61,9 +75,7 @@ Value arrayCtor(Interpreter& in, Object* self, std::vector<Value>& args) {
     if (constructing && self)
         a->setProto(self->proto());
     if (args.size() == 1 && args[0].isNumber()) {
-        double n = args[0].asNumber();
-        if (n >= 0 && n <= 4294967295.0 && n == std::trunc(n))
-            a->length = static_cast<uint32_t>(n);
+        a->length = in.toInt32(args[0]);
         return a;
     }
     assign(in, a, args);
@@ -85,7 +97,9 @@ Value pop(Interpreter& in, Object* self, std::vector<Value>&) {
     uint32_t n = lengthOf(in, self);
     if (n == 0)
         return Value();
-    Value last = in.get(self, std::to_string(n - 1));
+    std::string name = std::to_string(n - 1);
+    Value last = in.get(self, name);
+    self->remove(name);
     in.set(self, "length", static_cast<double>(n - 1));
     return last;
 }
@@ -101,10 +115,22 @@ Value shift(Interpreter& in, Object* self, std::vector<Value>&) {
 }
 
 Value unshift(Interpreter& in, Object* self, std::vector<Value>& args) {
+    if (!self)
+        return Value();
     auto items = elements(in, self);
-    items.insert(items.begin(), args.begin(), args.end());
-    assign(in, self, items);
-    return static_cast<double>(items.size());
+    // The elements are taken out (those that may be deleted) and written
+    // again from the new end down, then the new ones from the start: the
+    // order a for-in loop lists them in afterwards.
+    self->removeNamed([&](const std::string& name) { return elementIndex(name) < items.size(); });
+    size_t total = items.size() + args.size();
+    if (!in.charge(total))
+        return Value();
+    for (size_t i = total; i-- > args.size();)
+        in.set(self, std::to_string(i), items[i - args.size()]);
+    for (size_t i = 0; i < args.size(); ++i)
+        in.set(self, std::to_string(i), args[i]);
+    in.set(self, "length", static_cast<double>(total));
+    return static_cast<double>(total);
 }
 
 Value join(Interpreter& in, Object* self, std::vector<Value>& args) {

@@ -14,10 +14,10 @@ Value addListener(Interpreter& in, Object* self, std::vector<Value>& args) {
     if (!list)
         return false;
     Value listener = arg(args, 0);
-    for (uint32_t i = 0; i < list->length; ++i)
+    for (uint32_t i = 0; i < list->elementCount(); ++i)
         if (Interpreter::strictEquals(in.get(list, std::to_string(i)), listener))
             return true;
-    in.set(list, std::to_string(list->length), listener);
+    in.set(list, std::to_string(list->elementCount()), listener);
     return true;
 }
 
@@ -27,7 +27,7 @@ Value removeListener(Interpreter& in, Object* self, std::vector<Value>& args) {
         return false;
     std::vector<Value> kept;
     bool removed = false;
-    for (uint32_t i = 0; i < list->length; ++i) {
+    for (uint32_t i = 0; i < list->elementCount(); ++i) {
         Value v = in.get(list, std::to_string(i));
         if (!removed && Interpreter::strictEquals(v, arg(args, 0)))
             removed = true;
@@ -47,7 +47,7 @@ Value broadcastMessage(Interpreter& in, Object* self, std::vector<Value>& args) 
     std::string name = in.toString(args[0]);
     std::vector<Value> rest(args.begin() + 1, args.end());
     std::vector<Value> listeners;
-    for (uint32_t i = 0; i < list->length; ++i)
+    for (uint32_t i = 0; i < list->elementCount(); ++i)
         listeners.push_back(in.get(list, std::to_string(i)));
     for (const auto& l : listeners)
         if (Object* o = in.toObject(l))

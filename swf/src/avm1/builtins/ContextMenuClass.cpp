@@ -50,8 +50,8 @@ Value menuCopy(Interpreter& in, Object* self, std::vector<Value>&) {
     in.set(copy, "builtInItems", builtInItems(in, in.get(self, "builtInItems").objectOrNull()));
     Object* items = in.get(self, "customItems").objectOrNull();
     std::vector<Value> copied;
-    if (items && items->kind() == ObjectKind::Array && in.charge(items->length))
-        for (uint32_t i = 0; i < items->length && !in.unwinding(); ++i) {
+    if (items && items->kind() == ObjectKind::Array && in.charge(items->elementCount()))
+        for (uint32_t i = 0; i < items->elementCount() && !in.unwinding(); ++i) {
             Value item = in.get(items, std::to_string(i));
             Object* o = item.objectOrNull();
             copied.push_back(o && in.has(o, "copy") ? in.callMethod(o, "copy", {}) : item);

@@ -37,12 +37,12 @@ Text checkFilters(Interpreter& in, const std::vector<Value>& args) {
     if (args.empty())
         return Text::Valid;
     Object* list = args[0].objectOrNull();
-    if (!list || list->kind() != ObjectKind::Array || list->length == 0)
+    if (!list || list->kind() != ObjectKind::Array || list->elementCount() == 0)
         return Text::Invalid;
     // The list is the movie's own: its length is charged, not trusted.
-    if (!in.charge(list->length))
+    if (!in.charge(list->elementCount()))
         return Text::Thrown;
-    for (uint32_t i = 0; i < list->length; ++i) {
+    for (uint32_t i = 0; i < list->elementCount(); ++i) {
         Object* filter = in.get(list, std::to_string(i)).objectOrNull();
         if (!filter)
             return Text::Invalid;

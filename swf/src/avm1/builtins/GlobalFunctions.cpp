@@ -214,7 +214,7 @@ Value asSetPropFlags(Interpreter& in, Object*, std::vector<Value>& args) {
     }
     std::vector<std::string> list;
     if (Object* a = names.objectOrNull()) {
-        uint32_t n = a->kind() == ObjectKind::Array ? a->length : 0;
+        uint32_t n = a->kind() == ObjectKind::Array ? a->elementCount() : 0;
         for (uint32_t i = 0; i < n && i < 65536; ++i)
             list.push_back(in.toString(in.get(a, std::to_string(i))));
     } else {
