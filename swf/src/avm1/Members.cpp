@@ -125,7 +125,7 @@ Value Interpreter::get(Object* o, const std::string& name) {
     }
     if (o->kind() == ObjectKind::Array && name == "length")
         return static_cast<double>(o->length);
-    if (o->kind() == ObjectKind::String && name == "length" && o->primitive.isString())
+    if (o->kind() == ObjectKind::String && name == "length" && o->primitive.isString() && !o->findOwn(name))
         return static_cast<double>(utf16Length(o->primitive.asString()));
     Object* holder = nullptr;
     Object::Slot* slot = findSlot(o, name, &holder);

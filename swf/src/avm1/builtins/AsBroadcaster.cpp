@@ -9,35 +9,39 @@ namespace {
 
 Value broadcasterInitialize(Interpreter& in, Object*, std::vector<Value>& args);
 
+// Takes the first listener equal to the one given (as == compares: null
+// and undefined are one) out of the list; false when there was none.
+bool removeFrom(Interpreter& in, Object* list, const Value& listener) {
+    std::vector<Value> kept;
+    bool removed = false;
+    for (uint32_t i = 0; i < list->elementCount(); ++i) {
+        Value v = in.get(list, std::to_string(i));
+        if (!removed && in.looseEquals(v, listener))
+            removed = true;
+        else
+            kept.push_back(v);
+    }
+    if (!removed)
+        return false;
+    in.set(list, "length", 0.0);
+    for (size_t i = 0; i < kept.size(); ++i)
+        in.set(list, std::to_string(i), kept[i]);
+    return true;
+}
+
+// A listener added again moves to the end of the list, never twice in it.
 Value addListener(Interpreter& in, Object* self, std::vector<Value>& args) {
     Object* list = in.get(self, "_listeners").objectOrNull();
     if (!list)
         return false;
-    Value listener = arg(args, 0);
-    for (uint32_t i = 0; i < list->elementCount(); ++i)
-        if (Interpreter::strictEquals(in.get(list, std::to_string(i)), listener))
-            return true;
-    in.set(list, std::to_string(list->elementCount()), listener);
+    removeFrom(in, list, arg(args, 0));
+    in.set(list, std::to_string(list->elementCount()), arg(args, 0));
     return true;
 }
 
 Value removeListener(Interpreter& in, Object* self, std::vector<Value>& args) {
     Object* list = in.get(self, "_listeners").objectOrNull();
-    if (!list)
-        return false;
-    std::vector<Value> kept;
-    bool removed = false;
-    for (uint32_t i = 0; i < list->elementCount(); ++i) {
-        Value v = in.get(list, std::to_string(i));
-        if (!removed && Interpreter::strictEquals(v, arg(args, 0)))
-            removed = true;
-        else
-            kept.push_back(v);
-    }
-    in.set(list, "length", 0.0);
-    for (size_t i = 0; i < kept.size(); ++i)
-        in.set(list, std::to_string(i), kept[i]);
-    return removed;
+    return list ? removeFrom(in, list, arg(args, 0)) : false;
 }
 
 Value broadcastMessage(Interpreter& in, Object* self, std::vector<Value>& args) {
@@ -49,9 +53,10 @@ Value broadcastMessage(Interpreter& in, Object* self, std::vector<Value>& args) 
     std::vector<Value> listeners;
     for (uint32_t i = 0; i < list->elementCount(); ++i)
         listeners.push_back(in.get(list, std::to_string(i)));
+    // An empty name calls each listener itself, as a method call without a name does.
     for (const auto& l : listeners)
         if (Object* o = in.toObject(l))
-            in.callMethod(o, name, rest);
+            name.empty() ? in.call(o, nullptr, rest) : in.callMethod(o, name, rest);
     return listeners.empty() ? Value() : Value(true);
 }
 

@@ -213,8 +213,10 @@ Value asSetPropFlags(Interpreter& in, Object*, std::vector<Value>& args) {
         return Value();
     }
     std::vector<std::string> list;
-    if (Object* a = names.objectOrNull()) {
-        uint32_t n = a->kind() == ObjectKind::Array ? a->elementCount() : 0;
+    // An array lists the names; anything else is a text of names and commas
+    // (an object gives its toString).
+    if (Object* a = names.objectOrNull(); a && a->kind() == ObjectKind::Array) {
+        uint32_t n = a->elementCount();
         for (uint32_t i = 0; i < n && i < 65536; ++i)
             list.push_back(in.toString(in.get(a, std::to_string(i))));
     } else {

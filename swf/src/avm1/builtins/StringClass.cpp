@@ -24,7 +24,9 @@ Value stringCtor(Interpreter& in, Object* self, std::vector<Value>& args) {
     std::string s = args.empty() ? std::string() : in.toString(args[0]);
     if (constructing && self) {
         self->setKind(ObjectKind::String);
-        self->primitive = s;
+        self->define("length", static_cast<double>(utf16Length(s)),
+                     PropFlag::DontEnum | PropFlag::DontDelete);
+        self->primitive = std::move(s);
         return self;
     }
     return s;

@@ -54,7 +54,13 @@ XmlNodeData* initNode(Interpreter& in, Object* o, int type, Value nameOrValue) {
 }
 
 Object* newNode(Interpreter& in, int type, Value nameOrValue) {
-    Object* proto = in.realm().prototype("XMLNode");
+    // Nodes take the prototype XMLNode has now: a movie may replace it to
+    // give every parsed node its own methods.
+    Object* proto = nullptr;
+    if (Object* ctor = in.get(in.global(), "XMLNode").objectOrNull())
+        proto = in.get(ctor, "prototype").objectOrNull();
+    if (!proto)
+        proto = in.realm().prototype("XMLNode");
     Object* o = in.make(ObjectKind::Plain, proto ? proto : in.realm().objectProto);
     initNode(in, o, type, std::move(nameOrValue));
     return o;

@@ -60,12 +60,12 @@ void with(Interpreter& in, Ctx& ctx, Step& s) {
     Object* o = in.toObject(ctx.pop());
     if (s.args.failed())
         return;
-    if (ctx.withs.size() >= static_cast<size_t>(Interpreter::kMaxScopeDepth)) {
-        s.pc = std::min(ctx.code.size(), s.next + size); // too deep: skip the block
+    // Too deep, or nothing to look names up in (undefined, null): the block is skipped.
+    if (!o || ctx.withs.size() >= static_cast<size_t>(Interpreter::kMaxScopeDepth)) {
+        s.pc = std::min(ctx.code.size(), s.next + size);
         return;
     }
-    if (o)
-        ctx.withs.push_back({s.next, std::min(ctx.code.size(), s.next + size), o});
+    ctx.withs.push_back({s.next, std::min(ctx.code.size(), s.next + size), o});
 }
 
 } // namespace

@@ -156,9 +156,11 @@ void getUrl2(Interpreter& in, Ctx& ctx, Step& s) {
 }
 
 void getProperty(Interpreter& in, Ctx& ctx, Step&) {
-    int index = static_cast<int>(in.toInteger(ctx.pop()));
+    // An index that is no number names no property (it is not property 0).
+    double index = in.toNumber(ctx.pop());
     Object* clip = in.targetFor(ctx, ctx.pop());
-    ctx.stack.push_back(clip ? in.clips().clipProperty(clip, index) : Value());
+    bool named = !std::isnan(index) && std::abs(index) < 1e9;
+    ctx.stack.push_back(clip && named ? in.clips().clipProperty(clip, static_cast<int>(index)) : Value());
 }
 
 void setProperty(Interpreter& in, Ctx& ctx, Step&) {

@@ -1,0 +1,173 @@
+// Rules of built-in functions that movies depend on: which listeners a
+// broadcaster keeps, how ASSetPropFlags reads its names, property indices,
+// with blocks on nothing, a boxed string's length, parsed XML's prototype.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "ActionAssembler.h"
+#include "ScriptHarness.h"
+
+namespace {
+
+using swf::tests::ActionAssembler;
+using Op = swf::avm1::ActionCode;
+
+std::vector<std::string> run(const ActionAssembler& a) {
+    return swf::tests::traceInVersion(a, 8);
+}
+
+// object.method(args...), the result left on the stack; each arg pushes one value.
+void callMethod(ActionAssembler& a, const char* object, const char* method,
+                std::initializer_list<void (*)(ActionAssembler&)> args) {
+    for (auto it = std::rbegin(args); it != std::rend(args); ++it)
+        (*it)(a);
+    a.i32(static_cast<int32_t>(args.size())).str(object).op(Op::GetVariable).str(method).op(Op::CallMethod);
+}
+
+// trace(object._listeners.length + " " + object._listeners.join())
+void traceListeners(ActionAssembler& a) {
+    a.str("b").op(Op::GetVariable).str("_listeners").op(Op::GetMember).str("length").op(Op::GetMember);
+    a.str(" ").op(Op::Add2);
+    a.i32(0).str("b").op(Op::GetVariable).str("_listeners").op(Op::GetMember).str("join").op(Op::CallMethod);
+    a.op(Op::Add2).trace();
+}
+
+TEST(ScriptBuiltinRules, BroadcasterListenersCompareAsEqualsDoesAndMoveToTheEndWhenAddedAgain) {
+    ActionAssembler a;
+    a.str("b").i32(0).op(Op::InitObject).op(Op::SetVariable);
+    a.str("b").op(Op::GetVariable).i32(1).str("AsBroadcaster").op(Op::GetVariable).str("initialize");
+    a.op(Op::CallMethod).op(Op::Pop);
+    callMethod(a, "b", "addListener", {[](ActionAssembler& x) { x.undef(); }});
+    a.op(Op::Pop);
+    // null == undefined: the undefined listener makes room for null.
+    callMethod(a, "b", "addListener", {[](ActionAssembler& x) { x.null(); }});
+    a.op(Op::Pop);
+    traceListeners(a);
+    callMethod(a, "b", "addListener", {[](ActionAssembler& x) { x.boolean(false); }});
+    a.op(Op::Pop);
+    callMethod(a, "b", "addListener", {[](ActionAssembler& x) { x.null(); }});
+    a.op(Op::Pop);
+    traceListeners(a);
+    // removeListener() takes null out; a second call finds nothing.
+    callMethod(a, "b", "removeListener", {});
+    a.trace();
+    callMethod(a, "b", "removeListener", {});
+    a.trace();
+    traceListeners(a);
+    EXPECT_EQ(run(a), (std::vector<std::string>{"1 null", "2 false,null", "true", "false", "1 false"}));
+}
+
+TEST(ScriptBuiltinRules, BroadcastingAnEmptyNameCallsEachListenerItself) {
+    ActionAssembler body;
+    body.str("called").trace();
+    ActionAssembler a;
+    a.defineFunction("f", {}, body.bytes());
+    a.str("b").i32(0).op(Op::InitObject).op(Op::SetVariable);
+    a.str("b").op(Op::GetVariable).i32(1).str("AsBroadcaster").op(Op::GetVariable).str("initialize");
+    a.op(Op::CallMethod).op(Op::Pop);
+    callMethod(a, "b", "addListener", {[](ActionAssembler& x) { x.str("f").op(Op::GetVariable); }});
+    a.op(Op::Pop);
+    callMethod(a, "b", "broadcastMessage", {[](ActionAssembler& x) { x.str(""); }});
+    a.trace();
+    EXPECT_EQ(run(a), (std::vector<std::string>{"called", "true"}));
+}
+
+TEST(ScriptBuiltinRules, SetPropFlagsReadsAnyObjectButAnArrayAsATextOfNames) {
+    struct Case {
+        void (*names)(ActionAssembler&);
+        std::vector<std::string> enumerated; // for-in over {a, b, c} after hiding the names
+    } cases[] = {
+        {[](ActionAssembler& x) { x.str("a,b"); }, {"c", "undefined"}},
+        // new String("a,b"): an object, read by its text.
+        {[](ActionAssembler& x) { x.str("a,b").i32(1).str("String").op(Op::NewObject); }, {"c", "undefined"}},
+        {[](ActionAssembler& x) { x.str("b").str("a").i32(2).op(Op::InitArray); }, {"c", "undefined"}},
+        {[](ActionAssembler& x) { x.null(); }, {"undefined", "undefined"}},
+    };
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        a.str("o")
+            .str("a")
+            .i32(1)
+            .str("b")
+            .i32(2)
+            .str("c")
+            .i32(3)
+            .i32(3)
+            .op(Op::InitObject)
+            .op(Op::SetVariable);
+        // ASSetPropFlags(o, names, 1, 0)
+        a.i32(0).i32(1);
+        c.names(a);
+        a.str("o").op(Op::GetVariable).i32(4).str("ASSetPropFlags").op(Op::CallFunction).op(Op::Pop);
+        a.str("o").op(Op::GetVariable).op(Op::Enumerate2);
+        a.trace().trace();
+        EXPECT_EQ(run(a), c.enumerated) << c.enumerated.front();
+    }
+}
+
+TEST(ScriptBuiltinRules, GetPropertyWithAnIndexThatIsNoNumberGivesUndefined) {
+    struct Case {
+        void (*index)(ActionAssembler&);
+        const char* typeOf;
+    } cases[] = {
+        {[](ActionAssembler& x) { x.num(-0.8); }, "number"}, // _x
+        {[](ActionAssembler& x) { x.str("11"); }, "string"}, // _target
+        {[](ActionAssembler& x) { x.str("11ABC"); }, "undefined"},
+        {[](ActionAssembler& x) { x.i32(-1); }, "undefined"},
+    };
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        a.str("/");
+        c.index(a);
+        a.op(Op::GetProperty).op(Op::TypeOf).trace();
+        EXPECT_EQ(swf::tests::traceInVersion(a, 5), std::vector<std::string>{c.typeOf}) << c.typeOf;
+    }
+}
+
+TEST(ScriptBuiltinRules, WithOnUndefinedOrNullSkipsItsBlock) {
+    for (bool null : {false, true}) {
+        ActionAssembler block;
+        block.str("inside").trace();
+        ActionAssembler a;
+        null ? a.null() : a.undef();
+        const auto size = static_cast<uint16_t>(block.bytes().size());
+        a.record(Op::With, {static_cast<uint8_t>(size & 0xff), static_cast<uint8_t>(size >> 8)});
+        a.raw(block.bytes());
+        a.str("after").trace();
+        EXPECT_EQ(run(a), std::vector<std::string>{"after"}) << null;
+    }
+}
+
+TEST(ScriptBuiltinRules, AStringObjectsLengthIsItsOwnHiddenLastingMember) {
+    ActionAssembler a;
+    a.str("s").str("abcd").i32(1).str("String").op(Op::NewObject).op(Op::SetVariable);
+    callMethod(a, "s", "hasOwnProperty", {[](ActionAssembler& x) { x.str("length"); }});
+    a.trace();
+    a.str("s").op(Op::GetVariable).str("length").str("hmm").op(Op::SetMember);
+    a.str("s").op(Op::GetVariable).str("length").op(Op::Delete).trace();
+    a.str("s").op(Op::GetVariable).str("length").op(Op::GetMember).trace();
+    a.str("s").op(Op::GetVariable).op(Op::Enumerate2).trace();
+    EXPECT_EQ(run(a), (std::vector<std::string>{"true", "false", "hmm", "undefined"}));
+}
+
+TEST(ScriptBuiltinRules, ParsedXmlNodesTakeTheXmlNodePrototypeOfTheMoment) {
+    ActionAssembler a;
+    a.str("XMLNode").op(Op::GetVariable).str("prototype");
+    a.str("custom").str("yes").i32(1).op(Op::InitObject).op(Op::SetMember);
+    a.str("x").str("<a><b/></a>").i32(1).str("XML").op(Op::NewObject).op(Op::SetVariable);
+    a.str("x")
+        .op(Op::GetVariable)
+        .str("firstChild")
+        .op(Op::GetMember)
+        .str("custom")
+        .op(Op::GetMember)
+        .trace();
+    a.str("x").op(Op::GetVariable).str("firstChild").op(Op::GetMember).str("firstChild").op(Op::GetMember);
+    a.str("custom").op(Op::GetMember).trace();
+    EXPECT_EQ(run(a), (std::vector<std::string>{"yes", "yes"}));
+}
+
+} // namespace
