@@ -141,3 +141,36 @@ TEST(ScriptObjectRules, TheMoviesRecursionLimitStopsTheScript) {
 }
 
 } // namespace
+
+namespace {
+
+// trace(this)
+void traceThis(ActionAssembler& a) {
+    a.str("this").op(Op::GetVariable).trace();
+}
+
+TEST(ScriptObjectRules, AScriptMayGiveThisAValueOfItsOwnThatStaysWithItsScope) {
+    // function inner() { trace(this); this = null; trace(this); }
+    ActionAssembler inner;
+    traceThis(inner);
+    inner.str("this").null().op(Op::SetVariable);
+    traceThis(inner);
+    // function outer() { trace(this); this = 1234; trace(this); inner(); trace(this); }
+    ActionAssembler outer;
+    traceThis(outer);
+    outer.str("this").i32(1234).op(Op::SetVariable);
+    traceThis(outer);
+    outer.i32(0).str("inner").op(Op::CallFunction).op(Op::Pop);
+    traceThis(outer);
+
+    ActionAssembler a;
+    a.defineFunction("inner", {}, inner.bytes());
+    a.defineFunction("outer", {}, outer.bytes());
+    // On the timeline: this = "test" is a timeline variable, read back by name.
+    a.str("this").str("test").op(Op::SetVariable);
+    traceThis(a);
+    a.i32(0).str("outer").op(Op::CallFunction).op(Op::Pop);
+    EXPECT_EQ(run(a, 8), (std::vector<std::string>{"test", "_level0", "1234", "_level0", "null", "1234"}));
+}
+
+} // namespace

@@ -124,11 +124,18 @@ Value Interpreter::getVariable(Context& ctx, const std::string& name) {
     // SWF 4 knew none of these names: they are plain variables there.
     if (version() >= 5) {
         if (probe->sameName(name, "this")) {
+            // A script may give `this` a value of its own: a function keeps
+            // it with its locals, a frame script on its timeline.
+            if (Object* own = ctx.isFunction ? ctx.activation : ctx.target)
+                if (Object::Slot* slot = findOwnVisible(own, name); slot && !slot->getter)
+                    return slot->value;
             // A function that preloads or suppresses `this` has none by
-            // name: the name reads as the timeline's.
+            // name: SWF 5 finds nothing, later movies the timeline's.
             const ScriptFunction* fn = ctx.callee ? ctx.callee->script.get() : nullptr;
             bool unnamed =
                 fn && fn->isFunction2 && (fn->flags & (PreloadFlag::This | PreloadFlag::SuppressThis));
+            if (unnamed && version() < 6)
+                return {};
             if (!ctx.isFunction || unnamed)
                 return ctx.target;
             return ctx.self ? Value(ctx.self) : Value();
@@ -168,6 +175,11 @@ void Interpreter::setVariable(Context& ctx, const std::string& name, Value value
         }
         if (owner && !member.empty())
             set(owner, member, std::move(value));
+        return;
+    }
+    // A function's own `this` is one of its locals.
+    if (ctx.isFunction && ctx.activation && version() >= 5 && ctx.activation->sameName(name, "this")) {
+        ctx.activation->put(name, std::move(value));
         return;
     }
     // The innermost scope that has the variable gets it; else the timeline.
