@@ -127,6 +127,19 @@ TEST(ScriptBuiltinRules, GetPropertyWithAnIndexThatIsNoNumberGivesUndefined) {
     }
 }
 
+TEST(ScriptBuiltinRules, AnObjectNamesATargetClipByItsText) {
+    // o = {}; o.toString = function () { trace("toString"); return "/"; };
+    ActionAssembler body;
+    body.str("toString").trace().str("/").op(Op::Return);
+    ActionAssembler a;
+    a.defineFunction("ts", {}, body.bytes());
+    a.str("o").i32(0).op(Op::InitObject).op(Op::SetVariable);
+    a.str("o").op(Op::GetVariable).str("toString").str("ts").op(Op::GetVariable).op(Op::SetMember);
+    // getProperty(o, _target)
+    a.str("o").op(Op::GetVariable).i32(11).op(Op::GetProperty).trace();
+    EXPECT_EQ(swf::tests::traceInVersion(a, 5), (std::vector<std::string>{"toString", "/"}));
+}
+
 TEST(ScriptBuiltinRules, WithOnUndefinedOrNullSkipsItsBlock) {
     for (bool null : {false, true}) {
         ActionAssembler block;

@@ -201,9 +201,12 @@ void Interpreter::setVariable(Context& ctx, const std::string& name, Value value
 }
 
 Object* Interpreter::targetFor(Context& ctx, const Value& v) {
-    if (v.isObject())
-        return v.asObject()->isClip() ? v.asObject() : nullptr;
+    // Any other object names a clip by its text, as a path would.
+    if (v.isObject() && v.asObject()->isClip())
+        return v.asObject();
     std::string path = toString(v);
+    if (unwinding())
+        return nullptr;
     if (path.empty())
         return ctx.targetLost ? nullptr : ctx.target;
     Object* o = resolveTargetPath(ctx.target, path);
@@ -237,8 +240,11 @@ void Interpreter::setTarget(Context& ctx, const Value& target) {
 
 void Interpreter::callFrame(Context& ctx, const Value& frame) {
     Object* clip = ctx.target;
-    Value which = frame;
-    if (frame.isString()) {
+    // An object names its frame by its text.
+    Value which = frame.isObject() ? Value(toString(frame)) : frame;
+    if (unwinding())
+        return;
+    if (which.isString()) {
         const std::string& text = frame.asString();
         auto colon = text.rfind(':');
         if (colon != std::string::npos) {
