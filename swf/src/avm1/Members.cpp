@@ -13,7 +13,6 @@ namespace {
 // that slipped in cannot hang a lookup.
 constexpr int kMaxChain = 256;
 
-// "12" -> 12; anything that is not a plain array index -> nullopt.
 // An element name's index as arrays read it: decimal digits with an optional
 // minus sign, wrapping as a 32-bit number does ("4294967296" is 0).
 bool arrayIndex(const std::string& name, int32_t& index) {
