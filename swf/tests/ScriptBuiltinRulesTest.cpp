@@ -166,11 +166,12 @@ TEST(ScriptBuiltinRules, AStringObjectsLengthIsItsOwnHiddenLastingMember) {
     EXPECT_EQ(run(a), (std::vector<std::string>{"true", "false", "hmm", "undefined"}));
 }
 
-TEST(ScriptBuiltinRules, ParsedXmlNodesTakeTheXmlNodePrototypeOfTheMoment) {
+TEST(ScriptBuiltinRules, NewXmlNodesTakeTheXmlNodePrototypeOfTheMoment) {
     ActionAssembler a;
     a.str("XMLNode").op(Op::GetVariable).str("prototype");
     a.str("custom").str("yes").i32(1).op(Op::InitObject).op(Op::SetMember);
     a.str("x").str("<a><b/></a>").i32(1).str("XML").op(Op::NewObject).op(Op::SetVariable);
+    // A parsed node and a made one; the XML object itself keeps its own class.
     a.str("x")
         .op(Op::GetVariable)
         .str("firstChild")
@@ -178,9 +179,10 @@ TEST(ScriptBuiltinRules, ParsedXmlNodesTakeTheXmlNodePrototypeOfTheMoment) {
         .str("custom")
         .op(Op::GetMember)
         .trace();
-    a.str("x").op(Op::GetVariable).str("firstChild").op(Op::GetMember).str("firstChild").op(Op::GetMember);
+    callMethod(a, "x", "createElement", {[](ActionAssembler& x) { x.str("c"); }});
     a.str("custom").op(Op::GetMember).trace();
-    EXPECT_EQ(run(a), (std::vector<std::string>{"yes", "yes"}));
+    a.str("x").op(Op::GetVariable).str("custom").op(Op::GetMember).trace();
+    EXPECT_EQ(run(a), (std::vector<std::string>{"yes", "yes", "undefined"}));
 }
 
 } // namespace
