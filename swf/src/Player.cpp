@@ -140,7 +140,8 @@ Result<void> Player::load(std::span<const uint8_t> fileBytes, size_t maxUncompre
     l.scripts = std::make_unique<avm1::Interpreter>(
         avm1::Stage{l.runner, l.dictionary, l.root, l.list, l.frame, m_state->playing, l.movie->version(),
                     l.movie->frameRate(), l.movie->frameSize(), moviePath, &l.geometry, &l.levels});
-    l.runner.setMainFileBytes(fileBytes.size());
+    const size_t total = detail::TimelineRunner::bytesTotalOf(*l.movie, fileBytes.size());
+    l.runner.setMainFileBytes(std::min(fileBytes.size(), total), total);
     if (wantsNetwork(*l.movie))
         avm1::useNetworkSandbox(*l.scripts);
     l.scripts->setTraceHandler(m_state->traceHandler);
@@ -272,8 +273,15 @@ void Player::tick(double clockMs) {
     loaded->runner.advanceSprites(loaded->list, 0);
     loaded->runner.advanceSprites(loaded->levels, -1);
     if (m_state->playing) {
-        if (loaded->frame < loaded->root.totalFrames)
+        // A movie whose data breaks off mid-tag never finishes loading: it
+        // waits on the last frame that arrived whole.
+        const bool truncated = loaded->movie->truncated();
+        const int last = truncated ? std::clamp(loaded->root.wholeFrames, 1, loaded->root.totalFrames)
+                                   : loaded->root.totalFrames;
+        if (loaded->frame < last)
             loaded->runner.gotoFrame(m_state->rootInstance(), loaded->frame + 1);
+        else if (truncated)
+            ; // waiting for data that never comes
         else if (m_state->loop)
             loaded->runner.gotoFrame(m_state->rootInstance(), 1);
         else

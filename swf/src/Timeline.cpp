@@ -12,6 +12,7 @@ Timeline Timeline::build(std::span<const Tag> tags, int declaredFrames, bool lon
     for (const Tag& tag : tags) {
         if (tag.code == TagCode::ShowFrame) {
             t.frameStarts.push_back(t.tags.size());
+            ++t.wholeFrames;
             continue;
         }
         // FIXME: labels of DefineSceneAndFrameLabelData are not read; FrameLabel

@@ -16,6 +16,7 @@ struct Timeline {
     std::vector<Tag> tags;           // ShowFrame tags left out
     std::vector<size_t> frameStarts; // index of each frame's first tag
     int totalFrames = 1;
+    int wholeFrames = 0; // frames ended by a ShowFrame
     std::vector<FrameLabel> labels;
     // The tags ended with an End tag. A sprite whose tags break off is still
     // loading as far as a player knows: it waits on its last frame rather

@@ -32,11 +32,16 @@ uint16_t TimelineRunner::addLibrary(std::unique_ptr<Library> library) {
 uint16_t TimelineRunner::addMovie(std::shared_ptr<const Movie> movie, std::string url, size_t fileBytes) {
     auto library = std::make_unique<Library>();
     library->ownDictionary = std::make_unique<Dictionary>();
-    library->root = std::make_unique<Timeline>(Timeline::build(movie->tags(), movie->frameCount(), true));
+    auto root = std::make_unique<Timeline>(Timeline::build(movie->tags(), movie->frameCount(), true));
+    // A movie whose data breaks off mid-tag is still loading as far as its
+    // timeline knows: it waits on its last frame rather than going round.
+    root->ended = !movie->truncated();
+    library->root = std::move(root);
     library->version = movie->version();
     library->movie = std::move(movie);
     library->url = std::move(url);
-    library->fileBytes = fileBytes;
+    library->totalBytes = bytesTotalOf(*library->movie, fileBytes);
+    library->fileBytes = std::min(fileBytes, library->totalBytes);
     return addLibrary(std::move(library));
 }
 
@@ -72,6 +77,13 @@ const std::string& TimelineRunner::movieUrl(uint16_t movie) const {
 }
 size_t TimelineRunner::movieBytes(uint16_t movie) const {
     return library(movie).fileBytes;
+}
+size_t TimelineRunner::bytesTotalOf(const Movie& movie, size_t fileBytes) {
+    return movie.compression() == Compression::None ? movie.declaredLength() : fileBytes;
+}
+size_t TimelineRunner::movieBytesTotal(uint16_t movie) const {
+    const Library& l = library(movie);
+    return l.totalBytes ? l.totalBytes : l.fileBytes;
 }
 
 bool TimelineRunner::isMovieRoot(const DisplayObject& object) const {

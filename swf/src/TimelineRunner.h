@@ -95,12 +95,20 @@ class TimelineRunner {
     // Takes a clip's content away, leaving it an empty clip (a new serial).
     void emptyClip(DisplayObject& object);
     // The size of the main movie's file, what its clips report as loaded.
-    void setMainFileBytes(size_t bytes) { m_libraries[0]->fileBytes = bytes; }
+    // What getBytesLoaded and getBytesTotal say of the main movie.
+    void setMainFileBytes(size_t loaded, size_t total) {
+        m_libraries[0]->fileBytes = loaded;
+        m_libraries[0]->totalBytes = total;
+    }
     const Dictionary& dictionary(uint16_t movie) const;
     size_t movieCount() const { return m_libraries.size(); } // the main movie included
     int movieVersion(uint16_t movie) const;                  // 0 for the main movie: the caller knows it
     const std::string& movieUrl(uint16_t movie) const;
-    size_t movieBytes(uint16_t movie) const;
+    size_t movieBytes(uint16_t movie) const; // loaded
+    size_t movieBytesTotal(uint16_t movie) const;
+    // A file's length as getBytesTotal tells it: the header's for an
+    // uncompressed file (data past it never arrives), else the file's own.
+    static size_t bytesTotalOf(const Movie& movie, size_t fileBytes);
     // True when the object shows the root timeline of a loaded movie.
     bool isMovieRoot(const DisplayObject& object) const;
     // The timeline a sprite object runs, null for an empty clip.
@@ -165,7 +173,8 @@ class TimelineRunner {
         CharacterDef rootDef{0, TagCode::DefineSprite, {}};
         std::vector<uint8_t> ownBytes; // an image's file and the tags that show it
         std::string url;
-        size_t fileBytes = 0;
+        size_t fileBytes = 0;  // loaded
+        size_t totalBytes = 0; // 0: as many as were loaded
         int version = 0;
     };
     uint16_t addLibrary(std::unique_ptr<Library> library);

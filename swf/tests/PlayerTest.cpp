@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "ActionAssembler.h"
 #include "DisplayListDump.h"
 
 namespace {
@@ -304,6 +305,50 @@ TEST(Player, TruncatedMoviesKeepTheirPlayableFrames) {
     EXPECT_NE(dump(player.displayList()).find("5: #1"), std::string::npos);
     player.gotoFrame(5);
     EXPECT_NE(dump(player.displayList()).find("1: #3"), std::string::npos); // the removal was lost
+}
+
+TEST(Player, ATruncatedMovieWaitsOnItsLastWholeFrame) {
+    // Its data breaks off inside frame 5: as far as it knows the rest is still
+    // coming, so it neither plays on into frames that never arrived nor loops.
+    auto bytes = busyMovie();
+    bytes.resize(bytes.size() - 5);
+    swf::Player player;
+    load(player, bytes);
+    for (int i = 0; i < 12; ++i)
+        player.tick();
+    EXPECT_EQ(player.currentFrame(), 4);
+    EXPECT_TRUE(player.playing());
+}
+
+TEST(Player, BytesLoadedAndTotalFollowTheHeadersLength) {
+    using swf::avm1::ActionCode;
+    swf::tests::ActionAssembler a;
+    for (const char* method : {"getBytesLoaded", "getBytesTotal"})
+        a.i32(0).str("_root").op(ActionCode::GetVariable).str(method).op(ActionCode::CallMethod).trace();
+    SwfWriter w;
+    w.doAction(a.end());
+    w.showFrame();
+    const auto built = w.build();
+    const uint32_t size = static_cast<uint32_t>(built.size());
+    struct Case {
+        uint32_t declared;
+        std::vector<std::string> traced;
+    };
+    const Case cases[] = {
+        {size, {std::to_string(size), std::to_string(size)}},
+        {size + 400, {std::to_string(size), std::to_string(size + 400)}}, // the rest never arrives
+        {size - 2, {std::to_string(size - 2), std::to_string(size - 2)}}, // the excess is not counted
+    };
+    for (const Case& c : cases) {
+        auto bytes = built;
+        for (int i = 0; i < 4; ++i)
+            bytes[4 + i] = static_cast<uint8_t>(c.declared >> (8 * i));
+        swf::Player player;
+        std::vector<std::string> traced;
+        player.setTraceHandler([&](const std::string& line) { traced.push_back(line); });
+        load(player, bytes);
+        EXPECT_EQ(traced, c.traced) << c.declared;
+    }
 }
 
 TEST(Player, ChangeCountMovesOnlyWhenThePictureMay) {

@@ -360,6 +360,10 @@ const char* const kPassing[] = {
     "ported/avm1/textfield/textfield-html",
     "ported/avm1/watch",
     "ported/movieinfo1",
+    "swf/swf_length_too_long",
+    "swf/swf_length_too_short_no_end",
+    "timeline/frame_label_count_oom",
+    "timeline/scene_count_oom",
 };
 
 // Movies that answer scripted input (input.json beside them): buttons and

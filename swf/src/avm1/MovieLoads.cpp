@@ -222,7 +222,8 @@ bool MovieLoads::progress(Target target, double& loaded, double& total) {
     if (!object && !(target.clip && target.clip == m_in.rootClip()))
         return false;
     detail::TimelineRunner& runner = m_in.clips().stage().runner;
-    loaded = total = static_cast<double>(runner.movieBytes(object ? object->movie : 0));
+    loaded = static_cast<double>(runner.movieBytes(object ? object->movie : 0));
+    total = static_cast<double>(runner.movieBytesTotal(object ? object->movie : 0));
     return true;
 }
 
