@@ -6,6 +6,7 @@
 #include <swf/TagStream.h>
 
 #include <algorithm>
+#include <cctype>
 
 namespace swf::detail {
 
@@ -446,7 +447,7 @@ void TimelineRunner::place(const Instance& instance, const PlaceObjectRecord& re
     }
 }
 
-void TimelineRunner::remove(DisplayList& list, uint16_t depth, uint64_t ownerSerial) {
+void TimelineRunner::remove(DisplayList& list, int32_t depth, uint64_t ownerSerial) {
     auto it = list.objects().find(depth);
     if (it == list.objects().end())
         return;
@@ -483,10 +484,21 @@ void TimelineRunner::advanceSprites(DisplayList& list, int nesting) {
 uint16_t TimelineRunner::exported(const std::string& name, uint16_t movie) const {
     const auto& exports = library(movie).exports;
     auto it = exports.find(name);
-    return it == exports.end() ? 0 : it->second;
+    if (it != exports.end())
+        return it->second;
+    // Linkage names match whatever their case, in every version.
+    auto sameText = [](const std::string& a, const std::string& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+        });
+    };
+    for (const auto& [exportName, id] : exports)
+        if (sameText(exportName, name))
+            return id;
+    return 0;
 }
 
-DisplayObject* TimelineRunner::placeCharacter(DisplayList& list, uint16_t depth,
+DisplayObject* TimelineRunner::placeCharacter(DisplayList& list, int32_t depth,
                                               const CharacterDef* character, const std::string& name,
                                               int nesting, uint16_t movie) {
     if (list.at(depth) || m_objectCount >= kMaxDisplayObjects || nesting >= kMaxNesting)

@@ -125,10 +125,10 @@ class TimelineRunner {
     // Script-made objects on a list: a character (a sprite starts at its first
     // frame; no character makes an empty clip), or nothing when the depth is
     // taken or a cap is reached.
-    DisplayObject* placeCharacter(DisplayList& list, uint16_t depth, const CharacterDef* character,
+    DisplayObject* placeCharacter(DisplayList& list, int32_t depth, const CharacterDef* character,
                                   const std::string& name, int nesting, uint16_t movie = 0);
     // ownerSerial: the clip whose list it is (0: the root), told to the sink.
-    void removeAt(DisplayList& list, uint16_t depth, uint64_t ownerSerial = ActionSink::kNoOwner) {
+    void removeAt(DisplayList& list, int32_t depth, uint64_t ownerSerial = ActionSink::kNoOwner) {
         remove(list, depth, ownerSerial);
     }
     // The character of an ExportAssets name, 0 when none.
@@ -151,7 +151,7 @@ class TimelineRunner {
     void runRootTag(Library& library, const Tag& tag);
     Library& library(uint16_t movie) const;
     void place(const Instance& instance, const PlaceObjectRecord& record, int frame);
-    void remove(DisplayList& list, uint16_t depth, uint64_t ownerSerial);
+    void remove(DisplayList& list, int32_t depth, uint64_t ownerSerial);
     void startSprite(DisplayObject& object, int nesting);
     bool adoptObject(DisplayObject& object, DisplayList* previous);
     // Gives an unnamed object scripts can reach its default name.

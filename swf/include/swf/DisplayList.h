@@ -105,7 +105,8 @@ class DisplayList;
 
 // One placed character on a timeline's display list.
 struct DisplayObject {
-    uint16_t depth = 0;
+    // Timeline depths from 1; script depths from -16384 are stored 16384 up.
+    int32_t depth = 0;
     uint16_t characterId = 0;
     const CharacterDef* character = nullptr; // never null for a placed object
     // Which movie's characters this object and the timeline it runs come
@@ -165,11 +166,11 @@ struct DisplayObject {
 // The objects of one timeline by depth, drawn from the lowest depth up.
 class DisplayList {
   public:
-    using Map = std::map<uint16_t, DisplayObject>;
+    using Map = std::map<int32_t, DisplayObject>;
 
     Map& objects() { return m_objects; }
     const Map& objects() const { return m_objects; }
-    DisplayObject* at(uint16_t depth) {
+    DisplayObject* at(int32_t depth) {
         auto it = m_objects.find(depth);
         return it == m_objects.end() ? nullptr : &it->second;
     }

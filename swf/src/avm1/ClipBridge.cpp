@@ -1,5 +1,6 @@
 // Clips as script objects: finding their display objects again, their
 // properties, and the timeline control scripts have over them.
+#include <swf/ClipEvent.h>
 #include <swf/Dictionary.h>
 #include <swf/DisplayList.h>
 #include <swf/Reader.h>
@@ -758,19 +759,24 @@ uint16_t ClipBridge::exportedCharacter(const std::string& name, uint16_t movie) 
     return m_stage.runner.exported(name, movie);
 }
 
+std::optional<int32_t> ClipBridge::listDepth(int64_t scriptDepth) {
+    if (scriptDepth < -kDepthOffset || scriptDepth > kMaxScriptDepth)
+        return std::nullopt;
+    return static_cast<int32_t>(scriptDepth + kDepthOffset);
+}
+
 Object* ClipBridge::placeClip(Object* parent, uint16_t characterId, const std::string& name, int depth) {
     ClipRef ref;
-    if (!resolve(parent, ref) || !ref.list || depth < -kDepthOffset || depth > kMaxScriptDepth)
+    std::optional<int32_t> at = listDepth(depth);
+    if (!at || !resolve(parent, ref) || !ref.list)
         return nullptr;
     const CharacterDef* def = characterId ? m_stage.runner.dictionary(ref.movie).find(characterId) : nullptr;
     if (characterId && !def)
         return nullptr;
-    auto listDepth = static_cast<uint16_t>(depth + kDepthOffset);
     // A script placement replaces what was at that depth.
-    if (ref.list->at(listDepth))
-        m_stage.runner.removeAt(*ref.list, listDepth, ref.serial);
-    DisplayObject* object =
-        m_stage.runner.placeCharacter(*ref.list, listDepth, def, name, ref.nesting, ref.movie);
+    if (ref.list->at(*at))
+        m_stage.runner.removeAt(*ref.list, *at, ref.serial);
+    DisplayObject* object = m_stage.runner.placeCharacter(*ref.list, *at, def, name, ref.nesting, ref.movie);
     if (!object)
         return nullptr;
     return scriptable(*object) ? clipObject(parent, *object) : nullptr;
@@ -783,13 +789,13 @@ Object* ClipBridge::createEmptyClip(Object* parent, const std::string& name, int
 bool ClipBridge::attachBitmap(Object* parent, int depth, std::shared_ptr<const bitmap::SharedPixels> pixels,
                               bool smoothing) {
     ClipRef ref;
-    if (!pixels || !resolve(parent, ref) || !ref.list || depth < -kDepthOffset || depth > kMaxScriptDepth)
+    std::optional<int32_t> at = listDepth(depth);
+    if (!pixels || !at || !resolve(parent, ref) || !ref.list)
         return false;
-    auto listDepth = static_cast<uint16_t>(depth + kDepthOffset);
-    if (ref.list->at(listDepth))
-        m_stage.runner.removeAt(*ref.list, listDepth, ref.serial);
-    DisplayObject* object = m_stage.runner.placeCharacter(
-        *ref.list, listDepth, m_stage.runner.scriptBitmapCharacter(), "", ref.nesting);
+    if (ref.list->at(*at))
+        m_stage.runner.removeAt(*ref.list, *at, ref.serial);
+    DisplayObject* object =
+        m_stage.runner.placeCharacter(*ref.list, *at, m_stage.runner.scriptBitmapCharacter(), "", ref.nesting);
     if (!object)
         return false;
     object->bitmap = std::move(pixels);
@@ -797,17 +803,33 @@ bool ClipBridge::attachBitmap(Object* parent, int depth, std::shared_ptr<const b
     return true;
 }
 
-void ClipBridge::removeClip(Object* clip) {
-    ClipRef ref;
-    if (!resolve(clip, ref) || ref.isRoot() || ref.object->depth < kDepthOffset)
-        return; // only clips at script depths can be removed
-    ClipRef parent;
-    if (!resolve(clip->clipParent, parent))
-        return;
-    m_stage.runner.removeAt(*parent.list, ref.object->depth, parent.serial);
+DisplayObject* ClipBridge::placedObject(Object* o, ClipRef& parent) {
+    if (!o || (!o->isClip() && !isTextField(o)) || o == m_root || !o->clipParent)
+        return nullptr; // the root and the levels lie on no clip's list
+    if (!resolve(o->clipParent, parent, false) || !parent.list)
+        return nullptr;
+    DisplayObject* object = parent.list->at(o->clipDepth);
+    if (object && object->serial == o->clipSerial)
+        return object;
+    for (auto& [depth, candidate] : parent.list->objects())
+        if (candidate.serial == o->clipSerial) {
+            o->clipDepth = depth;
+            return &candidate;
+        }
+    return nullptr;
 }
 
-Object* ClipBridge::duplicateClip(Object* clip, const std::string& name, int depth) {
+void ClipBridge::removeClip(Object* clip) {
+    ClipRef parent;
+    DisplayObject* object = placedObject(clip, parent);
+    // Only what lies at a depth a script could have given can be removed.
+    if (!object || parent.removed || object->depth < kDepthOffset ||
+        object->depth > kDepthOffset + kMaxRemovableDepth)
+        return;
+    m_stage.runner.removeAt(*parent.list, object->depth, parent.serial);
+}
+
+Object* ClipBridge::duplicateClip(Object* clip, const std::string& name, int depth, Object* init) {
     ClipRef ref;
     if (!resolve(clip, ref) || ref.isRoot())
         return nullptr;
@@ -819,6 +841,7 @@ Object* ClipBridge::duplicateClip(Object* clip, const std::string& name, int dep
     source.visible = ref.object->visible;
     source.blendMode = ref.object->blendMode;
     source.filters = ref.object->filters;
+    source.clipActions = ref.object->clipActions;
     // The copy shows what was drawn into the original.
     std::optional<geometry::Drawing> drawn;
     if (const geometry::Drawing* drawing = ref.list->drawing())
@@ -835,45 +858,65 @@ Object* ClipBridge::duplicateClip(Object* clip, const std::string& name, int dep
         made.object->filters = source.filters;
         if (drawn)
             made.list->draw() = *drawn;
+        made.object->clipActions = source.clipActions;
+        startScriptClip(copy, made.object->characterId, init, made.object->movie);
     }
     return copy;
 }
 
-bool ClipBridge::swapDepths(Object* clip, const Value& with) {
+void ClipBridge::startScriptClip(Object* clip, uint16_t characterId, Object* init, uint16_t movie) {
+    if (Object* ctor = classOfCharacter(characterId, movie)) {
+        applyClass(clip, ctor, init);
+    } else if (init) {
+        for (const auto& name : m_in.enumerate(init))
+            m_in.set(clip, name, m_in.get(init, name));
+    }
     ClipRef ref;
-    if (!resolve(clip, ref) || ref.isRoot())
-        return false;
+    if (resolve(clip, ref, false) && ref.object)
+        for (auto code : m_in.clipEventActions(ref.object->clipActions, ClipEvent::Load))
+            m_in.scheduler().queueFrame(clip->clipSerial, code);
+    m_in.scheduler().queueOnLoad(clip->clipSerial);
+}
+
+bool ClipBridge::swapDepths(Object* clip, const Value& with) {
     ClipRef parent;
-    if (!resolve(clip->clipParent, parent))
+    DisplayObject* mineObject = placedObject(clip, parent);
+    if (!mineObject || with.isUndefined())
         return false;
-    uint16_t from = ref.object->depth;
-    int to = 0;
-    if (Object* other = with.objectOrNull()) {
-        ClipRef otherRef;
-        if (!resolve(other, otherRef) || otherRef.isRoot() || other->clipParent != clip->clipParent)
+    int32_t from = mineObject->depth;
+    int32_t to = 0;
+    // A clip, or a path that names one, swaps with it when it is a sibling;
+    // anything else is a depth.
+    Object* other = with.objectOrNull();
+    if (!other && with.isString())
+        other = m_in.resolveTargetPath(clip, with.asString());
+    if (other) {
+        ClipRef otherParent;
+        DisplayObject* theirsObject = placedObject(other, otherParent);
+        if (!theirsObject || other->clipParent != clip->clipParent)
             return false;
-        to = otherRef.object->depth;
+        to = theirsObject->depth;
     } else {
         // A number wraps to 32 bits first.
-        double d = static_cast<double>(m_in.toInt32(with)) + kDepthOffset;
-        if (!(d >= 0 && d <= kMaxScriptDepth + kDepthOffset))
+        std::optional<int32_t> at = listDepth(m_in.toInt32(with));
+        if (!at)
             return false;
-        to = static_cast<int>(d);
+        to = *at;
     }
     if (to == from)
         return true;
     auto& map = parent.list->objects();
     auto mine = map.extract(from);
-    auto theirs = map.extract(static_cast<uint16_t>(to));
-    mine.key() = static_cast<uint16_t>(to);
-    mine.mapped().depth = static_cast<uint16_t>(to);
+    auto theirs = map.extract(to);
+    mine.key() = to;
+    mine.mapped().depth = to;
     map.insert(std::move(mine));
     if (!theirs.empty()) {
         theirs.key() = from;
         theirs.mapped().depth = from;
         map.insert(std::move(theirs));
     }
-    clip->clipDepth = static_cast<uint16_t>(to);
+    clip->clipDepth = to;
     return true;
 }
 

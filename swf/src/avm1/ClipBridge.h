@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -67,11 +68,14 @@ struct ClipRef {
 // object, so every use resolves it first.
 class ClipBridge {
   public:
-    // Script depths start at -16384, the display list's 0.
+    // Script depths start at -16384, the display list's 0, and end here.
     static constexpr int kDepthOffset = 16384;
-    // FIXME: scripts may place at depths up to 2130690044; the display
-    // list's 16-bit depths end at 49151.
-    static constexpr int kMaxScriptDepth = 65535 - kDepthOffset;
+    static constexpr int kMaxScriptDepth = 2130690044;
+    // removeMovieClip takes away only what lies at depths from 0 up to this
+    // one: the topmost depths stay with the player.
+    static constexpr int kMaxRemovableDepth = 2130690031;
+    // The display list's depth of a script depth, or none when out of range.
+    static std::optional<int32_t> listDepth(int64_t scriptDepth);
 
     ClipBridge(Interpreter& in, Stage stage) : m_in(in), m_stage(stage) {}
 
@@ -138,12 +142,24 @@ class ClipBridge {
     int frameFromLabel(Object* clip, const std::string& label);
 
     Object* placeClip(Object* parent, uint16_t characterId, const std::string& name, int depth);
+    // The display object of a clip, button or text field on its parent's
+    // list (with that parent's resolve() in `parent`); null for the root, a
+    // level, and anything off stage.
+    DisplayObject* placedObject(Object* o, ClipRef& parent);
+    // Clips, buttons and text fields alike.
     void removeClip(Object* clip);
-    Object* duplicateClip(Object* clip, const std::string& name, int depth);
+    // A copy of a clip beside it: its look, what was drawn into it, its
+    // clip events and its class (init: the initial members, or null).
+    Object* duplicateClip(Object* clip, const std::string& name, int depth, Object* init = nullptr);
+    // A clip a script placed takes its symbol's class (or just the initial
+    // members when it has none); its load events follow the running script.
+    void startScriptClip(Object* clip, uint16_t characterId, Object* init, uint16_t movie);
     Object* createEmptyClip(Object* parent, const std::string& name, int depth);
     // Shows a script's bitmap at a depth of a clip, replacing what was there.
     bool attachBitmap(Object* parent, int depth, std::shared_ptr<const bitmap::SharedPixels> pixels,
                       bool smoothing);
+    // The depth of a clip, button or text field: to a number's depth, or
+    // swapped with a sibling given itself or by its path.
     bool swapDepths(Object* clip, const Value& with);
     uint16_t exportedCharacter(const std::string& name, uint16_t movie = 0) const;
 

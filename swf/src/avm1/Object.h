@@ -108,7 +108,7 @@ class Object {
     // Clips: identity of the display object (0 = the root) and where it was.
     uint64_t clipSerial = 0;
     Object* clipParent = nullptr;
-    uint16_t clipDepth = 0;
+    int32_t clipDepth = 0;
     std::string clipName;
     // Clips, buttons and text fields: their own _focusrect (unset: the movie's).
     std::optional<bool> focusRect;

@@ -11,8 +11,7 @@
 namespace swf::avm1 {
 namespace {
 
-// Script depths start at -16384 where the display list's depths start at 0.
-constexpr int kDepthOffset = 16384;
+constexpr int kDepthOffset = ClipBridge::kDepthOffset;
 
 Value buttonCtor(Interpreter& in, Object* self, std::vector<Value>&) {
     in.takeConstructing();

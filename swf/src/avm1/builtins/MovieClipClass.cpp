@@ -13,7 +13,7 @@
 namespace swf::avm1 {
 namespace {
 
-constexpr int kDepthOffset = 16384;
+constexpr int kDepthOffset = ClipBridge::kDepthOffset;
 
 Object* clipOf(Object* self) {
     return self && self->isClip() ? self : nullptr;
@@ -73,20 +73,9 @@ int scriptDepth(Interpreter& in, const Value& v) {
 Value createEmptyMovieClip(Interpreter& in, Object* self, std::vector<Value>& args) {
     if (!clipOf(self) || args.size() < 2)
         return Value();
-    Object* clip = in.clips().createEmptyClip(self, in.toString(args[0]), scriptDepth(in, args[1]));
+    std::string name = in.toString(args[0]);
+    Object* clip = in.clips().createEmptyClip(self, name, scriptDepth(in, args[1]));
     return clip ? Value(clip) : Value();
-}
-
-// A clip a script placed takes its symbol's class (or just the initial
-// members when it has none); its onLoad follows the running script.
-void giveClass(Interpreter& in, Object* clip, uint16_t characterId, Object* init, uint16_t movie = 0) {
-    if (Object* ctor = in.clips().classOfCharacter(characterId, movie)) {
-        in.clips().applyClass(clip, ctor, init);
-    } else if (init) {
-        for (const auto& name : in.enumerate(init))
-            in.set(clip, name, in.get(init, name));
-    }
-    in.scheduler().queueOnLoad(clip->clipSerial);
 }
 
 Value attachMovie(Interpreter& in, Object* self, std::vector<Value>& args) {
@@ -98,28 +87,26 @@ Value attachMovie(Interpreter& in, Object* self, std::vector<Value>& args) {
     uint16_t id = in.clips().exportedCharacter(in.toString(args[0]), movie);
     if (id == 0)
         return Value();
-    Object* clip = in.clips().placeClip(self, id, in.toString(args[1]), scriptDepth(in, args[2]));
+    std::string name = in.toString(args[1]);
+    Object* clip = in.clips().placeClip(self, id, name, scriptDepth(in, args[2]));
     if (!clip)
         return Value();
-    giveClass(in, clip, id, arg(args, 3).objectOrNull(), movie);
+    in.clips().startScriptClip(clip, id, arg(args, 3).objectOrNull(), movie);
     return clip;
 }
 
 Value duplicateMovieClip(Interpreter& in, Object* self, std::vector<Value>& args) {
     if (!clipOf(self) || args.size() < 2)
         return Value();
-    Object* clip = in.clips().duplicateClip(self, in.toString(args[0]), scriptDepth(in, args[1]));
-    if (!clip)
-        return Value();
-    ClipRef ref;
-    if (in.clips().resolve(clip, ref))
-        giveClass(in, clip, ref.object->characterId, arg(args, 2).objectOrNull(), ref.object->movie);
-    return clip;
+    // The name is read before the depth.
+    std::string name = in.toString(args[0]);
+    Object* clip = in.clips().duplicateClip(self, name, scriptDepth(in, args[1]), arg(args, 2).objectOrNull());
+    return clip ? Value(clip) : Value();
 }
 
 Value removeMovieClip(Interpreter& in, Object* self, std::vector<Value>&) {
-    if (clipOf(self))
-        in.clips().removeClip(self);
+    // Text fields are taken away as clips are.
+    in.clips().removeClip(self);
     return Value();
 }
 
@@ -133,9 +120,9 @@ Value getNextHighestDepth(Interpreter& in, Object* self, std::vector<Value>&) {
     ClipRef ref;
     if (!in.clips().resolve(clipOf(self), ref) || !ref.list)
         return Value();
-    int highest = -1;
+    int64_t highest = -1;
     for (const auto& [depth, object] : ref.list->objects())
-        highest = std::max(highest, static_cast<int>(depth) - kDepthOffset);
+        highest = std::max<int64_t>(highest, int64_t{depth} - kDepthOffset);
     return static_cast<double>(highest + 1);
 }
 
@@ -143,13 +130,14 @@ Value getInstanceAtDepth(Interpreter& in, Object* self, std::vector<Value>& args
     ClipRef ref;
     if (!in.clips().resolve(clipOf(self), ref) || !ref.list)
         return Value();
-    double d = in.toInteger(arg(args, 0)) + kDepthOffset;
-    if (!(d >= 0 && d <= ClipBridge::kMaxScriptDepth + kDepthOffset))
+    std::optional<int32_t> depth = ClipBridge::listDepth(in.toInt32(arg(args, 0)));
+    if (!depth)
         return Value();
-    DisplayObject* object = ref.list->at(static_cast<uint16_t>(d));
-    if (!object || !object->children)
+    DisplayObject* object = ref.list->at(*depth);
+    if (!object)
         return Value();
-    return in.clips().clipObject(self, *object);
+    // A shape or static text has no object of its own: the clip stands for it.
+    return in.clips().scriptable(*object) ? in.clips().clipObject(self, *object) : self;
 }
 
 // startDrag(lockCenter, left, top, right, bottom): the bounds only when all four are given.

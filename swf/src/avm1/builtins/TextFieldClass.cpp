@@ -24,8 +24,7 @@
 namespace swf::avm1 {
 namespace {
 
-// Script depths start at -16384 where the display list's depths start at 0.
-constexpr int kDepthOffset = 16384;
+constexpr int kDepthOffset = ClipBridge::kDepthOffset;
 // Each side of a field's text keeps this many pixels free.
 constexpr double kGutter = 2;
 
@@ -926,13 +925,13 @@ Object* createTextField(Interpreter& in, Object* parent, const std::string& name
         return CharacterDef{0, TagCode::DefineEditText, std::span<const uint8_t>(kBody)};
     }();
     ClipRef ref;
-    if (!in.clips().resolve(parent, ref) || depth < -kDepthOffset || depth > 65535 - kDepthOffset)
+    std::optional<int32_t> listDepth = ClipBridge::listDepth(depth);
+    if (!listDepth || !in.clips().resolve(parent, ref) || !ref.list)
         return nullptr;
-    auto listDepth = static_cast<uint16_t>(depth + kDepthOffset);
     detail::TimelineRunner& runner = in.clips().stage().runner;
-    if (ref.list->at(listDepth))
-        runner.removeAt(*ref.list, listDepth);
-    DisplayObject* object = runner.placeCharacter(*ref.list, listDepth, &kScriptField, name, ref.nesting);
+    if (ref.list->at(*listDepth))
+        runner.removeAt(*ref.list, *listDepth);
+    DisplayObject* object = runner.placeCharacter(*ref.list, *listDepth, &kScriptField, name, ref.nesting);
     if (!object)
         return nullptr;
     object->matrix.tx = std::round(x * 20);
@@ -955,7 +954,7 @@ Value createTextFieldMethod(Interpreter& in, Object* self, std::vector<Value>& a
     if (args.size() < 6 || !self || !self->isClip())
         return {};
     double depth = in.toInteger(args[1]);
-    if (!(depth >= -kDepthOffset && depth <= 65535 - kDepthOffset))
+    if (!ClipBridge::listDepth(static_cast<int64_t>(std::clamp(depth, -1e18, 1e18))))
         return {};
     // The box is in whole pixels.
     Object* field =

@@ -187,7 +187,10 @@ void cloneSprite(Interpreter& in, Ctx& ctx, Step&) {
 }
 
 void removeSprite(Interpreter& in, Ctx& ctx, Step&) {
-    Object* clip = in.targetFor(ctx, ctx.pop());
+    Value target = ctx.pop();
+    // A text field is removed as a clip is.
+    Object* field = target.objectOrNull();
+    Object* clip = in.clips().isTextField(field) ? field : in.targetFor(ctx, target);
     if (clip)
         in.clips().removeClip(clip);
 }
