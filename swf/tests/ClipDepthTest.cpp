@@ -1,0 +1,137 @@
+// Depths as scripts see them: the whole range from -16384 up to 2130690044
+// for clips made, moved and looked up by scripts, and the part of it that
+// removeMovieClip may take away.
+#include <gtest/gtest.h>
+#include <swf/Player.h>
+#include <swf/testing/SwfWriter.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ActionAssembler.h"
+
+namespace swf::tests {
+namespace {
+
+using swf::testing::SpriteWriter;
+using swf::testing::SwfWriter;
+using Code = swf::avm1::ActionCode;
+
+// A root holding the empty clip "clip" at the first timeline depth (-16383
+// to scripts) runs one frame script; what it traced.
+std::vector<std::string> traceWithClip(const ActionAssembler& script) {
+    SwfWriter w;
+    SpriteWriter empty;
+    empty.showFrame();
+    w.defineSprite(1, empty);
+    w.placeObject({.depth = 1, .characterId = 1, .name = "clip"});
+    w.doAction(script.end());
+    w.showFrame();
+    Player player;
+    std::vector<std::string> lines;
+    player.setTraceHandler([&](const std::string& l) { lines.push_back(l); });
+    auto loaded = player.load(w.build());
+    EXPECT_TRUE(loaded.ok()) << loaded.error().message;
+    return lines;
+}
+
+// target.method(args pushed by `pushArgs`, count of them), its result left on the stack.
+void call(ActionAssembler& a, const std::string& target, const std::string& method, int count,
+          const std::function<void(ActionAssembler&)>& pushArgs = {}) {
+    if (pushArgs)
+        pushArgs(a);
+    a.i32(count).str(target).op(Code::GetVariable).str(method).op(Code::CallMethod);
+}
+
+TEST(ClipDepth, SwapDepthsTakesEveryScriptDepthAndIgnoresTheRest) {
+    struct Case {
+        const char* what;
+        std::function<void(ActionAssembler&)> push;
+        const char* depth; // clip.getDepth() afterwards
+    };
+    const Case cases[] = {
+        {"zero", [](ActionAssembler& a) { a.i32(0); }, "0"},
+        {"a fraction is cut", [](ActionAssembler& a) { a.num(999.75); }, "999"},
+        {"a negative fraction is cut", [](ActionAssembler& a) { a.num(-1.5); }, "-1"},
+        {"wraps to 32 bits", [](ActionAssembler& a) { a.num(4294967297.1); }, "1"},
+        {"the highest depth", [](ActionAssembler& a) { a.i32(2130690044); }, "2130690044"},
+        {"above the highest", [](ActionAssembler& a) { a.i32(2130690045); }, "-16383"},
+        {"the lowest depth", [](ActionAssembler& a) { a.i32(-16384); }, "-16384"},
+        {"below the lowest", [](ActionAssembler& a) { a.i32(-16385); }, "-16383"},
+        {"undefined changes nothing", [](ActionAssembler& a) { a.undef(); }, "-16383"},
+        {"text that is no path is depth 0", [](ActionAssembler& a) { a.str("nowhere"); }, "0"},
+    };
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        call(a, "clip", "swapDepths", 1, c.push);
+        a.op(Code::Pop);
+        call(a, "clip", "getDepth", 0);
+        a.trace();
+        EXPECT_EQ(traceWithClip(a), std::vector<std::string>{c.depth}) << c.what;
+    }
+}
+
+TEST(ClipDepth, SwapDepthsWithASiblingByReferenceOrPath) {
+    ActionAssembler a;
+    // other = createEmptyMovieClip("other", 40); then swap by path, then back by reference.
+    call(a, "this", "createEmptyMovieClip", 2, [](ActionAssembler& x) { x.i32(40).str("other"); });
+    a.op(Code::Pop);
+    call(a, "clip", "swapDepths", 1, [](ActionAssembler& x) { x.str("../other"); });
+    a.op(Code::Pop);
+    call(a, "clip", "getDepth", 0);
+    a.trace();
+    call(a, "other", "getDepth", 0);
+    a.trace();
+    call(a, "other", "swapDepths", 1, [](ActionAssembler& x) { x.str("clip").op(Code::GetVariable); });
+    a.op(Code::Pop);
+    call(a, "clip", "getDepth", 0);
+    a.trace();
+    EXPECT_EQ(traceWithClip(a), (std::vector<std::string>{"40", "-16383", "-16383"}));
+}
+
+// createEmptyMovieClip("c", depth); what getDepth and getNextHighestDepth
+// say; then c.removeMovieClip() and whether c is still there.
+TEST(ClipDepth, ScriptClipsLiveAtEveryDepthButOnlyPartOfThemCanBeRemoved) {
+    struct Case {
+        int32_t depth;
+        std::vector<std::string> traced; // c's depth, the next highest depth, typeof c after removal
+    };
+    const Case cases[] = {
+        {-16384, {"-16384", "0", "movieclip"}},
+        {-1, {"-1", "0", "movieclip"}},
+        {0, {"0", "1", "undefined"}},
+        {49152, {"49152", "49153", "undefined"}},
+        {2130690031, {"2130690031", "2130690032", "undefined"}},
+        {2130690032, {"2130690032", "2130690033", "movieclip"}},
+        {2130690044, {"2130690044", "2130690045", "movieclip"}},
+        {2130690045, {"undefined", "0", "undefined"}},
+    };
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        call(a, "this", "createEmptyMovieClip", 2, [&](ActionAssembler& x) { x.i32(c.depth).str("c"); });
+        a.op(Code::Pop);
+        call(a, "c", "getDepth", 0);
+        a.trace();
+        call(a, "this", "getNextHighestDepth", 0);
+        a.trace();
+        call(a, "c", "removeMovieClip", 0);
+        a.op(Code::Pop);
+        a.str("c").op(Code::GetVariable).op(Code::TypeOf).trace();
+        EXPECT_EQ(traceWithClip(a), c.traced) << c.depth;
+    }
+}
+
+TEST(ClipDepth, InstanceAtDepthFindsClipsAtEveryDepth) {
+    ActionAssembler a;
+    call(a, "this", "createEmptyMovieClip", 2, [](ActionAssembler& x) { x.i32(2000000000).str("high"); });
+    a.op(Code::Pop);
+    for (int32_t depth : {2000000000, -16383, 5}) {
+        call(a, "this", "getInstanceAtDepth", 1, [&](ActionAssembler& x) { x.i32(depth); });
+        a.op(Code::TargetPath).trace();
+    }
+    EXPECT_EQ(traceWithClip(a), (std::vector<std::string>{"_level0.high", "_level0.clip", "undefined"}));
+}
+
+} // namespace
+} // namespace swf::tests
