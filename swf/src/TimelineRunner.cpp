@@ -498,9 +498,8 @@ uint16_t TimelineRunner::exported(const std::string& name, uint16_t movie) const
     return 0;
 }
 
-DisplayObject* TimelineRunner::placeCharacter(DisplayList& list, int32_t depth,
-                                              const CharacterDef* character, const std::string& name,
-                                              int nesting, uint16_t movie) {
+DisplayObject* TimelineRunner::placeCharacter(DisplayList& list, int32_t depth, const CharacterDef* character,
+                                              const std::string& name, int nesting, uint16_t movie) {
     if (list.at(depth) || m_objectCount >= kMaxDisplayObjects || nesting >= kMaxNesting)
         return nullptr;
     if (!character)

@@ -364,6 +364,10 @@ const char* const kPassing[] = {
     "swf/swf_length_too_short_no_end",
     "timeline/frame_label_count_oom",
     "timeline/scene_count_oom",
+    "avm1/attach_movie",
+    "avm1/duplicate_movie_clip",
+    "avm1/remove_movie_clip",
+    "avm1/movieclip_get_instance_at_depth",
 };
 
 // Movies that answer scripted input (input.json beside them): buttons and

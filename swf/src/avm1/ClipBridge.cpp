@@ -794,8 +794,8 @@ bool ClipBridge::attachBitmap(Object* parent, int depth, std::shared_ptr<const b
         return false;
     if (ref.list->at(*at))
         m_stage.runner.removeAt(*ref.list, *at, ref.serial);
-    DisplayObject* object =
-        m_stage.runner.placeCharacter(*ref.list, *at, m_stage.runner.scriptBitmapCharacter(), "", ref.nesting);
+    DisplayObject* object = m_stage.runner.placeCharacter(
+        *ref.list, *at, m_stage.runner.scriptBitmapCharacter(), "", ref.nesting);
     if (!object)
         return false;
     object->bitmap = std::move(pixels);

@@ -100,7 +100,8 @@ Value duplicateMovieClip(Interpreter& in, Object* self, std::vector<Value>& args
         return Value();
     // The name is read before the depth.
     std::string name = in.toString(args[0]);
-    Object* clip = in.clips().duplicateClip(self, name, scriptDepth(in, args[1]), arg(args, 2).objectOrNull());
+    Object* clip =
+        in.clips().duplicateClip(self, name, scriptDepth(in, args[1]), arg(args, 2).objectOrNull());
     return clip ? Value(clip) : Value();
 }
 
