@@ -185,4 +185,13 @@ TEST(ScriptBuiltinRules, NewXmlNodesTakeTheXmlNodePrototypeOfTheMoment) {
     EXPECT_EQ(run(a), (std::vector<std::string>{"yes", "yes", "undefined"}));
 }
 
+TEST(ScriptBuiltinRules, CallNamesItsFrameByAnObjectsText) {
+    // call(new String("nowhere")): the object's text names no frame, and the
+    // script goes on.
+    ActionAssembler a;
+    a.str("nowhere").i32(1).str("String").op(Op::NewObject).record(Op::Call, {});
+    a.str("after").trace();
+    EXPECT_EQ(run(a), (std::vector<std::string>{"after"}));
+}
+
 } // namespace

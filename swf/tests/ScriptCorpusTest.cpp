@@ -368,6 +368,14 @@ const char* const kPassing[] = {
     "avm1/duplicate_movie_clip",
     "avm1/remove_movie_clip",
     "avm1/movieclip_get_instance_at_depth",
+    "avm1/as_broadcaster_undef",
+    "avm1/as_set_prop_flags",
+    "avm1/boxed_primitives",
+    "avm1/getproperty_swf5",
+    "avm1/mutable_this",
+    "avm1/this_swf5",
+    "avm1/with",
+    "avm1/xmlnode_proto",
 };
 
 // Movies that answer scripted input (input.json beside them): buttons and

@@ -245,7 +245,7 @@ void Interpreter::callFrame(Context& ctx, const Value& frame) {
     if (unwinding())
         return;
     if (which.isString()) {
-        const std::string& text = frame.asString();
+        const std::string text = which.asString(); // `which` is replaced below
         auto colon = text.rfind(':');
         if (colon != std::string::npos) {
             clip = resolveTargetPath(ctx.target, text.substr(0, colon));
