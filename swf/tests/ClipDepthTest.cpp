@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ActionAssembler.h"
+#include "ScriptHarness.h"
 
 namespace swf::tests {
 namespace {
@@ -28,12 +29,7 @@ std::vector<std::string> traceWithClip(const ActionAssembler& script) {
     w.placeObject({.depth = 1, .characterId = 1, .name = "clip"});
     w.doAction(script.end());
     w.showFrame();
-    Player player;
-    std::vector<std::string> lines;
-    player.setTraceHandler([&](const std::string& l) { lines.push_back(l); });
-    auto loaded = player.load(w.build());
-    EXPECT_TRUE(loaded.ok()) << loaded.error().message;
-    return lines;
+    return swf::tests::traceFirstFrame(w);
 }
 
 // target.method(args pushed by `pushArgs`, count of them), its result left on the stack.

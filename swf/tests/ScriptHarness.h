@@ -36,17 +36,22 @@ inline void runFrameScript(FrameScriptRun& run, const ActionAssembler& a,
     EXPECT_TRUE(loaded.ok()) << loaded.error().message;
 }
 
-// Runs a one-frame movie of the given version and returns what it traced.
-inline std::vector<std::string> traceInVersion(const ActionAssembler& a, int version) {
-    testing::SwfWriter w(version);
-    w.doAction(a.end());
-    w.showFrame();
+// Loads a movie, which runs its first frame, and returns what it traced.
+inline std::vector<std::string> traceFirstFrame(const testing::SwfWriter& w) {
     Player player;
     std::vector<std::string> lines;
     player.setTraceHandler([&](const std::string& l) { lines.push_back(l); });
     auto loaded = player.load(w.build());
     EXPECT_TRUE(loaded.ok()) << loaded.error().message;
     return lines;
+}
+
+// Runs a one-frame movie of the given version and returns what it traced.
+inline std::vector<std::string> traceInVersion(const ActionAssembler& a, int version) {
+    testing::SwfWriter w(version);
+    w.doAction(a.end());
+    w.showFrame();
+    return traceFirstFrame(w);
 }
 
 inline std::vector<std::string> traceFrameScript(const ActionAssembler& a,
