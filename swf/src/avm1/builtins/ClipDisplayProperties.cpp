@@ -11,6 +11,7 @@
 #include "../Interpreter.h"
 #include "Builtins.h"
 #include "ClassBuilder.h"
+#include "ColorObjects.h"
 #include "GeometryObjects.h"
 
 namespace swf::avm1 {
@@ -75,8 +76,7 @@ Value getOpaqueBackground(Interpreter& in, Object* self, std::vector<Value>&) {
     DisplayObject* o = displayObjectOf(in, self);
     if (!o || !o->opaqueBackground)
         return Value();
-    const Rgba& c = *o->opaqueBackground;
-    return Value(static_cast<double>((uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b));
+    return Value(static_cast<double>(rgbOf(*o->opaqueBackground)));
 }
 
 Value setOpaqueBackground(Interpreter& in, Object* self, std::vector<Value>& args) {
@@ -88,9 +88,7 @@ Value setOpaqueBackground(Interpreter& in, Object* self, std::vector<Value>& arg
         o->opaqueBackground.reset();
         return Value();
     }
-    const auto rgb = static_cast<uint32_t>(in.toInt32(v));
-    o->opaqueBackground =
-        Rgba{static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb), 255};
+    o->opaqueBackground = rgbaOf(static_cast<uint32_t>(in.toInt32(v)), 255);
     return Value();
 }
 

@@ -28,6 +28,15 @@ Object* makeColorTransform(Interpreter& in, const ColorValues& values);
 // The values of a ColorTransform object; null for anything else.
 const ColorValues* colorValuesOf(const Value& v);
 
+// A colour as scripts give it (0xRRGGBB) with an alpha, and back.
+inline Rgba rgbaOf(uint32_t rgb, uint8_t alpha) {
+    return Rgba{static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb),
+                alpha};
+}
+inline uint32_t rgbOf(const Rgba& c) {
+    return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+}
+
 // Wraps a number to a 16-bit field as the display's colour records hold it:
 // NaN and infinities give 0.
 int16_t wrapToInt16(double v);

@@ -11,6 +11,7 @@
 #include "../Interpreter.h"
 #include "Builtins.h"
 #include "ClassBuilder.h"
+#include "ColorObjects.h"
 
 namespace swf::avm1 {
 namespace {
@@ -58,8 +59,7 @@ uint8_t alphaOf(Interpreter& in, const Value& v) {
 }
 
 Rgba colorOf(Interpreter& in, const Value& rgb, uint8_t alpha) {
-    const auto c = static_cast<uint32_t>(in.toInt32(rgb));
-    return Rgba{static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c), alpha};
+    return rgbaOf(static_cast<uint32_t>(in.toInt32(rgb)), alpha);
 }
 
 Value moveTo(Interpreter& in, Object* self, std::vector<Value>& args) {

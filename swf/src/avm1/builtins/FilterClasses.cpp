@@ -12,6 +12,7 @@
 #include "BitmapDataObjects.h"
 #include "Builtins.h"
 #include "ClassBuilder.h"
+#include "ColorObjects.h"
 #include "FilterObjects.h"
 #include "GeometryObjects.h"
 
@@ -590,15 +591,6 @@ constexpr NativeFunction kConstructors[] = {
     filterCtor<FilterClass::GradientGlow>,
 };
 
-Rgba rgba(uint32_t rgb, uint8_t alpha) {
-    return Rgba{static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb),
-                alpha};
-}
-
-uint32_t rgbOf(const Rgba& c) {
-    return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
-}
-
 constexpr double kDegrees = 180.0 / 3.14159265358979323846;
 
 // ---- the clip's `filters` property ----
@@ -758,14 +750,14 @@ std::optional<Filter> displayFilterOf(const Value& v) {
     f.passes = s->quality;
     f.knockout = s->knockout;
     f.compositeSource = !s->hideObject;
-    f.color = rgba(s->color, s->alpha);
-    f.highlightColor = rgba(s->highlightColor, s->highlightAlpha);
+    f.color = rgbaOf(s->color, s->alpha);
+    f.highlightColor = rgbaOf(s->highlightColor, s->highlightAlpha);
     bool typed = s->cls == FilterClass::Bevel || s->cls == FilterClass::GradientBevel ||
                  s->cls == FilterClass::GradientGlow;
     f.inner = typed ? s->type == "inner" : s->inner;
     f.onTop = typed && s->type == "full";
     for (size_t i = 0; i < s->stops; ++i) {
-        f.gradientColors.push_back(rgba(s->colors[i], s->alphas[i]));
+        f.gradientColors.push_back(rgbaOf(s->colors[i], s->alphas[i]));
         f.gradientRatios.push_back(s->ratios[i]);
     }
     f.colorMatrix = s->colorMatrix;
@@ -775,7 +767,7 @@ std::optional<Filter> displayFilterOf(const Value& v) {
     f.convolution.resize(static_cast<size_t>(s->matrixX) * static_cast<size_t>(s->matrixY), 0.0f);
     f.divisor = static_cast<float>(s->divisor);
     f.bias = static_cast<float>(s->bias);
-    f.defaultColor = rgba(s->color, s->alpha);
+    f.defaultColor = rgbaOf(s->color, s->alpha);
     f.clamp = s->clamp;
     f.preserveAlpha = s->preserveAlpha;
     if (s->mapBitmap)
