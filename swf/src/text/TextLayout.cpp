@@ -47,7 +47,8 @@ struct Metrics {
 Metrics metricsOf(const TextFormat& f, const geometry::Font* font) {
     double size = sizeOf(f);
     if (font && font->emSize > 0 && font->ascent > 0)
-        return {font->ascent * size / font->emSize, font->descent * size / font->emSize};
+        return {std::trunc(font->ascent * size / font->emSize * 20) / 20,
+                std::trunc(font->descent * size / font->emSize * 20) / 20};
     return {deviceAscent(f), deviceDescent(f)};
 }
 
@@ -91,18 +92,20 @@ TextLayout layoutText(const std::u32string& text, const FormatMap& formats, cons
     out.advances.assign(n, 0);
     std::vector<const geometry::Font*> fonts(n, nullptr);
     for (size_t i = 0; i < n; ++i) {
-        if (isBreak(text[i]))
-            continue;
         const TextFormat& f = formatAt(formats, i, fallback);
         const geometry::Font* font = params.fontFor ? params.fontFor(f) : nullptr;
+        // A break has no width, but an empty line takes its height from it.
         fonts[i] = font;
+        if (isBreak(text[i]))
+            continue;
         char32_t c = params.password ? U'*' : text[i];
         double advance = 0;
         if (font) {
             int g = font->glyphFor(c);
             double scale = font->emSize > 0 ? sizeOf(f) / font->emSize : 0;
+            // Glyphs advance by whole twips, the fraction dropped.
             if (g >= 0 && static_cast<size_t>(g) < font->advances.size())
-                advance = font->advances[static_cast<size_t>(g)] * scale;
+                advance = std::trunc(font->advances[static_cast<size_t>(g)] * scale * 20) / 20;
             else if (g >= 0)
                 advance = sizeOf(f) * 0.5; // a font without layout: half an em a glyph
         } else {
@@ -112,23 +115,25 @@ TextLayout layoutText(const std::u32string& text, const FormatMap& formats, cons
     }
 
     double top = 0;
-    auto addLine = [&](size_t begin, size_t end, bool firstOfParagraph, const TextFormat& para,
-                       bool wrapped) {
+    auto addLine = [&](size_t begin, size_t end, bool firstOfParagraph, const TextFormat& para) {
         LayoutLine line;
         line.begin = begin;
         line.end = end;
         const std::string align = para.align.value_or("left");
-        // Trailing spaces count on a paragraph's last line set from the left;
-        // a line set from the right or the centre places its last visible
-        // character there, and a wrapped line ends at the space it broke at.
+        // Trailing spaces count on a line set from the left, a wrapped one
+        // too (it keeps the space it broke at); a line set from the right, the
+        // centre or both edges places its last visible character there.
         size_t visibleEnd = end;
-        if (wrapped || align == "right" || align == "center")
+        if (align == "right" || align == "center" || align == "justify")
             while (visibleEnd > begin && text[visibleEnd - 1] == U' ')
                 --visibleEnd;
         for (size_t i = begin; i < visibleEnd; ++i)
             line.width += out.advances[i];
-        Metrics m = metricsOf(formatAt(formats, begin < n ? begin : (begin ? begin - 1 : 0), fallback),
-                              begin < n ? fonts[begin] : nullptr);
+        const size_t first = begin < n ? begin : (begin ? begin - 1 : 0);
+        const TextFormat& firstFormat = formatAt(formats, first, fallback);
+        Metrics m = metricsOf(firstFormat, first < n        ? fonts[first]
+                                           : params.fontFor ? params.fontFor(firstFormat)
+                                                            : nullptr);
         for (size_t i = begin; i < end; ++i) {
             Metrics c = metricsOf(formatAt(formats, i, fallback), fonts[i]);
             m.ascent = std::max(m.ascent, c.ascent);
@@ -177,7 +182,7 @@ TextLayout layoutText(const std::u32string& text, const FormatMap& formats, cons
                 bool space = text[i] == U' ';
                 if (!space && x + out.advances[i] > room && i > lineStart) {
                     size_t cut = lastSpace != SIZE_MAX && lastSpace > lineStart ? lastSpace : i;
-                    addLine(lineStart, cut, first, para, true);
+                    addLine(lineStart, cut, first, para);
                     first = false;
                     lineStart = cut;
                     lastSpace = SIZE_MAX;
@@ -190,7 +195,7 @@ TextLayout layoutText(const std::u32string& text, const FormatMap& formats, cons
                 x += out.advances[i];
             }
         }
-        addLine(lineStart, paraEnd, first, para, false);
+        addLine(lineStart, paraEnd, first, para);
         if (paraEnd >= n)
             break;
         start = paraEnd + 1;

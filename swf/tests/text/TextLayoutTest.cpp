@@ -84,7 +84,7 @@ TEST(TextLayout, EmptyTextHasOneLineOfTheFormatsHeightButNoTextHeight) {
     EXPECT_EQ(l.lineOf(0), 0u);
 }
 
-TEST(TextLayout, TrailingSpacesCountOnlyOnALastLineSetFromTheLeft) {
+TEST(TextLayout, TrailingSpacesCountOnALineSetFromTheLeft) {
     TextFormat f = TextFormat::fieldDefault();
     const double a = deviceAdvance(U'a', f);
     const double space = deviceAdvance(U' ', f);
@@ -100,8 +100,11 @@ TEST(TextLayout, TrailingSpacesCountOnlyOnALastLineSetFromTheLeft) {
         {"center", U"aa  ", 0, 2 * a},
         {"left", U" ", 0, space},
         {"right", U" ", 0, 0},
-        // A wrapped line ends at the space it broke at.
-        {"left", U"aaa aaa", 5.5, 3 * a},
+        {"justify", U"aa ", 0, 2 * a},
+        // A wrapped line keeps the space it broke at, unless it is set from
+        // the right.
+        {"left", U"aaa aaa", 5.5, 3 * a + space},
+        {"right", U"aaa aaa", 5.5, 3 * a},
     };
     for (const Case& c : cases) {
         TextFormat g = f;
@@ -117,6 +120,42 @@ TEST(TextLayout, LetterSpacingWidensEveryCharacter) {
     double plain = layout(U"abc", 100, false, f).textWidth;
     f.letterSpacing = 2;
     EXPECT_NEAR(layout(U"abc", 100, false, f).textWidth, plain + 6, 1e-9);
+}
+
+// An embedded font of one glyph whose advance and metrics fall between
+// twips, in the 20480 units an em of the newer font tag.
+swf::geometry::Font fractionalFont() {
+    swf::geometry::Font font;
+    font.emSize = 20480;
+    font.glyphs.resize(1);
+    font.codes = {'a'};
+    font.advances = {11111}; // 6.5103 px at 12 px
+    font.ascent = 21900;     // 12.832 px
+    font.descent = 6000;     // 3.5156 px
+    return font;
+}
+
+TEST(TextLayout, EmbeddedGlyphsAdvanceAndStandInWholeTwips) {
+    const swf::geometry::Font font = fractionalFont();
+    TextFormat f = TextFormat::fieldDefault();
+    f.size = 12;
+    f.leading = 0;
+    const std::u32string text = U"aaa\r\raa";
+    FormatMap formats;
+    formats.assign(text.size(), f);
+    LayoutParams params;
+    params.width = 1000;
+    params.fontFor = [&](const TextFormat&) { return &font; };
+    TextLayout l = layoutText(text, formats, f, params);
+    EXPECT_DOUBLE_EQ(l.advances[0], 6.5); // 130.2 twips
+    EXPECT_DOUBLE_EQ(l.textWidth, 19.5);
+    ASSERT_EQ(l.lines.size(), 3u);
+    for (const LayoutLine& line : l.lines) {
+        // The empty line between the breaks is as tall as the font's lines.
+        EXPECT_DOUBLE_EQ(line.ascent, 12.8);
+        EXPECT_DOUBLE_EQ(line.descent, 3.5);
+    }
+    EXPECT_DOUBLE_EQ(l.textHeight, 3 * 16.3);
 }
 
 } // namespace
