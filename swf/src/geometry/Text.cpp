@@ -173,7 +173,7 @@ EditText parseEditText(std::span<const uint8_t> body, int swfVersion) {
         e.align = reader.u8();
         e.leftMargin = reader.u16();
         e.rightMargin = reader.u16();
-        e.indent = reader.u16();
+        e.indent = reader.s16();
         e.leading = reader.s16();
     }
     std::string variable = reader.cString();

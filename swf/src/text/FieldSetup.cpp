@@ -1,6 +1,7 @@
 #include <swf/text/FieldSetup.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "../avm1/Text.h"
 
@@ -38,10 +39,12 @@ std::unique_ptr<input::EditField> makeEditField(const geometry::EditText& def, c
     f.color = (uint32_t{def.color.r} << 16) | (uint32_t{def.color.g} << 8) | def.color.b;
     static const char* const kAlign[] = {"left", "right", "center", "justify"};
     f.align = kAlign[std::clamp(def.align, 0, 3)];
-    f.leftMargin = def.leftMargin / 20.0;
-    f.rightMargin = def.rightMargin / 20.0;
-    f.indent = def.indent / 20.0;
-    f.leading = def.leading / 20.0;
+    // The tag's twips become the whole pixels a format holds, as a script's
+    // value does.
+    f.leftMargin = std::nearbyint(def.leftMargin / 20.0);
+    f.rightMargin = std::nearbyint(def.rightMargin / 20.0);
+    f.indent = std::nearbyint(def.indent / 20.0);
+    f.leading = std::nearbyint(def.leading / 20.0);
     if (def.html) {
         setFieldHtml(*field, def.source, {}, def.swfVersion > 0 ? def.swfVersion : 8);
     } else {

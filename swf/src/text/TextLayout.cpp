@@ -160,7 +160,8 @@ TextLayout layoutText(const std::u32string& text, const FormatMap& formats, cons
             out.charX[end] = x; // the line break sits after the line
         line.top = top;
         top += line.height();
-        out.textWidth = std::max(out.textWidth, line.width + left + right);
+        out.textWidth = std::max(out.textWidth, line.width);
+        out.marginWidth = std::max(out.marginWidth, line.width + left + right);
         out.lines.push_back(line);
     };
 

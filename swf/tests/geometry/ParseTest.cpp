@@ -208,5 +208,23 @@ TEST(TextParse, EditTextKeepsItsTextAsUtf8) {
                                                     "b&bogus;\nc");
 }
 
+TEST(TextParse, EditTextLayoutIndentAndLeadingAreSigned) {
+    struct Case {
+        uint16_t indent; // as stored
+        double expected;
+    } cases[] = {{40, 40}, {32767, 32767}, {32768, -32768}, {65336, -200}};
+    for (const Case& c : cases) {
+        BitWriter w;
+        // HasLayout only: align, left and right margins, indent, leading.
+        w.u16(1).rect({0, 100, 0, 100}).u8(0).u8(0x20).u8(0).u16(160).u16(65535).u16(c.indent).u16(65496);
+        w.cString("");
+        EditText e = parseEditText(w.data(), 8);
+        EXPECT_EQ(e.indent, c.expected) << c.indent;
+        EXPECT_EQ(e.leftMargin, 160);
+        EXPECT_EQ(e.rightMargin, 65535); // margins are not
+        EXPECT_EQ(e.leading, -40);
+    }
+}
+
 } // namespace
 } // namespace swf::geometry::test

@@ -73,6 +73,18 @@ TEST(TextLayout, MarginsIndentAndLeading) {
     EXPECT_NEAR(layout(U"a", 100, false, f).textHeight, deviceAscent(f) + deviceDescent(f) + 3, 1e-9);
 }
 
+TEST(TextLayout, TextWidthLeavesMarginsOutWhileTheMarginWidthKeepsThem) {
+    TextFormat f = TextFormat::fieldDefault();
+    f.leftMargin = 5;
+    f.rightMargin = 4;
+    f.blockIndent = 3;
+    f.indent = 7;
+    const double a = deviceAdvance(U'a', f);
+    TextLayout l = layout(U"aa\ra", 100, false, f);
+    EXPECT_NEAR(l.textWidth, 2 * a, 1e-9);
+    EXPECT_NEAR(l.marginWidth, 2 * a + 5 + 4 + 3 + 7, 1e-9);
+}
+
 TEST(TextLayout, EmptyTextHasOneLineOfTheFormatsHeightButNoTextHeight) {
     TextFormat f = TextFormat::fieldDefault();
     TextLayout l = layout(U"", 100, true, f);

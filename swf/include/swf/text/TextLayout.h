@@ -29,7 +29,8 @@ struct TextLayout {
     std::vector<LayoutLine> lines; // never empty: an empty text has one empty line
     std::vector<double> charX;     // per character: its left edge
     std::vector<double> advances;  // per character
-    double textWidth = 0;          // the widest line
+    double textWidth = 0;          // the widest line's characters, margins and indents left out
+    double marginWidth = 0;        // the widest line with its margins and indents
     double textHeight = 0; // every line's height, the last one's leading only when it is the only line
 
     // The line a character is on (the last line for the end of the text).

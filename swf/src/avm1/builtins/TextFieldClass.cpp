@@ -145,7 +145,7 @@ void refit(Interpreter& in, const Field& f) {
     b.empty = false;
     if (f.state->wordWrap)
         return;
-    double width = std::round(layout.textWidth * 20) + 2 * kGutter * 20; // whole twips
+    double width = std::round(layout.marginWidth * 20) + 2 * kGutter * 20; // whole twips
     // The field keeps its box's origin and moves as a whole: a field anchored
     // right or at its centre grows to the left by moving its position.
     double grown = width - (b.xMax - b.xMin);
@@ -440,7 +440,7 @@ double maxHScroll(Interpreter& in, const Field& f) {
     if (f.state->wordWrap)
         return 0;
     double visible = (f.state->bounds.xMax - f.state->bounds.xMin) / 20.0 - 2 * kGutter;
-    return std::max(0.0, std::round(layoutOf(in, f).textWidth - visible));
+    return std::max(0.0, std::round(layoutOf(in, f).marginWidth - visible));
 }
 void setHScroll(Interpreter& in, const Field& f, const Value& v) {
     // A 32-bit whole number: NaN is 0, and past 2^31 it wraps negative.
