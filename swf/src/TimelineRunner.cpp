@@ -334,11 +334,13 @@ void TimelineRunner::runRootTag(Library& lib, const Tag& tag) {
     if (!dictionary.define(def))
         return; // the id is taken: the first definition stays
     if (tag.code == TagCode::DefineSprite) {
-        uint16_t frameCount = r.u16();
+        // A sprite plays the frames its tags hold, whatever its header says.
+        // It goes round only once its last frame is whole and an End tag
+        // follows; else it is still loading and waits on that frame.
         auto body = tag.body.subspan(std::min<size_t>(4, tag.body.size()));
         auto stream = TagStream::parse(body, tag.offset);
-        auto timeline = std::make_unique<Timeline>(Timeline::build(stream.tags, frameCount));
-        timeline->ended = stream.hasEnd;
+        auto timeline = std::make_unique<Timeline>(Timeline::build(stream.tags, 0));
+        timeline->ended = stream.hasEnd && timeline->frameStarts.back() == timeline->tags.size();
         lib.sprites.emplace(id, std::move(timeline));
     }
 }

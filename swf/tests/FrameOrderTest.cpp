@@ -101,6 +101,34 @@ TEST(FrameOrder, ASpriteWithoutItsEndTagWaitsOnItsLastFrame) {
     }
 }
 
+// A sprite plays as many frames as its tags hold, whatever its header
+// counts; one whose last frame has no ShowFrame reaches that frame once and
+// waits there, as one still loading would.
+TEST(FrameOrder, ASpritePlaysTheFramesItsTagsHold) {
+    struct Case {
+        uint16_t declared;
+        bool lastFrameWhole;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases{
+        {1, true, {"s1", "s2", "s1", "s2"}}, // header says fewer
+        {5, true, {"s1", "s2", "s1", "s2"}}, // header says more: no empty frames
+        {0, false, {"s1", "s2"}},            // trailing frame without ShowFrame
+        {3, false, {"s1", "s2"}},
+    };
+    for (const Case& c : cases) {
+        SwfWriter w(8);
+        SpriteWriter s;
+        s.doAction(traceFrame("s")).showFrame().doAction(traceFrame("s"));
+        if (c.lastFrameWhole)
+            s.showFrame();
+        w.defineSprite(1, s, c.declared);
+        w.placeObject({.depth = 1, .characterId = 1}).showFrame();
+        w.showFrame().showFrame().showFrame();
+        EXPECT_EQ(run(w, 4), c.lines) << c.declared << " " << c.lastFrameWhole;
+    }
+}
+
 // fscommand("quit"): the frame's scripts finish, every later frame is
 // dropped; the movie stays on the frame it quit on.
 TEST(FrameOrder, QuitEndsTheMovie) {
