@@ -459,25 +459,35 @@ void TimelineRunner::remove(DisplayList& list, int32_t depth, uint64_t ownerSeri
     list.objects().erase(it);
 }
 
+void TimelineRunner::gatherSprites(DisplayList& list, int nesting, std::vector<SteppingSprite>& sprites) {
+    for (auto& [depth, object] : list.objects()) {
+        if (!object.children)
+            continue;
+        if (object.spriteFrame != 0)
+            sprites.push_back({&object, nesting});
+        gatherSprites(*object.children, nesting + 1, sprites);
+    }
+}
+
 void TimelineRunner::advanceSprites(DisplayList& list, int nesting) {
-    // The newest clips step first, whatever their depth: the order frame
-    // scripts run in. Stepping a sprite changes only its own list, so the
-    // objects gathered here stay put.
-    std::vector<DisplayObject*> sprites;
-    for (auto& [depth, object] : list.objects())
-        if (object.children && object.spriteFrame != 0)
-            sprites.push_back(&object);
-    std::sort(sprites.begin(), sprites.end(),
-              [](const DisplayObject* a, const DisplayObject* b) { return a->serial > b->serial; });
-    for (DisplayObject* object : sprites) {
-        advanceSprites(*object->children, nesting + 1);
+    // The newest clips step first, whatever their depth or nesting: the order
+    // frame scripts run in. A clip is always newer than the clip holding it,
+    // and stepping a clip changes only its own list, so the clips still to
+    // step stay where they were gathered.
+    std::vector<SteppingSprite> sprites;
+    gatherSprites(list, nesting, sprites);
+    std::sort(sprites.begin(), sprites.end(), [](const SteppingSprite& a, const SteppingSprite& b) {
+        return a.object->serial > b.object->serial;
+    });
+    for (const SteppingSprite& sprite : sprites) {
+        DisplayObject* object = sprite.object;
         const Timeline* timeline = timelineOf(*object);
         if (!timeline || !object->spritePlaying || timeline->totalFrames <= 1)
             continue;
         int next = object->spriteFrame >= timeline->totalFrames ? 1 : object->spriteFrame + 1;
         if (next == 1 && !timeline->ended)
             continue;
-        gotoFrame(Instance{*timeline, *object->children, object->spriteFrame, nesting + 1, nullptr,
+        gotoFrame(Instance{*timeline, *object->children, object->spriteFrame, sprite.nesting + 1, nullptr,
                            object->serial, object->movie},
                   next);
     }

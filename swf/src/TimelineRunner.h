@@ -157,6 +157,11 @@ class TimelineRunner {
     // Gives an unnamed object scripts can reach its default name.
     void nameInstance(DisplayObject& object);
     static size_t countBelow(const DisplayObject& object);
+    struct SteppingSprite {
+        DisplayObject* object;
+        int nesting; // of the list holding it
+    };
+    static void gatherSprites(DisplayList& list, int nesting, std::vector<SteppingSprite>& sprites);
 
     // What one movie defined: the main movie's dictionary belongs to the
     // player, a loaded movie's to its library.

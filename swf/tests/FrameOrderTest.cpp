@@ -85,6 +85,27 @@ TEST(FrameOrder, NewestClipsStepFirstThenTheRootThenNewPlacements) {
     EXPECT_EQ(run(w, 3), expected);
 }
 
+// The order holds across nesting: a clip placed inside an older clip is
+// newer than that clip's later siblings and steps before them.
+TEST(FrameOrder, NestedClipsStepInTheOrderTheyWerePlaced) {
+    SwfWriter w(8);
+    defineTracingSprite(w, 1, "child", 3, true);
+    SpriteWriter outer;
+    outer.doAction(traceFrame("outer")).showFrame();
+    outer.doAction(traceFrame("outer")).placeObject({.depth = 1, .characterId = 1}).showFrame();
+    outer.doAction(traceFrame("outer")).showFrame();
+    w.defineSprite(2, outer);
+    defineTracingSprite(w, 3, "sibling", 3, true);
+    w.placeObject({.depth = 1, .characterId = 2}).placeObject({.depth = 4, .characterId = 3}).showFrame();
+    w.showFrame().showFrame();
+    std::vector<std::string> expected{
+        "outer1",   "sibling1",           // frame 1
+        "sibling2", "outer2",   "child1", // frame 2
+        "child2",   "sibling3", "outer3", // frame 3
+    };
+    EXPECT_EQ(run(w, 3), expected);
+}
+
 // A sprite whose tags end without the End tag is still loading: it stays on
 // its last frame instead of going round; a complete one loops.
 TEST(FrameOrder, ASpriteWithoutItsEndTagWaitsOnItsLastFrame) {
