@@ -219,6 +219,14 @@ void TimelineRunner::nameInstance(DisplayObject& object) {
     }
 }
 
+void TimelineRunner::nameBeforeStart(DisplayObject& object, const PlaceObjectRecord& record) {
+    // A clip takes its name before its first frame places its own children,
+    // so that its default name comes before theirs.
+    if (record.name)
+        object.name = *record.name;
+    nameInstance(object);
+}
+
 void TimelineRunner::runFrame(const Instance& instance, int frame, bool actions) {
     ++m_framesRun;
     // A frame's own actions go into the queue before those of the sprites it
@@ -392,8 +400,10 @@ void TimelineRunner::place(const Instance& instance, const PlaceObjectRecord& re
             target->spriteFrame = 0;
             target->characterId = character->id;
             target->character = character;
-            if (character->tagCode == TagCode::DefineSprite)
+            if (character->tagCode == TagCode::DefineSprite) {
+                nameBeforeStart(*target, record);
                 startSprite(*target, instance.nesting);
+            }
         }
     } else {
         // A new placement on a taken depth leaves the object there, and the
@@ -415,6 +425,7 @@ void TimelineRunner::place(const Instance& instance, const PlaceObjectRecord& re
         // An object kept across a goto is the same object, not a new one.
         const bool adopted = adoptObject(object, instance.previous);
         if (character->tagCode == TagCode::DefineSprite && !adopted) {
+            nameBeforeStart(object, record);
             startSprite(object, instance.nesting);
             placedNew = true;
         }

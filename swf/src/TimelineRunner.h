@@ -156,6 +156,7 @@ class TimelineRunner {
     bool adoptObject(DisplayObject& object, DisplayList* previous);
     // Gives an unnamed object scripts can reach its default name.
     void nameInstance(DisplayObject& object);
+    void nameBeforeStart(DisplayObject& object, const PlaceObjectRecord& record);
     static size_t countBelow(const DisplayObject& object);
     struct SteppingSprite {
         DisplayObject* object;

@@ -150,6 +150,27 @@ TEST(FrameOrder, ASpritePlaysTheFramesItsTagsHold) {
     }
 }
 
+// An unnamed clip takes its default name before its first frame places the
+// clips inside it, so the numbers follow the placements' order.
+TEST(FrameOrder, DefaultNamesCountAClipBeforeTheClipsItHolds) {
+    auto traceName = [] {
+        ActionAssembler a;
+        a.str("this").op(Code::GetVariable).op(Code::TargetPath).trace();
+        return a.end();
+    };
+    SwfWriter w(8);
+    SpriteWriter inner;
+    inner.doAction(traceName()).showFrame();
+    w.defineSprite(1, inner);
+    SpriteWriter outer;
+    outer.doAction(traceName()).placeObject({.depth = 1, .characterId = 1}).showFrame();
+    w.defineSprite(2, outer);
+    w.placeObject({.depth = 1, .characterId = 2}).placeObject({.depth = 2, .characterId = 1}).showFrame();
+    std::vector<std::string> expected{"_level0.instance1", "_level0.instance1.instance2",
+                                      "_level0.instance3"};
+    EXPECT_EQ(run(w, 1), expected);
+}
+
 // fscommand("quit"): the frame's scripts finish, every later frame is
 // dropped; the movie stays on the frame it quit on.
 TEST(FrameOrder, QuitEndsTheMovie) {
