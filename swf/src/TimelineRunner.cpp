@@ -142,13 +142,13 @@ const Timeline* TimelineRunner::spriteTimeline(uint16_t id, uint16_t movie) cons
     return it == sprites.end() ? nullptr : it->second.get();
 }
 
-void TimelineRunner::gotoFrame(const Instance& instance, int target) {
+void TimelineRunner::gotoFrame(const Instance& instance, int target, bool actions) {
     if (target == instance.frame)
         return;
     if (target > instance.frame) {
         // Only the frame that ends up shown runs its actions.
         for (int f = instance.frame + 1; f <= target; ++f)
-            runFrame(instance, f, f == target);
+            runFrame(instance, f, actions && f == target);
         instance.frame = target;
         return;
     }
@@ -167,7 +167,7 @@ void TimelineRunner::gotoFrame(const Instance& instance, int target) {
     rebuild.previous = &old;
     instance.frame = 0;
     for (int f = 1; f <= target; ++f)
-        runFrame(rebuild, f, f == target);
+        runFrame(rebuild, f, actions && f == target);
     instance.frame = target;
     for (auto& [depth, object] : old.objects()) {
         m_objectCount -= countBelow(object);

@@ -114,8 +114,9 @@ class TimelineRunner {
     // The timeline a sprite object runs, null for an empty clip.
     const Timeline* timelineOf(const DisplayObject& object) const;
 
-    // Shows a 1-based frame of an instance (already clamped by the caller).
-    void gotoFrame(const Instance& instance, int target);
+    // Shows a 1-based frame of an instance (already clamped by the caller);
+    // without actions, the frame's scripts and sounds stay out.
+    void gotoFrame(const Instance& instance, int target, bool actions = true);
     // Steps every playing sprite in list and below by one frame, innermost first.
     void advanceSprites(DisplayList& list, int nesting);
 

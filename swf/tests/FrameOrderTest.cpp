@@ -171,6 +171,26 @@ TEST(FrameOrder, DefaultNamesCountAClipBeforeTheClipsItHolds) {
     EXPECT_EQ(run(w, 1), expected);
 }
 
+// gotoAndStop past the last frame shows the last frame without running its
+// script; a goto onto that frame runs it.
+TEST(FrameOrder, AGotoPastTheEndShowsTheLastFrameWithoutItsScript) {
+    struct Case {
+        int target;
+        std::vector<std::string> lines;
+    };
+    for (const Case& c : {Case{3, {"at3", "root3"}}, Case{99, {"at3"}}, Case{4, {"at3"}}}) {
+        SwfWriter w(8);
+        ActionAssembler go;
+        go.i32(c.target).record(Code::GotoFrame2, {0});
+        go.str("at").str("").i32(4).op(Code::GetProperty); // _currentframe
+        go.op(Code::Add2).trace();
+        w.doAction(go.end()).showFrame();
+        w.showFrame();
+        w.doAction(traceFrame("root")).showFrame();
+        EXPECT_EQ(run(w, 1), c.lines) << c.target;
+    }
+}
+
 // fscommand("quit"): the frame's scripts finish, every later frame is
 // dropped; the movie stays on the frame it quit on.
 TEST(FrameOrder, QuitEndsTheMovie) {
