@@ -142,13 +142,13 @@ const Timeline* TimelineRunner::spriteTimeline(uint16_t id, uint16_t movie) cons
     return it == sprites.end() ? nullptr : it->second.get();
 }
 
-void TimelineRunner::gotoFrame(const Instance& instance, int target) {
+void TimelineRunner::gotoFrame(const Instance& instance, int target, bool actions) {
     if (target == instance.frame)
         return;
     if (target > instance.frame) {
         // Only the frame that ends up shown runs its actions.
         for (int f = instance.frame + 1; f <= target; ++f)
-            runFrame(instance, f, f == target);
+            runFrame(instance, f, actions && f == target);
         instance.frame = target;
         return;
     }
@@ -167,7 +167,7 @@ void TimelineRunner::gotoFrame(const Instance& instance, int target) {
     rebuild.previous = &old;
     instance.frame = 0;
     for (int f = 1; f <= target; ++f)
-        runFrame(rebuild, f, f == target);
+        runFrame(rebuild, f, actions && f == target);
     instance.frame = target;
     for (auto& [depth, object] : old.objects()) {
         m_objectCount -= countBelow(object);
@@ -217,6 +217,14 @@ void TimelineRunner::nameInstance(DisplayObject& object) {
     default:
         break;
     }
+}
+
+void TimelineRunner::nameBeforeStart(DisplayObject& object, const PlaceObjectRecord& record) {
+    // A clip takes its name before its first frame places its own children,
+    // so that its default name comes before theirs.
+    if (record.name)
+        object.name = *record.name;
+    nameInstance(object);
 }
 
 void TimelineRunner::runFrame(const Instance& instance, int frame, bool actions) {
@@ -334,11 +342,13 @@ void TimelineRunner::runRootTag(Library& lib, const Tag& tag) {
     if (!dictionary.define(def))
         return; // the id is taken: the first definition stays
     if (tag.code == TagCode::DefineSprite) {
-        uint16_t frameCount = r.u16();
+        // A sprite plays the frames its tags hold, whatever its header says.
+        // It goes round only once its last frame is whole and an End tag
+        // follows; else it is still loading and waits on that frame.
         auto body = tag.body.subspan(std::min<size_t>(4, tag.body.size()));
         auto stream = TagStream::parse(body, tag.offset);
-        auto timeline = std::make_unique<Timeline>(Timeline::build(stream.tags, frameCount));
-        timeline->ended = stream.hasEnd;
+        auto timeline = std::make_unique<Timeline>(Timeline::build(stream.tags, 0));
+        timeline->ended = stream.hasEnd && timeline->frameStarts.back() == timeline->tags.size();
         lib.sprites.emplace(id, std::move(timeline));
     }
 }
@@ -390,8 +400,10 @@ void TimelineRunner::place(const Instance& instance, const PlaceObjectRecord& re
             target->spriteFrame = 0;
             target->characterId = character->id;
             target->character = character;
-            if (character->tagCode == TagCode::DefineSprite)
+            if (character->tagCode == TagCode::DefineSprite) {
+                nameBeforeStart(*target, record);
                 startSprite(*target, instance.nesting);
+            }
         }
     } else {
         // A new placement on a taken depth leaves the object there, and the
@@ -413,6 +425,7 @@ void TimelineRunner::place(const Instance& instance, const PlaceObjectRecord& re
         // An object kept across a goto is the same object, not a new one.
         const bool adopted = adoptObject(object, instance.previous);
         if (character->tagCode == TagCode::DefineSprite && !adopted) {
+            nameBeforeStart(object, record);
             startSprite(object, instance.nesting);
             placedNew = true;
         }
@@ -457,25 +470,35 @@ void TimelineRunner::remove(DisplayList& list, int32_t depth, uint64_t ownerSeri
     list.objects().erase(it);
 }
 
+void TimelineRunner::gatherSprites(DisplayList& list, int nesting, std::vector<SteppingSprite>& sprites) {
+    for (auto& [depth, object] : list.objects()) {
+        if (!object.children)
+            continue;
+        if (object.spriteFrame != 0)
+            sprites.push_back({&object, nesting});
+        gatherSprites(*object.children, nesting + 1, sprites);
+    }
+}
+
 void TimelineRunner::advanceSprites(DisplayList& list, int nesting) {
-    // The newest clips step first, whatever their depth: the order frame
-    // scripts run in. Stepping a sprite changes only its own list, so the
-    // objects gathered here stay put.
-    std::vector<DisplayObject*> sprites;
-    for (auto& [depth, object] : list.objects())
-        if (object.children && object.spriteFrame != 0)
-            sprites.push_back(&object);
-    std::sort(sprites.begin(), sprites.end(),
-              [](const DisplayObject* a, const DisplayObject* b) { return a->serial > b->serial; });
-    for (DisplayObject* object : sprites) {
-        advanceSprites(*object->children, nesting + 1);
+    // The newest clips step first, whatever their depth or nesting: the order
+    // frame scripts run in. A clip is always newer than the clip holding it,
+    // and stepping a clip changes only its own list, so the clips still to
+    // step stay where they were gathered.
+    std::vector<SteppingSprite> sprites;
+    gatherSprites(list, nesting, sprites);
+    std::sort(sprites.begin(), sprites.end(), [](const SteppingSprite& a, const SteppingSprite& b) {
+        return a.object->serial > b.object->serial;
+    });
+    for (const SteppingSprite& sprite : sprites) {
+        DisplayObject* object = sprite.object;
         const Timeline* timeline = timelineOf(*object);
         if (!timeline || !object->spritePlaying || timeline->totalFrames <= 1)
             continue;
         int next = object->spriteFrame >= timeline->totalFrames ? 1 : object->spriteFrame + 1;
         if (next == 1 && !timeline->ended)
             continue;
-        gotoFrame(Instance{*timeline, *object->children, object->spriteFrame, nesting + 1, nullptr,
+        gotoFrame(Instance{*timeline, *object->children, object->spriteFrame, sprite.nesting + 1, nullptr,
                            object->serial, object->movie},
                   next);
     }

@@ -114,8 +114,9 @@ class TimelineRunner {
     // The timeline a sprite object runs, null for an empty clip.
     const Timeline* timelineOf(const DisplayObject& object) const;
 
-    // Shows a 1-based frame of an instance (already clamped by the caller).
-    void gotoFrame(const Instance& instance, int target);
+    // Shows a 1-based frame of an instance (already clamped by the caller);
+    // without actions, the frame's scripts and sounds stay out.
+    void gotoFrame(const Instance& instance, int target, bool actions = true);
     // Steps every playing sprite in list and below by one frame, innermost first.
     void advanceSprites(DisplayList& list, int nesting);
 
@@ -156,7 +157,13 @@ class TimelineRunner {
     bool adoptObject(DisplayObject& object, DisplayList* previous);
     // Gives an unnamed object scripts can reach its default name.
     void nameInstance(DisplayObject& object);
+    void nameBeforeStart(DisplayObject& object, const PlaceObjectRecord& record);
     static size_t countBelow(const DisplayObject& object);
+    struct SteppingSprite {
+        DisplayObject* object;
+        int nesting; // of the list holding it
+    };
+    static void gatherSprites(DisplayList& list, int nesting, std::vector<SteppingSprite>& sprites);
 
     // What one movie defined: the main movie's dictionary belongs to the
     // player, a loaded movie's to its library.

@@ -85,6 +85,27 @@ TEST(FrameOrder, NewestClipsStepFirstThenTheRootThenNewPlacements) {
     EXPECT_EQ(run(w, 3), expected);
 }
 
+// The order holds across nesting: a clip placed inside an older clip is
+// newer than that clip's later siblings and steps before them.
+TEST(FrameOrder, NestedClipsStepInTheOrderTheyWerePlaced) {
+    SwfWriter w(8);
+    defineTracingSprite(w, 1, "child", 3, true);
+    SpriteWriter outer;
+    outer.doAction(traceFrame("outer")).showFrame();
+    outer.doAction(traceFrame("outer")).placeObject({.depth = 1, .characterId = 1}).showFrame();
+    outer.doAction(traceFrame("outer")).showFrame();
+    w.defineSprite(2, outer);
+    defineTracingSprite(w, 3, "sibling", 3, true);
+    w.placeObject({.depth = 1, .characterId = 2}).placeObject({.depth = 4, .characterId = 3}).showFrame();
+    w.showFrame().showFrame();
+    std::vector<std::string> expected{
+        "outer1",   "sibling1",           // frame 1
+        "sibling2", "outer2",   "child1", // frame 2
+        "child2",   "sibling3", "outer3", // frame 3
+    };
+    EXPECT_EQ(run(w, 3), expected);
+}
+
 // A sprite whose tags end without the End tag is still loading: it stays on
 // its last frame instead of going round; a complete one loops.
 TEST(FrameOrder, ASpriteWithoutItsEndTagWaitsOnItsLastFrame) {
@@ -98,6 +119,75 @@ TEST(FrameOrder, ASpriteWithoutItsEndTagWaitsOnItsLastFrame) {
         w.placeObject({.depth = 1, .characterId = 1}).showFrame();
         w.showFrame().showFrame().showFrame();
         EXPECT_EQ(run(w, 4), c.lines) << c.ended;
+    }
+}
+
+// A sprite plays as many frames as its tags hold, whatever its header
+// counts; one whose last frame has no ShowFrame reaches that frame once and
+// waits there, as one still loading would.
+TEST(FrameOrder, ASpritePlaysTheFramesItsTagsHold) {
+    struct Case {
+        uint16_t declared;
+        bool lastFrameWhole;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases{
+        {1, true, {"s1", "s2", "s1", "s2"}}, // header says fewer
+        {5, true, {"s1", "s2", "s1", "s2"}}, // header says more: no empty frames
+        {0, false, {"s1", "s2"}},            // trailing frame without ShowFrame
+        {3, false, {"s1", "s2"}},
+    };
+    for (const Case& c : cases) {
+        SwfWriter w(8);
+        SpriteWriter s;
+        s.doAction(traceFrame("s")).showFrame().doAction(traceFrame("s"));
+        if (c.lastFrameWhole)
+            s.showFrame();
+        w.defineSprite(1, s, c.declared);
+        w.placeObject({.depth = 1, .characterId = 1}).showFrame();
+        w.showFrame().showFrame().showFrame();
+        EXPECT_EQ(run(w, 4), c.lines) << c.declared << " " << c.lastFrameWhole;
+    }
+}
+
+// An unnamed clip takes its default name before its first frame places the
+// clips inside it, so the numbers follow the placements' order.
+TEST(FrameOrder, DefaultNamesCountAClipBeforeTheClipsItHolds) {
+    auto traceName = [] {
+        ActionAssembler a;
+        a.str("this").op(Code::GetVariable).op(Code::TargetPath).trace();
+        return a.end();
+    };
+    SwfWriter w(8);
+    SpriteWriter inner;
+    inner.doAction(traceName()).showFrame();
+    w.defineSprite(1, inner);
+    SpriteWriter outer;
+    outer.doAction(traceName()).placeObject({.depth = 1, .characterId = 1}).showFrame();
+    w.defineSprite(2, outer);
+    w.placeObject({.depth = 1, .characterId = 2}).placeObject({.depth = 2, .characterId = 1}).showFrame();
+    std::vector<std::string> expected{"_level0.instance1", "_level0.instance1.instance2",
+                                      "_level0.instance3"};
+    EXPECT_EQ(run(w, 1), expected);
+}
+
+// gotoAndStop past the last frame shows the last frame without running its
+// script; a goto onto that frame runs it.
+TEST(FrameOrder, AGotoPastTheEndShowsTheLastFrameWithoutItsScript) {
+    struct Case {
+        int target;
+        std::vector<std::string> lines;
+    };
+    for (const Case& c : {Case{3, {"at3", "root3"}}, Case{99, {"at3"}}, Case{4, {"at3"}}}) {
+        SwfWriter w(8);
+        ActionAssembler go;
+        go.i32(c.target).record(Code::GotoFrame2, {0});
+        go.str("at").str("").i32(4).op(Code::GetProperty); // _currentframe
+        go.op(Code::Add2).trace();
+        w.doAction(go.end()).showFrame();
+        w.showFrame();
+        w.doAction(traceFrame("root")).showFrame();
+        EXPECT_EQ(run(w, 1), c.lines) << c.target;
     }
 }
 

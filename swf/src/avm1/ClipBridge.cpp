@@ -719,10 +719,13 @@ void ClipBridge::gotoClipFrame(Object* clip, int frame) {
     // A goto rebuilds display lists: it counts against the frame's budget.
     if (!m_in.charge(Interpreter::kGotoCost) || !resolve(clip, ref) || !ref.timeline)
         return;
+    // A frame past the end shows the last one without running its actions:
+    // the goto never arrives at a frame of its own.
+    const bool pastEnd = frame > ref.timeline->totalFrames;
     frame = std::clamp(frame, 1, ref.timeline->totalFrames);
     detail::TimelineRunner::Instance instance{*ref.timeline, *ref.list,  *ref.frame, ref.nesting,
                                               nullptr,       ref.serial, ref.movie};
-    m_stage.runner.gotoFrame(instance, frame);
+    m_stage.runner.gotoFrame(instance, frame, !pastEnd);
 }
 
 void ClipBridge::gotoClip(Object* clip, const Value& frame, bool play, int bias) {
