@@ -371,6 +371,15 @@ Value Interpreter::callScript(Object* fnObject, Object* self, std::vector<Value>
         if (!target)
             target = self && self->isClip() ? self : rootClip();
     }
+    // SWF 5 functions close over nothing: they run on the clip they are a
+    // method of, else on the timeline that defined them, with no other scope.
+    if (fn.version < 6) {
+        if (self && self->isClip())
+            target = self;
+        ctx.scopes.clear();
+        if (target)
+            ctx.scopes.push_back(target);
+    }
     ctx.target = target;
     ctx.baseTarget = target;
     ctx.self = self;
