@@ -1,5 +1,5 @@
-// What a running function sees by name: the scopes it closes over, per the
-// version of the movie that defined it.
+// What scripts reach by name: the scopes a running function closes over, per
+// the version of the movie that defined it, and paths through plain values.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,6 +37,42 @@ TEST(ScriptScope, OnlyFunctionsFromSwf6OnCloseOverTheirDefiningScope) {
     for (const Case& c : {Case{5, "timeline"}, Case{6, "local"}, Case{8, "local"}})
         EXPECT_EQ(traceInVersion(innerFunctionReadsFoo(), c.version), std::vector<std::string>{c.seen})
             << "SWF " << c.version;
+}
+
+constexpr const char* kPrimitiveWarning =
+    "Parameters of primitive types are no longer coerced into the required type - Object.";
+
+// o = {}; o.t = <value>; trace(delete "o.t.y"); trace(getProperty("o.t", _x));
+TEST(ScriptScope, PathsThroughPlainValuesReachNothingAndSaySo) {
+    struct Case {
+        const char* name;
+        void (*push)(ActionAssembler&);
+        bool warns;
+    };
+    const Case cases[] = {
+        {"string", [](ActionAssembler& a) { a.str("text"); }, true},
+        {"number", [](ActionAssembler& a) { a.num(2); }, true},
+        {"boolean", [](ActionAssembler& a) { a.boolean(true); }, true},
+        {"undefined", [](ActionAssembler& a) { a.undef(); }, false},
+        {"null", [](ActionAssembler& a) { a.null(); }, false},
+    };
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        a.str("o").i32(0).op(Code::InitObject).op(Code::SetVariable);
+        a.str("o").op(Code::GetVariable).str("t");
+        c.push(a);
+        a.op(Code::SetMember);
+        a.str("o.t.y").op(Code::Delete2).trace();
+        a.str("x:").str("o:t").i32(0).op(Code::GetProperty).op(Code::StringAdd).trace();
+        std::vector<std::string> expected;
+        if (c.warns)
+            expected.push_back(kPrimitiveWarning);
+        expected.push_back("false");
+        if (c.warns)
+            expected.push_back(kPrimitiveWarning);
+        expected.push_back("x:");
+        EXPECT_EQ(traceInVersion(a, 6), expected) << c.name;
+    }
 }
 
 } // namespace
