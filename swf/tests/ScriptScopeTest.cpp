@@ -39,6 +39,49 @@ TEST(ScriptScope, OnlyFunctionsFromSwf6OnCloseOverTheirDefiningScope) {
             << "SWF " << c.version;
 }
 
+// A DefineFunction2 record of no name or parameters and its body.
+void defineFunction2(ActionAssembler& a, uint8_t registers, uint16_t flags, const ActionAssembler& body) {
+    std::vector<uint8_t> p{0,
+                           0,
+                           0,
+                           registers,
+                           static_cast<uint8_t>(flags & 0xff),
+                           static_cast<uint8_t>(flags >> 8),
+                           static_cast<uint8_t>(body.size() & 0xff),
+                           static_cast<uint8_t>(body.size() >> 8)};
+    a.record(Code::DefineFunction2, p).raw(body.bytes());
+}
+
+// function C() {}; C.prototype.f = <function tracing r1, r2, r3>; new C().f(1, 2)
+std::vector<std::string> registersOfMethod(uint16_t flags) {
+    ActionAssembler body;
+    for (uint8_t r = 1; r <= 3; ++r)
+        body.reg(r).trace();
+    ActionAssembler a;
+    a.defineFunction("C", {}, {});
+    a.str("C").op(Code::GetVariable).str("prototype").op(Code::GetMember).str("f");
+    defineFunction2(a, 4, flags, body);
+    a.op(Code::SetMember);
+    a.num(2).num(1).i32(2).i32(0).str("C").op(Code::NewObject).str("f").op(Code::CallMethod).op(Code::Pop);
+    return traceInVersion(a, 7);
+}
+
+TEST(ScriptScope, Function2RegistersOfPreloadedAndSuppressedValues) {
+    // this 0x01, suppress this 0x02, arguments 0x04, suppress arguments 0x08, super 0x10, suppress super 0x20
+    struct Case {
+        const char* name;
+        uint16_t flags;
+        std::vector<std::string> registers;
+    };
+    const Case cases[] = {
+        {"preloaded", 0x15, {"[object Object]", "1,2", "[object Object]"}},
+        {"preloaded and suppressed", 0x3f, {"undefined", "1,2", "undefined"}},
+        {"nothing preloaded", 0x2a, {"undefined", "undefined", "undefined"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(registersOfMethod(c.flags), c.registers) << c.name;
+}
+
 constexpr const char* kPrimitiveWarning =
     "Parameters of primitive types are no longer coerced into the required type - Object.";
 

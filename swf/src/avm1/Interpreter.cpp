@@ -426,12 +426,14 @@ Value Interpreter::callScript(Object* fnObject, Object* self, std::vector<Value>
             ++reg;
         };
         Object* thisClip = target;
+        // Asked to preload and to suppress, `this` and `super` keep their
+        // register but leave it empty; `arguments` is preloaded all the same.
         if (fn.flags & PreloadFlag::This)
-            preload(self ? Value(self) : Value());
+            preload(self && !(fn.flags & PreloadFlag::SuppressThis) ? Value(self) : Value());
         if (fn.flags & PreloadFlag::Arguments)
             preload(argumentsObject());
         if (fn.flags & PreloadFlag::Super)
-            preload(superObject());
+            preload(fn.flags & PreloadFlag::SuppressSuper ? Value() : Value(superObject()));
         if (fn.flags & PreloadFlag::Root)
             preload(m_clips.rootOf(thisClip));
         // A timeline without a parent leaves its register to the next value.
