@@ -85,9 +85,6 @@ std::string Interpreter::objectToString(Object* o) {
     }
     if (m_clips.isTextField(o))
         return m_clips.targetPath(o->clipParent) + "." + o->clipName;
-    // super stands for methods, not for an object with a toString of its own.
-    if (o->kind() == ObjectKind::Super)
-        return "[type Object]";
     // Only a text counts: an object or a number from toString reads as the type.
     Value fn = conversionMethod(*this, o, "toString");
     if (fn.isObject() && fn.asObject()->isFunction()) {

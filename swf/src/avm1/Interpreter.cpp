@@ -371,6 +371,15 @@ Value Interpreter::callScript(Object* fnObject, Object* self, std::vector<Value>
         if (!target)
             target = self && self->isClip() ? self : rootClip();
     }
+    // SWF 5 functions close over nothing: they run on the clip they are a
+    // method of, else on the timeline that defined them, with no other scope.
+    if (fn.version < 6) {
+        if (self && self->isClip())
+            target = self;
+        ctx.scopes.clear();
+        if (target)
+            ctx.scopes.push_back(target);
+    }
     ctx.target = target;
     ctx.baseTarget = target;
     ctx.self = self;
@@ -417,12 +426,14 @@ Value Interpreter::callScript(Object* fnObject, Object* self, std::vector<Value>
             ++reg;
         };
         Object* thisClip = target;
+        // Asked to preload and to suppress, `this` and `super` keep their
+        // register but leave it empty; `arguments` is preloaded all the same.
         if (fn.flags & PreloadFlag::This)
-            preload(self ? Value(self) : Value());
+            preload(self && !(fn.flags & PreloadFlag::SuppressThis) ? Value(self) : Value());
         if (fn.flags & PreloadFlag::Arguments)
             preload(argumentsObject());
         if (fn.flags & PreloadFlag::Super)
-            preload(superObject());
+            preload(fn.flags & PreloadFlag::SuppressSuper ? Value() : Value(superObject()));
         if (fn.flags & PreloadFlag::Root)
             preload(m_clips.rootOf(thisClip));
         // A timeline without a parent leaves its register to the next value.

@@ -176,6 +176,9 @@ class Interpreter : public detail::ActionSink {
     Object* rootClip() const { return m_clips.root(); }
     // The clip a target path ("_root.a.b", "/a/b", "../b") names from base.
     Object* resolveTargetPath(Object* base, const std::string& path, Context* head = nullptr);
+    // A path that passes through a string, number or boolean reaches
+    // nothing; from SWF 5 on the log says so.
+    void notePrimitiveInPath(const Value& held);
     double clock() const { return m_scheduler.clock(); }
     double random() { return std::uniform_real_distribution<double>(0.0, 1.0)(m_random); }
     void trace(const std::string& line);

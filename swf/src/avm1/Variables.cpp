@@ -10,6 +10,9 @@
 namespace swf::avm1 {
 namespace {
 
+constexpr const char* kPrimitivePathWarning =
+    "Parameters of primitive types are no longer coerced into the required type - Object.";
+
 bool isPath(const std::string& name) {
     return name.find_first_of("/:.") != std::string::npos;
 }
@@ -62,11 +65,16 @@ Object* Interpreter::resolveTargetPath(Object* base, const std::string& path, Co
                     // too); a clip's children come before its variables that
                     // hold no object.
                     bool scoped = first && head;
-                    Object* found = scoped ? getVariable(*head, name).objectOrNull() : nullptr;
+                    Value held = scoped ? getVariable(*head, name) : Value();
+                    Object* found = held.objectOrNull();
                     if (!found && cur->isClip())
                         found = m_clips.childByName(cur, name);
-                    if (!found && !scoped)
-                        found = get(cur, name).objectOrNull();
+                    if (!found && !scoped) {
+                        held = get(cur, name);
+                        found = held.objectOrNull();
+                    }
+                    if (!found)
+                        notePrimitiveInPath(held);
                     cur = found;
                 }
             }
@@ -79,6 +87,11 @@ Object* Interpreter::resolveTargetPath(Object* base, const std::string& path, Co
         }
     }
     return cur;
+}
+
+void Interpreter::notePrimitiveInPath(const Value& held) {
+    if (version() >= 5 && !held.isNullish() && !held.isObject())
+        trace(kPrimitivePathWarning);
 }
 
 Object* Interpreter::scopeLookup(Context& ctx, const std::string& name) {

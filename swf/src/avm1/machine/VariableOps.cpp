@@ -45,7 +45,10 @@ void deleteVariable(Interpreter& in, Ctx& ctx, Step&) {
     // separator parts it ("o:c.f" is o's c's f).
     size_t cut = name.find_last_of(".:/");
     if (cut != std::string::npos) {
-        Object* owner = cut == 0 ? nullptr : in.getVariable(ctx, name.substr(0, cut)).objectOrNull();
+        Value held = cut == 0 ? Value() : in.getVariable(ctx, name.substr(0, cut));
+        Object* owner = held.objectOrNull();
+        if (!owner)
+            in.notePrimitiveInPath(held);
         std::string member = name.substr(cut + 1);
         ctx.stack.emplace_back(owner && !member.empty() && owner->remove(member));
         return;

@@ -1,0 +1,122 @@
+// What scripts reach by name: the scopes a running function closes over, per
+// the version of the movie that defined it, and paths through plain values.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ActionAssembler.h"
+#include "ScriptHarness.h"
+
+namespace swf::tests {
+namespace {
+
+using Code = swf::avm1::ActionCode;
+
+// function f() { var foo = "local"; g = function () { trace(foo); }; }
+// foo = "timeline"; f(); g();
+ActionAssembler innerFunctionReadsFoo() {
+    ActionAssembler inner;
+    inner.str("foo").op(Code::GetVariable).trace();
+    ActionAssembler body;
+    body.str("foo").str("local").op(Code::DefineLocal);
+    body.str("g").defineFunction("", {}, inner.bytes()).op(Code::SetVariable);
+    ActionAssembler a;
+    a.defineFunction("f", {}, body.bytes());
+    a.str("foo").str("timeline").op(Code::SetVariable);
+    a.i32(0).str("f").op(Code::CallFunction).op(Code::Pop);
+    a.i32(0).str("g").op(Code::CallFunction).op(Code::Pop);
+    return a;
+}
+
+TEST(ScriptScope, OnlyFunctionsFromSwf6OnCloseOverTheirDefiningScope) {
+    struct Case {
+        int version;
+        std::string seen;
+    };
+    for (const Case& c : {Case{5, "timeline"}, Case{6, "local"}, Case{8, "local"}})
+        EXPECT_EQ(traceInVersion(innerFunctionReadsFoo(), c.version), std::vector<std::string>{c.seen})
+            << "SWF " << c.version;
+}
+
+// A DefineFunction2 record of no name or parameters and its body.
+void defineFunction2(ActionAssembler& a, uint8_t registers, uint16_t flags, const ActionAssembler& body) {
+    std::vector<uint8_t> p{0,
+                           0,
+                           0,
+                           registers,
+                           static_cast<uint8_t>(flags & 0xff),
+                           static_cast<uint8_t>(flags >> 8),
+                           static_cast<uint8_t>(body.size() & 0xff),
+                           static_cast<uint8_t>(body.size() >> 8)};
+    a.record(Code::DefineFunction2, p).raw(body.bytes());
+}
+
+// function C() {}; C.prototype.f = <function tracing r1, r2, r3>; new C().f(1, 2)
+std::vector<std::string> registersOfMethod(uint16_t flags) {
+    ActionAssembler body;
+    for (uint8_t r = 1; r <= 3; ++r)
+        body.reg(r).trace();
+    ActionAssembler a;
+    a.defineFunction("C", {}, {});
+    a.str("C").op(Code::GetVariable).str("prototype").op(Code::GetMember).str("f");
+    defineFunction2(a, 4, flags, body);
+    a.op(Code::SetMember);
+    a.num(2).num(1).i32(2).i32(0).str("C").op(Code::NewObject).str("f").op(Code::CallMethod).op(Code::Pop);
+    return traceInVersion(a, 7);
+}
+
+TEST(ScriptScope, Function2RegistersOfPreloadedAndSuppressedValues) {
+    // this 0x01, suppress this 0x02, arguments 0x04, suppress arguments 0x08, super 0x10, suppress super 0x20
+    struct Case {
+        const char* name;
+        uint16_t flags;
+        std::vector<std::string> registers;
+    };
+    const Case cases[] = {
+        {"preloaded", 0x15, {"[object Object]", "1,2", "[object Object]"}},
+        {"preloaded and suppressed", 0x3f, {"undefined", "1,2", "undefined"}},
+        {"nothing preloaded", 0x2a, {"undefined", "undefined", "undefined"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(registersOfMethod(c.flags), c.registers) << c.name;
+}
+
+constexpr const char* kPrimitiveWarning =
+    "Parameters of primitive types are no longer coerced into the required type - Object.";
+
+// o = {}; o.t = <value>; trace(delete "o.t.y"); trace(getProperty("o.t", _x));
+TEST(ScriptScope, PathsThroughPlainValuesReachNothingAndSaySo) {
+    struct Case {
+        const char* name;
+        void (*push)(ActionAssembler&);
+        bool warns;
+    };
+    const Case cases[] = {
+        {"string", [](ActionAssembler& a) { a.str("text"); }, true},
+        {"number", [](ActionAssembler& a) { a.num(2); }, true},
+        {"boolean", [](ActionAssembler& a) { a.boolean(true); }, true},
+        {"undefined", [](ActionAssembler& a) { a.undef(); }, false},
+        {"null", [](ActionAssembler& a) { a.null(); }, false},
+    };
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        a.str("o").i32(0).op(Code::InitObject).op(Code::SetVariable);
+        a.str("o").op(Code::GetVariable).str("t");
+        c.push(a);
+        a.op(Code::SetMember);
+        a.str("o.t.y").op(Code::Delete2).trace();
+        a.str("x:").str("o:t").i32(0).op(Code::GetProperty).op(Code::StringAdd).trace();
+        std::vector<std::string> expected;
+        if (c.warns)
+            expected.push_back(kPrimitiveWarning);
+        expected.push_back("false");
+        if (c.warns)
+            expected.push_back(kPrimitiveWarning);
+        expected.push_back("x:");
+        EXPECT_EQ(traceInVersion(a, 6), expected) << c.name;
+    }
+}
+
+} // namespace
+} // namespace swf::tests
