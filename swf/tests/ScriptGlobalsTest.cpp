@@ -97,4 +97,56 @@ TEST(ScriptGlobals, CaseMethodsUseTheOldSimpleMappings) {
     EXPECT_EQ(swf::tests::traceInVersion(a, 8), expected);
 }
 
+// ASnative(category, index).call(self, args...) traced; self and args push themselves.
+void traceNative(ActionAssembler& a, int category, int index, void (*self)(ActionAssembler&),
+                 void (*args)(ActionAssembler&), int argCount) {
+    args(a);
+    self(a);
+    a.i32(argCount + 1);
+    a.i32(index).i32(category).i32(2).str("ASnative").op(Op::CallFunction);
+    a.str("call").op(Op::CallMethod).trace();
+}
+
+TEST(ScriptGlobals, NativeNumbersNameTheBuiltInFunctions) {
+    struct Case {
+        int category;
+        int index;
+        void (*self)(ActionAssembler&);
+        void (*args)(ActionAssembler&);
+        int argCount;
+        const char* result;
+    };
+    auto none = [](ActionAssembler& x) { x.null(); };
+    const Case cases[] = {
+        {200, 0, none, [](ActionAssembler& x) { x.i32(-3); }, 1, "3"},        // abs
+        {200, 17, none, [](ActionAssembler& x) { x.i32(3).i32(2); }, 2, "8"}, // pow(2, 3)
+        {200, 50, none, [](ActionAssembler& x) { x.i32(1); }, 1, "NaN"},      // no such Math entry
+        {100, 0, none, [](ActionAssembler& x) { x.str("a b"); }, 1, "a%20b"}, // escape
+        {251, 3, [](ActionAssembler& x) { x.str("abc"); }, [](ActionAssembler&) {}, 0, "ABC"},
+        {252, 7, [](ActionAssembler& x) { x.i32(2).i32(1).i32(2).op(Op::InitArray); },
+         [](ActionAssembler& x) { x.str("-"); }, 1, "1-2"},                       // join
+        {103, 257, none, [](ActionAssembler& x) { x.i32(0).i32(1970); }, 2, "0"}, // Date.UTC
+        {9999, 1, none, [](ActionAssembler&) {}, 0, "undefined"},
+    };
+    ActionAssembler a;
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        traceNative(a, c.category, c.index, c.self, c.args, c.argCount);
+        expected.push_back(c.result);
+    }
+    EXPECT_EQ(swf::tests::traceInVersion(a, 8), expected);
+}
+
+TEST(ScriptGlobals, SetNativeNumbersTheNamesFromTheIndexAndSkipsEmptyOnes) {
+    ActionAssembler a;
+    // o = {}; ASSetNative(o, 200, ",abs,,,sin", -1); trace(o.abs(-2)); trace(o.sin(0)); trace(typeof o[""])
+    a.str("o").i32(0).op(Op::InitObject).op(Op::SetVariable);
+    a.i32(-1).str(",abs,,,sin").i32(200).str("o").op(Op::GetVariable).i32(4).str("ASSetNative");
+    a.op(Op::CallFunction).op(Op::Pop);
+    a.i32(-2).i32(1).str("o").op(Op::GetVariable).str("abs").op(Op::CallMethod).trace();
+    a.i32(0).i32(1).str("o").op(Op::GetVariable).str("sin").op(Op::CallMethod).trace();
+    a.str("o").op(Op::GetVariable).str("").op(Op::GetMember).op(Op::TypeOf).trace();
+    EXPECT_EQ(swf::tests::traceInVersion(a, 8), (std::vector<std::string>{"2", "0", "undefined"}));
+}
+
 } // namespace

@@ -61,6 +61,7 @@ void installBuiltins(Interpreter& in) {
         installDeviceClasses,
         installTextRendererClass,
         installClipDisplayProperties,
+        installNativeTable,
     };
     for (Installer install : kInstallers)
         install(in);
