@@ -135,4 +135,25 @@ TEST(FilterScript, NonFiltersInTheListAreLeftOut) {
     EXPECT_EQ(run.player.displayList().objects().at(1).filters.size(), 1u);
 }
 
+TEST(FilterScript, CallingTheConstructorOnAFilterReadsItsArgumentsButKeepsTheFilter) {
+    ActionAssembler valueOf;
+    valueOf.str("read").trace().i32(7).op(ActionCode::Return);
+    ActionAssembler a;
+    // f = new BlurFilter(10, 20, 3); n = {valueOf: ...}; BlurFilter.call(f, 1, 2, n);
+    a.str("f").i32(3).i32(20).i32(10);
+    newFilter(a, "BlurFilter", 3);
+    a.op(ActionCode::SetVariable);
+    a.str("n").i32(0).op(ActionCode::InitObject).op(ActionCode::SetVariable);
+    a.str("n").op(ActionCode::GetVariable).str("valueOf").defineFunction("", {}, valueOf.bytes());
+    a.op(ActionCode::SetMember);
+    a.str("n").op(ActionCode::GetVariable).i32(2).i32(1).str("f").op(ActionCode::GetVariable).i32(4);
+    a.str("flash").op(ActionCode::GetVariable).str("filters").op(ActionCode::GetMember);
+    a.str("BlurFilter").op(ActionCode::GetMember).str("call").op(ActionCode::CallMethod).op(ActionCode::Pop);
+    for (const char* p : {"blurX", "blurY", "quality"})
+        a.str("f").op(ActionCode::GetVariable).str(p).op(ActionCode::GetMember).trace();
+    ClipScriptRun run;
+    playOnClip(run, a);
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"read", "10", "20", "3"}));
+}
+
 } // namespace

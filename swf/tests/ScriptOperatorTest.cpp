@@ -265,4 +265,23 @@ TEST(ScriptOperators, DeletingAPathRemovesTheMemberItNames) {
     }
 }
 
+TEST(ScriptOperators, TextsOrderByCharacterCodesWithSurrogatePairsJoined) {
+    struct Case {
+        const char* left;
+        const char* right;
+        const char* less;
+    } cases[] = {
+        {"A", "B", "true"},
+        {"B", "A", "false"},
+        {"\xEF\xBD\xA1", "\xED\xA0\x80\xED\xB0\x82", "true"}, // U+FF61 < U+10002 written as a pair
+        {"\xED\xA0\x80\xED\xB0\x82", "\xEF\xBD\xA1", "false"},
+        {"\xED\xA0\x80\xED\xB0\x82", "\xF0\x90\x80\x83", "true"}, // U+10002 < U+10003
+    };
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        a.str(c.left).str(c.right).op(Op::Less2).trace();
+        EXPECT_EQ(run(a, 7), (std::vector<std::string>{c.less})) << c.left << " < " << c.right;
+    }
+}
+
 } // namespace

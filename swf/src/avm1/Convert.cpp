@@ -3,8 +3,11 @@
 
 #include <cmath>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 #include "Interpreter.h"
+#include "Text.h"
 
 namespace swf::avm1 {
 namespace {
@@ -248,6 +251,36 @@ bool Interpreter::looseEquals(const Value& a, const Value& b) {
     return false;
 }
 
+namespace {
+
+// A surrogate pair written as two three-byte sequences is one character.
+std::vector<uint32_t> joinedChars(std::string_view text) {
+    std::vector<uint32_t> chars = decodeUtf8(text);
+    std::vector<uint32_t> out;
+    out.reserve(chars.size());
+    for (size_t i = 0; i < chars.size(); ++i) {
+        uint32_t c = chars[i];
+        if (c >= 0xd800 && c <= 0xdbff && i + 1 < chars.size() && chars[i + 1] >= 0xdc00 &&
+            chars[i + 1] <= 0xdfff) {
+            out.push_back(0x10000 + ((c - 0xd800) << 10) + (chars[i + 1] - 0xdc00));
+            ++i;
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+// Texts order by character codes. UTF-8 bytes order the same way, unless a
+// text holds surrogates written one by one (their lead byte is 0xED).
+bool textLess(std::string_view a, std::string_view b) {
+    if (a.find('\xED') == std::string_view::npos && b.find('\xED') == std::string_view::npos)
+        return a < b;
+    return joinedChars(a) < joinedChars(b);
+}
+
+} // namespace
+
 Value Interpreter::lessThan(const Value& a, const Value& b) {
     // An object without a plain value compares false, and the other side is
     // then never asked for one; a clip is a number that is no number.
@@ -259,7 +292,7 @@ Value Interpreter::lessThan(const Value& a, const Value& b) {
     if (plainObject(pb) || unwinding())
         return false;
     if (pa.isString() && pb.isString())
-        return pa.asString() < pb.asString();
+        return textLess(pa.asString(), pb.asString());
     double x = toNumber(pa);
     double y = toNumber(pb);
     if (std::isnan(x) || std::isnan(y))

@@ -10,7 +10,7 @@ namespace swf::avm1 {
 namespace {
 
 // Prototype chains longer than this are treated as ending there, so a cycle
-// that slipped in cannot hang a lookup.
+// cannot hang a walk; a member lookup that runs past it stops the script.
 constexpr int kMaxChain = 256;
 
 // An element name's index as arrays read it: decimal digits with an optional
@@ -65,7 +65,8 @@ Object::Slot* Interpreter::findSlot(Object* o, const std::string& name, Object**
     if (o && o->kind() == ObjectKind::Super)
         o = o->superHome ? o->superHome->proto() : nullptr;
     int hops = 0;
-    for (Object* cur = o; cur && hops < kMaxChain; cur = cur->proto(), ++hops) {
+    Object* cur = o;
+    for (; cur && hops < kMaxChain; cur = cur->proto(), ++hops) {
         Object::Slot* slot = cur->findOwn(name);
         if (slot && PropFlag::visibleTo(slot->flags, version())) {
             if (holder)
@@ -73,6 +74,8 @@ Object::Slot* Interpreter::findSlot(Object* o, const std::string& name, Object**
             return slot;
         }
     }
+    if (cur)
+        abort("a prototype chain is too long (or loops); the script was stopped");
     return nullptr;
 }
 
@@ -197,13 +200,8 @@ void Interpreter::set(Object* o, const std::string& name, Value value) {
         return;
     }
     if (name == "__proto__") {
-        Object* p = value.objectOrNull();
-        // A chain that would loop back to o is refused.
-        int hops = 0;
-        for (Object* cur = p; cur && hops < kMaxChain; cur = cur->proto(), ++hops)
-            if (cur == o)
-                return;
-        o->setProto(p);
+        // A chain may loop: walks stop at kMaxChain.
+        o->setProto(value.objectOrNull());
         return;
     }
     if (isTextFieldFocusRect(m_clips, o, name)) {
@@ -312,10 +310,12 @@ std::vector<std::string> Interpreter::enumerate(Object* o) {
     std::vector<std::string> names;
     std::unordered_set<std::string> seen;
     int hops = 0;
-    // Newest first, own members before inherited ones.
+    // The walk goes up from o, each object's members oldest first, and the
+    // loop sees the names in the reverse order: inherited members come
+    // before own ones, and each object lists its newest first.
     for (Object* cur = o; cur && hops < kMaxChain; cur = cur->proto(), ++hops) {
         const auto& slots = cur->slots();
-        for (auto it = slots.rbegin(); it != slots.rend(); ++it) {
+        for (auto it = slots.begin(); it != slots.end(); ++it) {
             std::string key = caseSensitive() ? it->name : [&] {
                 std::string k = it->name;
                 for (char& c : k)
@@ -330,6 +330,7 @@ std::vector<std::string> Interpreter::enumerate(Object* o) {
         if (!charge(slots.size()))
             break;
     }
+    std::reverse(names.begin(), names.end());
     return names;
 }
 

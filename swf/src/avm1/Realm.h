@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -23,6 +24,8 @@ struct Realm {
     Object* errorProto = nullptr;
     // Every built-in class's prototype by its global name ("TextField").
     std::unordered_map<std::string, Object*> prototypes;
+    // The built-in functions ASnative hands out, by category << 16 | index.
+    std::unordered_map<uint32_t, Object*> natives;
 
     // The prototype of a built-in class; null when there is none.
     Object* prototype(const std::string& className) const {
@@ -35,6 +38,8 @@ struct Realm {
             visit(o);
         for (const auto& [name, proto] : prototypes)
             visit(proto);
+        for (const auto& [id, fn] : natives)
+            visit(fn);
     }
 };
 

@@ -87,8 +87,11 @@ constexpr NativeMethod kStatics[] = {{"initialize", broadcasterInitialize},
 } // namespace
 
 void installAsBroadcaster(Interpreter& in) {
-    // A function without a prototype: only its statics are used.
+    // Only its statics are used; its plain prototype shows from version 6.
     Object* broadcaster = in.makeNative(broadcasterCtor);
+    Object* proto = in.makeObject();
+    proto->define("constructor", broadcaster, PropFlag::DontEnum);
+    broadcaster->define("prototype", proto, PropFlag::DontEnum | PropFlag::DontDelete | PropFlag::HiddenBelow6);
     defineMethods(in, broadcaster, kStatics);
     in.global()->define("AsBroadcaster", broadcaster, PropFlag::DontEnum);
 }

@@ -9,7 +9,8 @@ void installBuiltins(Interpreter& in) {
     // The two root prototypes and _global first: other objects link to them.
     Realm& realm = in.realm();
     realm.objectProto = in.make(ObjectKind::Plain, nullptr);
-    realm.functionProto = in.make(ObjectKind::Function, realm.objectProto);
+    // Function.prototype is a plain object that functions inherit from.
+    realm.functionProto = in.make(ObjectKind::Plain, realm.objectProto);
     // _global is bare: no prototype, so it has no toString or valueOf.
     realm.global = in.make(ObjectKind::Plain, nullptr);
 
@@ -57,7 +58,10 @@ void installBuiltins(Interpreter& in) {
         installExternalInterfaceClass,
         installPrintJobClass,
         installContextMenuClasses,
+        installDeviceClasses,
+        installTextRendererClass,
         installClipDisplayProperties,
+        installNativeTable,
     };
     for (Installer install : kInstallers)
         install(in);

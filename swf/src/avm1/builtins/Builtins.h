@@ -45,6 +45,7 @@ void installTextFormatClass(Interpreter& in);
 void installTextFieldClass(Interpreter& in);
 void installStyleSheetClass(Interpreter& in);
 void installTextSnapshotClass(Interpreter& in);
+void installNativeTable(Interpreter& in); // after every other built-in
 
 // Makes _global, the root prototypes and every built-in.
 void installBuiltins(Interpreter& in);

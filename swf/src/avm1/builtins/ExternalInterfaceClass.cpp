@@ -147,6 +147,11 @@ Value unescapeXmlFn(Interpreter& in, Object*, std::vector<Value>& args) {
     return text.empty() || args.empty() ? Value::null() : Value(unescapeXml(text));
 }
 
+// A class of statics only: new ExternalInterface() makes nothing useful.
+Value noInstance(Interpreter&, Object*, std::vector<Value>&) {
+    return Value();
+}
+
 constexpr NativeMethod kStatics[] = {
     {"addCallback", addCallback},
     {"call", call},
@@ -162,7 +167,8 @@ constexpr NativeProperty kStaticProperties[] = {{"available", available}};
 } // namespace
 
 void installExternalInterfaceClass(Interpreter& in) {
-    BuiltClass c = definePackageClass(in, "flash.external", "ExternalInterface", {.statics = kStatics});
+    BuiltClass c = definePackageClass(in, "flash.external", "ExternalInterface",
+                                      {.constructor = noInstance, .statics = kStatics});
     defineProperties(in, c.constructor, kStaticProperties);
 }
 

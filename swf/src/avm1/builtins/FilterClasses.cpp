@@ -536,19 +536,28 @@ const NativeProperty* propertyNamed(const KindSpec& spec, const char* name) {
 // through the property's own setter, so that it is clamped the same way.
 template <FilterClass Cls> Value filterCtor(Interpreter& in, Object* self, std::vector<Value>& args) {
     bool constructing = in.takeConstructing();
-    if (!self || (!constructing && self->host))
+    if (!self)
         return Value();
+    // Called again on a filter (a second super()), it reads its arguments
+    // into a filter it then drops: the object keeps its own.
+    std::unique_ptr<HostData> kept;
+    if (!constructing && self->host)
+        kept = std::move(self->host);
     auto data = std::make_unique<FilterData>();
     data->state = defaults(Cls);
     self->host = std::move(data);
     const KindSpec* spec = specOf(Cls);
-    for (size_t i = 0; spec && i < spec->params.size() && i < args.size(); ++i) {
+    for (size_t i = 0; spec && i < spec->params.size() && i < args.size() && !in.unwinding(); ++i) {
         if (args[i].isUndefined())
             continue;
         if (const NativeProperty* p = propertyNamed(*spec, spec->params[i])) {
             std::vector<Value> one{args[i]};
             p->set(in, self, one);
         }
+    }
+    if (kept) {
+        self->host = std::move(kept);
+        return Value();
     }
     return self;
 }

@@ -43,6 +43,9 @@ constexpr NativeMethod kMethods[] = {{"call", functionCall}, {"apply", functionA
 void installFunctionClass(Interpreter& in) {
     defineClass(in, {.name = "Function", .constructor = functionCtor, .methods = kMethods},
                 in.realm().functionProto);
+    // Version 5 movies have functions but no Function global.
+    if (Object::Slot* slot = in.global()->findOwn("Function"))
+        slot->flags |= PropFlag::HiddenBelow6;
 }
 
 } // namespace swf::avm1

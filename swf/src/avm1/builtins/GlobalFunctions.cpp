@@ -249,6 +249,8 @@ void installGlobalFunctions(Interpreter& in) {
     defineMethods(in, g, kFunctions);
     g->define("NaN", kNaN, PropFlag::DontEnum);
     g->define("Infinity", std::numeric_limits<double>::infinity(), PropFlag::DontEnum);
+    // A hidden global the player has always carried: `o` reads as null.
+    g->define("o", Value::null(), PropFlag::DontEnum);
 }
 
 } // namespace swf::avm1

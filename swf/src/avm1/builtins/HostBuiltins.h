@@ -11,6 +11,8 @@ void installFileReferenceClasses(Interpreter& in);
 void installExternalInterfaceClass(Interpreter& in);
 void installPrintJobClass(Interpreter& in);
 void installContextMenuClasses(Interpreter& in);
+void installDeviceClasses(Interpreter& in);
+void installTextRendererClass(Interpreter& in);
 
 // The movie asked for network access rather than local files (its file
 // attributes): System.security.sandboxType says so.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "../Args.h"
+#include "../CaseTable.h"
 #include "../Interpreter.h"
 #include "../Text.h"
 #include "Builtins.h"
@@ -190,12 +191,8 @@ Value split(Interpreter& in, Object* self, std::vector<Value>& args) {
 
 Value changeCase(Interpreter& in, Object* self, bool upper) {
     auto chars = decodeUtf8(thisString(in, self));
-    for (auto& c : chars) {
-        if (upper && ((c >= 'a' && c <= 'z') || (c >= 0xe0 && c <= 0xfe && c != 0xf7)))
-            c -= 32;
-        else if (!upper && ((c >= 'A' && c <= 'Z') || (c >= 0xc0 && c <= 0xde && c != 0xd7)))
-            c += 32;
-    }
+    for (auto& c : chars)
+        c = upper ? toUpperChar(c) : toLowerChar(c);
     return encodeUtf8(chars);
 }
 

@@ -359,7 +359,7 @@ void installStyleSheetClass(Interpreter& in) {
     BuiltClass built = defineClass(in, ClassSpec{nullptr, styleSheetCtor, kMethods});
     in.realm().prototypes["TextField.StyleSheet"] = built.prototype;
     if (Object* textField = in.get(in.global(), "TextField").objectOrNull())
-        textField->define("StyleSheet", built.constructor, PropFlag::DontEnum);
+        textField->define("StyleSheet", built.constructor, PropFlag::DontEnum | PropFlag::HiddenBelow7);
 }
 
 } // namespace swf::avm1

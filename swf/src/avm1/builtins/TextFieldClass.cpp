@@ -987,6 +987,9 @@ void installTextFieldClass(Interpreter& in) {
     if (Object::Slot* slot = built.prototype->findOwn("replaceText"))
         slot->flags |= PropFlag::HiddenBelow7;
     in.method(in.realm().clipProto, "createTextField", createTextFieldMethod);
+    // Version 5 text fields are not objects, so the class shows no prototype there.
+    if (Object::Slot* slot = built.constructor->findOwn("prototype"))
+        slot->flags |= PropFlag::HiddenBelow6;
 }
 
 } // namespace swf::avm1

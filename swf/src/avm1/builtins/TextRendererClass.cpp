@@ -1,0 +1,27 @@
+// flash.text.TextRenderer: the settings of the advanced anti-aliasing of
+// device text. This player draws text one way, so the settings only read
+// back their defaults.
+#include "../Interpreter.h"
+#include "ClassBuilder.h"
+#include "HostBuiltins.h"
+
+namespace swf::avm1 {
+namespace {
+
+Value nothing(Interpreter&, Object*, std::vector<Value>&) {
+    return Value();
+}
+
+constexpr NativeMethod kStatics[] = {{"setAdvancedAntialiasingTable", nothing}};
+
+} // namespace
+
+void installTextRendererClass(Interpreter& in) {
+    BuiltClass c =
+        definePackageClass(in, "flash.text", "TextRenderer", {.constructor = nothing, .statics = kStatics});
+    constexpr uint16_t kFixed = PropFlag::DontDelete | PropFlag::ReadOnly;
+    c.constructor->define("maxLevel", 4.0, kFixed);
+    c.constructor->define("displayMode", std::string("default"), kFixed);
+}
+
+} // namespace swf::avm1
