@@ -81,7 +81,12 @@ struct Player::State {
         loaded->input->afterFrame();
         noteChanges();
     }
-    detail::TimelineRunner::Instance rootInstance() { return {loaded->root, loaded->list, loaded->frame, 0}; }
+    // What level 0 shows: the main movie, or a movie loaded in its place.
+    const detail::Timeline& shownRoot() const { return loaded->scripts->clips().rootTimeline(); }
+    detail::TimelineRunner::Instance rootInstance() {
+        return {
+            shownRoot(), loaded->list, loaded->frame, 0, nullptr, 0, loaded->scripts->clips().rootMovie()};
+    }
 };
 
 namespace {
@@ -223,7 +228,7 @@ void Player::rewind() {
 void Player::gotoFrame(int frame) {
     if (!m_state->loaded)
         return;
-    frame = std::clamp(frame, 1, m_state->loaded->root.totalFrames);
+    frame = std::clamp(frame, 1, m_state->shownRoot().totalFrames);
     // Seeking a stopped movie shows the frame without its sound.
     m_state->loaded->audio.setSilenced(!m_state->playing);
     m_state->loaded->scripts->beginFrame();
@@ -247,7 +252,7 @@ int Player::currentFrame() const {
     return m_state->loaded ? m_state->loaded->frame : 0;
 }
 int Player::totalFrames() const {
-    return m_state->loaded ? m_state->loaded->root.totalFrames : 0;
+    return m_state->loaded ? m_state->shownRoot().totalFrames : 0;
 }
 
 void Player::tick() {
@@ -275,9 +280,9 @@ void Player::tick(double clockMs) {
     if (m_state->playing) {
         // A movie whose data breaks off mid-tag never finishes loading: it
         // waits on the last frame that arrived whole.
-        const bool truncated = loaded->movie->truncated();
-        const int last = truncated ? std::clamp(loaded->root.wholeFrames, 1, loaded->root.totalFrames)
-                                   : loaded->root.totalFrames;
+        const detail::Timeline& root = m_state->shownRoot();
+        const bool truncated = &root == &loaded->root && loaded->movie->truncated();
+        const int last = truncated ? std::clamp(root.wholeFrames, 1, root.totalFrames) : root.totalFrames;
         if (loaded->frame < last)
             loaded->runner.gotoFrame(m_state->rootInstance(), loaded->frame + 1);
         else if (truncated)
@@ -398,7 +403,7 @@ uint64_t Player::changeCount() const {
 }
 
 const std::vector<FrameLabel>& Player::frameLabels() const {
-    return m_state->loaded ? m_state->loaded->root.labels : kNoLabels;
+    return m_state->loaded ? m_state->shownRoot().labels : kNoLabels;
 }
 
 int Player::frameOfLabel(const std::string& name) const {

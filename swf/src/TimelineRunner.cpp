@@ -91,6 +91,10 @@ bool TimelineRunner::isMovieRoot(const DisplayObject& object) const {
     return object.movie != 0 && object.character == &library(object.movie).rootDef;
 }
 
+const Timeline* TimelineRunner::movieTimeline(uint16_t movie) const {
+    return movie == 0 || movie >= m_libraries.size() ? nullptr : library(movie).root.get();
+}
+
 const Timeline* TimelineRunner::timelineOf(const DisplayObject& object) const {
     if (object.character == &m_emptyClip)
         return nullptr;

@@ -111,6 +111,8 @@ class TimelineRunner {
     static size_t bytesTotalOf(const Movie& movie, size_t fileBytes);
     // True when the object shows the root timeline of a loaded movie.
     bool isMovieRoot(const DisplayObject& object) const;
+    // The root timeline of a loaded movie (not of the main one, 0).
+    const Timeline* movieTimeline(uint16_t movie) const;
     // The timeline a sprite object runs, null for an empty clip.
     const Timeline* timelineOf(const DisplayObject& object) const;
 

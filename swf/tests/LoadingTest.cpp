@@ -645,6 +645,37 @@ TEST_F(MovieFolder, AMovieLoadedIntoAClipReplacesItsContentButKeepsItsPlace) {
                                         "6", "undefined", "40", "holder", "from child", "5"}));
 }
 
+TEST_F(MovieFolder, AMovieLoadedIntoLevelZeroReplacesTheMainMovie) {
+    writeChild(movie());
+    ActionAssembler next;
+    for (const char* member : {"mainVar", "_name", "holder", "_url", "_totalframes"})
+        traceMember(next, "_root", member);
+    traceCall(next, "_root", "getSWFVersion");
+    next.op(ActionCode::Stop);
+    writeMovie(movie() / "next.swf", 6, {next.end()});
+    ActionAssembler first;
+    first.str("mainVar").str("main").op(ActionCode::SetVariable);
+    call(first, "this", "createEmptyMovieClip", {"holder", "5"});
+    first.str("child.swf").str("_level1").record(ActionCode::GetURL2, {0x00});
+    call(first, "_root", "loadMovie", {"next.swf"});
+    setMember(first, "_root", "_name", "named");
+    traceMember(first, "_root", "_name");
+    ActionAssembler second;
+    second.str("main frame 2").trace();
+    fs::path main = writeMovie(movie() / "main.swf", 8, {first.end(), second.end()});
+    MovieRun run;
+    runMovie(run, main, 3);
+    // The level loaded before goes with the movie it was loaded over; the
+    // root keeps nothing of the main movie.
+    EXPECT_EQ(run.lines,
+              (std::vector<std::string>{"named", "child in _level1", "_level1", "file:///child.swf", "6",
+                                        "undefined", "", "undefined", "file:///next.swf", "1", "6"}));
+    EXPECT_TRUE(run.player.levelList().objects().empty());
+    EXPECT_TRUE(run.player.displayList().objects().empty());
+    EXPECT_EQ(run.player.totalFrames(), 1);
+    EXPECT_EQ(run.player.currentFrame(), 1);
+}
+
 TEST_F(MovieFolder, AnUnloadedLevelIsGoneAndAnUnloadCancelsTheLoadBeforeIt) {
     writeChild(movie());
     ActionAssembler first;

@@ -66,6 +66,20 @@ Push filter(const char* description, const char* extension) {
     };
 }
 
+// {extension: "*.txt"} whose description comes from a getter that throws.
+Push throwingDescriptionFilter() {
+    return [](ActionAssembler& a) {
+        a.str("g").str("extension").str("*.txt").i32(1).op(ActionCode::InitObject).op(ActionCode::SetVariable);
+        ActionAssembler getter;
+        getter.str("oops").op(ActionCode::Throw);
+        a.null();
+        a.defineFunction("", {}, getter.bytes());
+        a.str("description").i32(3).str("g").op(ActionCode::GetVariable).str("addProperty");
+        a.op(ActionCode::CallMethod).op(ActionCode::Pop);
+        a.str("g").op(ActionCode::GetVariable);
+    };
+}
+
 Push array(const std::vector<Push>& items) {
     return [=](ActionAssembler& a) {
         for (auto it = items.rbegin(); it != items.rend(); ++it)
@@ -89,6 +103,7 @@ TEST(ScriptHostlessObjects, BrowseRefusesFilterListsItCannotShow) {
         {"no description", {array({filter(nullptr, "*.txt")})}, "false"},
         {"an empty extension", {array({filter("Text", "")})}, "false"},
         {"one bad filter of two", {array({filter("Text", "*.txt"), filter("", "*.png")})}, "false"},
+        {"a description getter that throws", {array({throwingDescriptionFilter()})}, "false"},
     };
     for (const char* cls : {"flash.net.FileReference", "flash.net.FileReferenceList"})
         for (const Case& c : cases) {

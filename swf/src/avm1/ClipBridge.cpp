@@ -282,9 +282,9 @@ bool ClipBridge::resolve(Object* clip, ClipRef& out, bool withTimeline) {
     if (!clip || !clip->isClip())
         return false;
     if (clip == m_root) {
-        out = ClipRef{
-            nullptr, &m_stage.rootList, &m_stage.rootFrame, &m_stage.rootPlaying, &m_stage.rootTimeline, 0,
-            0};
+        out =
+            ClipRef{nullptr, &m_stage.rootList, &m_stage.rootFrame, &m_stage.rootPlaying, &rootTimeline(), 0,
+                    0,       m_rootMovie};
         return true;
     }
     ClipRef parent;
@@ -553,7 +553,7 @@ Value ClipBridge::clipProperty(Object* clip, int index) {
     case 11:
         return slashPath(clip);
     case 13:
-        return o ? defaultName(*o) : std::string();
+        return o ? defaultName(*o) : clip->clipName; // the root has only the name a script gave it
     case 14: {
         input::InputDispatcher* in = m_in.input();
         uint64_t drop = in && o ? in->dropTargetOf(o->serial) : 0;
@@ -599,6 +599,8 @@ void ClipBridge::setClipProperty(Object* clip, int index, const Value& v) {
         if (o) {
             o->name = m_in.toString(v);
             clip->clipName = defaultName(*o);
+        } else {
+            clip->clipName = m_in.toString(v);
         }
         return;
     }

@@ -82,6 +82,16 @@ class ClipBridge {
     const Stage& stage() const { return m_stage; }
     Object* root() const { return m_root; }
     void setRoot(Object* root) { m_root = root; }
+    // What level 0 shows: the main movie's timeline, or the movie a load put
+    // in its place (movie is then that load's number).
+    const detail::Timeline& rootTimeline() const {
+        return m_rootTimeline ? *m_rootTimeline : m_stage.rootTimeline;
+    }
+    uint16_t rootMovie() const { return m_rootMovie; }
+    void showInRoot(uint16_t movie, const detail::Timeline& timeline) {
+        m_rootMovie = movie;
+        m_rootTimeline = &timeline;
+    }
 
     // The script object of a display object (made on first use).
     Object* clipObject(Object* parent, DisplayObject& object);
@@ -197,6 +207,8 @@ class ClipBridge {
     Interpreter& m_in;
     Stage m_stage;
     Object* m_root = nullptr;
+    const detail::Timeline* m_rootTimeline = nullptr; // null: the main movie's
+    uint16_t m_rootMovie = 0;
     bool m_focusRect = true; // the movie's _focusrect
     std::unordered_map<uint64_t, Object*> m_clips;
     std::list<Parked> m_parked; // a list: references to parked objects stay good

@@ -5,6 +5,8 @@
 // FIXME: pointer input (buttons, hit tests) reaches neither the levels above
 // level 0 nor the buttons of movies loaded into clips.
 // FIXME: ImportAssets and ImportAssets2 load nothing yet.
+// FIXME: a movie loaded into level 0 keeps the main movie's frame rate,
+// background colour and case rules.
 #include "MovieLoads.h"
 
 #include <swf/ClipEvent.h>
@@ -181,17 +183,17 @@ void MovieLoads::finishJob(const Job& job, const loading::Loader::Finished* done
         movie = runner.addMovie(std::move(parsed.value()), address, done->bytes.size());
     else if (isImage(done->bytes))
         movie = runner.addImage(done->bytes, address, clips.stage().version);
-    DisplayObject* object = movie ? targetObject(job.target, nesting, true) : nullptr;
-    if (!object) {
-        // FIXME: loading into level 0 (replacing the main movie) is not done;
-        // such a load fails like an unreadable file.
+    const bool intoRoot = job.target.clip && job.target.clip == m_in.rootClip();
+    DisplayObject* object = movie && !intoRoot ? targetObject(job.target, nesting, true) : nullptr;
+    if (intoRoot ? !movie || !replaceRoot(movie) : !object) {
         if (movie == 0)
             m_in.warn("\"" + job.url + "\" is neither a movie nor an image");
         broadcast(job.listener, "onLoadError", {where, Value(std::string("LoadNeverCompleted")), Value(0.0)});
         return;
     }
-    runner.loadInto(*object, movie, nesting);
-    Object* clip = clipOf(job.target, *object);
+    if (object)
+        runner.loadInto(*object, movie, nesting);
+    Object* clip = object ? clipOf(job.target, *object) : m_in.rootClip();
     // Variables in the address's query are the new movie's from the start.
     if (size_t query = job.url.find('?'); clip && query != std::string::npos)
         for (const auto& [name, value] : loading::decodeVariables(job.url.substr(query + 1)))
@@ -204,6 +206,42 @@ void MovieLoads::finishJob(const Job& job, const loading::Loader::Finished* done
     // The movie's first frame runs before it counts as initialized.
     m_in.runQueued();
     broadcast(job.listener, "onLoadInit", {target});
+}
+
+bool MovieLoads::replaceRoot(uint16_t movie) {
+    ClipBridge& clips = m_in.clips();
+    const Stage& stage = clips.stage();
+    detail::TimelineRunner& runner = stage.runner;
+    const detail::Timeline* timeline = runner.movieTimeline(movie);
+    Object* root = m_in.rootClip();
+    if (!timeline || !root)
+        return false;
+    auto depthsOf = [](const DisplayList& list) {
+        std::vector<int32_t> depths;
+        for (const auto& [depth, object] : list.objects())
+            depths.push_back(depth);
+        return depths;
+    };
+    if (stage.levels)
+        for (int32_t depth : depthsOf(*stage.levels))
+            runner.removeAt(*stage.levels, depth);
+    // The clips of level 0 leave as a timeline removes them: their unload
+    // handlers run before the new movie's first frame.
+    for (int32_t depth : depthsOf(stage.rootList))
+        runner.removeAt(stage.rootList, depth, 0);
+    m_in.runQueued();
+    // The root is a new clip of the new movie: the old one's variables,
+    // handlers and name go.
+    root->removeNamed([](const std::string&) { return true; });
+    root->watchers.clear();
+    root->clipName.clear();
+    root->focusRect.reset();
+    root->tabIndex.reset();
+    clips.showInRoot(movie, *timeline);
+    stage.rootFrame = 0;
+    stage.rootPlaying = true;
+    runner.gotoFrame({*timeline, stage.rootList, stage.rootFrame, 0, nullptr, 0, movie}, 1);
+    return true;
 }
 
 void MovieLoads::unloading(const Target& target, DisplayObject& object) {
@@ -222,8 +260,9 @@ bool MovieLoads::progress(Target target, double& loaded, double& total) {
     if (!object && !(target.clip && target.clip == m_in.rootClip()))
         return false;
     detail::TimelineRunner& runner = m_in.clips().stage().runner;
-    loaded = static_cast<double>(runner.movieBytes(object ? object->movie : 0));
-    total = static_cast<double>(runner.movieBytesTotal(object ? object->movie : 0));
+    const uint16_t movie = object ? object->movie : m_in.clips().rootMovie();
+    loaded = static_cast<double>(runner.movieBytes(movie));
+    total = static_cast<double>(runner.movieBytesTotal(movie));
     return true;
 }
 

@@ -70,6 +70,10 @@ class MovieLoads {
     Object* clipOf(const Target& target, DisplayObject& object);
     // A clip's unload event and onUnload, before its content goes.
     void unloading(const Target& target, DisplayObject& object);
+    // Level 0 shows a loaded movie in place of what it showed: every other
+    // level and every clip of level 0 goes, and the root starts anew at the
+    // movie's first frame. False when the movie has no timeline to show.
+    bool replaceRoot(uint16_t movie);
     void finishJob(const Job& job, const loading::Loader::Finished* done);
     void broadcast(Object* listener, const char* event, std::vector<Value> args);
 

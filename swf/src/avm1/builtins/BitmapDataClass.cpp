@@ -8,6 +8,7 @@
 #include <cmath>
 #include <variant>
 
+#include "../../bitmap/LibraryBitmap.h"
 #include "../../bitmap/Pixels.h"
 #include "../Args.h"
 #include "../ClipBridge.h"
@@ -459,6 +460,28 @@ Value pixelDissolve(Interpreter& in, Object* self, std::vector<Value>& args) {
     return double(c.into->pixelDissolve(*c.from, c.rect, c.to.x, c.to.y, in.toInt32(args[3]), count, fill));
 }
 
+// BitmapData.loadBitmap(linkage name): a new bitmap holding a copy of the
+// pixels of a bitmap the movie exports under that name; undefined when it
+// exports no bitmap by that name.
+// FIXME: only the main movie's exports are looked in, also for a script of a
+// loaded movie.
+Value loadBitmap(Interpreter& in, Object*, std::vector<Value>& args) {
+    if (args.empty())
+        return Value();
+    std::string name = in.toString(args[0]);
+    if (in.unwinding())
+        return Value();
+    detail::TimelineRunner& runner = in.clips().stage().runner;
+    uint16_t id = runner.exported(name, 0);
+    const CharacterDef* def = id ? runner.dictionary(0).find(id) : nullptr;
+    std::optional<Pixels> pixels = def ? bitmap::libraryBitmap(def->tagCode, def->body) : std::nullopt;
+    if (!pixels)
+        return Value();
+    return makeBitmapObject(in, std::move(*pixels));
+}
+
+constexpr NativeMethod kStaticMethods[] = {{"loadBitmap", loadBitmap}};
+
 // The methods that only check the bitmap yet: -1 once it is disposed.
 Value checkOnly(Interpreter&, Object* self, std::vector<Value>&) {
     return pixelsOf(self) ? Value() : kDisposed;
@@ -534,6 +557,7 @@ void installBitmapDataClass(Interpreter& in) {
         {"RED_CHANNEL", 1}, {"GREEN_CHANNEL", 2}, {"BLUE_CHANNEL", 4}, {"ALPHA_CHANNEL", 8}};
     for (const auto& [name, value] : kChannels)
         built.constructor->define(name, value, 0);
+    defineMethods(in, built.constructor, kStaticMethods);
     if (Object* clipProto = in.realm().clipProto)
         defineMethods(in, clipProto, kClipMethods);
 }

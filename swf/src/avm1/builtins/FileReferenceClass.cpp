@@ -13,7 +13,8 @@
 namespace swf::avm1 {
 namespace {
 
-// A filter's text member, own or through its getter; a getter or a
+// A filter's text member, own or through its getter. A getter that throws
+// leaves the filter without that member (the throw goes no further); a
 // toString that throws ends the call.
 enum class Text { Valid, Invalid, Thrown };
 
@@ -22,6 +23,8 @@ Text filterText(Interpreter& in, Object* filter, const char* name, bool required
     if (!slot)
         return required ? Text::Invalid : Text::Valid;
     Value v = slot->getter ? in.get(filter, name) : slot->value;
+    if (in.takeThrown())
+        return required ? Text::Invalid : Text::Valid;
     if (in.unwinding())
         return Text::Thrown;
     std::string text = in.toString(v);
