@@ -1027,3 +1027,36 @@ TEST_F(PlayerInputTest, AButtonAScriptMakesAMenuTakesOverAHeldPointer) {
         EXPECT_EQ(seen, expected) << (menu ? "menu" : "button");
     }
 }
+
+// The pointer read in a clip's own coordinates, in a view twice the stage's
+// size: a clip's offset counts in whole view pixels, its coordinates come back
+// in whole twips, and a clip squashed flat reads the view's pixels as twips.
+TEST_F(PlayerInputTest, ClipsReadThePointerThroughTheViewInWholeUnits) {
+    SwfWriter w;
+    w.defineRectangle(1, {0, 200, 0, 200}, {0, 0, 200});
+    SpriteWriter sprite;
+    sprite.placeObject({.depth = 1, .characterId = 1});
+    sprite.showFrame();
+    w.defineSprite(2, sprite);
+    w.placeObject({.depth = 1, .characterId = 2, .matrix = at(2505, 1003), .name = "shifted"});
+    w.placeObject(
+        {.depth = 2, .characterId = 2, .matrix = swf::Matrix{2, 0, 0, 2, 2006, 0}, .name = "doubled"});
+    w.placeObject({.depth = 3, .characterId = 2, .matrix = swf::Matrix{0, 0, 0, 0, 0, 0}, .name = "flat"});
+    w.showFrame();
+    ActionAssembler read;
+    for (const char* name : {"shifted", "doubled", "flat"})
+        for (int property : {20, 21})
+            read.str(name).num(property).op(Op::GetProperty).trace();
+    w.doAction(read.end());
+    w.showFrame();
+    load(w.build());
+    player.setViewSize(1100, 800);
+    send(Kind::MouseMove, 4260, 6230); // view pixel (426, 623)
+    player.tick();
+    const std::vector<std::string> expected = {
+        "88",    "261.5",  // 426 - 251 and 623 - 100 view pixels, halved
+        "56.25", "155.75", // (426 - 201) / 4 and 623 / 4 view pixels, in whole twips
+        "21.3",  "31.15",
+    };
+    EXPECT_EQ(traces, expected);
+}
