@@ -1060,3 +1060,40 @@ TEST_F(PlayerInputTest, ClipsReadThePointerThroughTheViewInWholeUnits) {
     };
     EXPECT_EQ(traces, expected);
 }
+
+// The highlight of a button Tab chose frames its hit area, not the state it
+// shows; a button with no hit area shows none.
+TEST_F(PlayerInputTest, AFocusedButtonsHighlightFramesItsHitArea) {
+    struct Case {
+        const char* what;
+        std::vector<ButtonSpec::Record> records;
+        std::vector<int32_t> box;
+    };
+    const Case cases[] = {
+        {"small hit, large up",
+         {{ButtonSpec::kHit, 1, 1, {}}, {ButtonSpec::kUp | ButtonSpec::kOver, 2, 2, {}}},
+         {1000, 1000, 1200, 1200}},
+        {"hit only, two parts",
+         {{ButtonSpec::kHit, 1, 1, {}}, {ButtonSpec::kHit, 2, 2, at(100, 0)}},
+         {1000, 1000, 1500, 1400}},
+        {"no hit", {{ButtonSpec::kUp | ButtonSpec::kOver | ButtonSpec::kDown, 2, 2, {}}}, {}},
+    };
+    for (const Case& c : cases) {
+        SwfWriter w;
+        w.defineRectangle(1, {0, 200, 0, 200}, {200, 0, 0});
+        w.defineRectangle(2, {0, 400, 0, 400}, {0, 200, 0});
+        ButtonSpec button;
+        button.records = c.records;
+        swf::testing::defineButton2(w, 3, button);
+        w.placeObject({.depth = 1, .characterId = 3, .matrix = at(1000, 1000), .name = "b"});
+        w.showFrame();
+        swf::Player p;
+        ASSERT_TRUE(p.load(w.build()).ok());
+        p.handleInput(InputEvent::key(Kind::KeyDown, 9, 9));
+        p.handleInput(InputEvent::key(Kind::KeyUp, 9, 9));
+        std::optional<swf::Rect> r = p.focusHighlight();
+        std::vector<int32_t> box =
+            r ? std::vector<int32_t>{r->xMin, r->yMin, r->xMax, r->yMax} : std::vector<int32_t>{};
+        EXPECT_EQ(box, c.box) << c.what;
+    }
+}
