@@ -83,6 +83,33 @@ TEST(FilterScript, ConvolutionMatrixGrowsWithItsSize) {
     EXPECT_EQ(run.lines, std::vector<std::string>{"7,0,0,0"});
 }
 
+// A convolution's alpha: 0 unless given, but whole once its colour is given alone.
+TEST(FilterScript, ConvolutionAlphaFollowsTheArgumentsGiven) {
+    struct Case {
+        int argCount; // of (3, 3, [], 1, 0, true, true, 0x80, 0.5)
+        const char* alpha;
+    };
+    const Case cases[] = {{0, "0"}, {7, "0"}, {8, "1"}, {9, "0.498039215686275"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argCount);
+        ActionAssembler a;
+        a.str("f");
+        std::vector<std::function<void()>> pushes = {
+            [&] { a.i32(3); },        [&] { a.i32(3); },    [&] { a.i32(0).op(ActionCode::InitArray); },
+            [&] { a.i32(1); },        [&] { a.i32(0); },    [&] { a.boolean(true); },
+            [&] { a.boolean(true); }, [&] { a.i32(0x80); }, [&] { a.num(0.5); },
+        };
+        for (int i = c.argCount - 1; i >= 0; --i)
+            pushes[static_cast<size_t>(i)]();
+        newFilter(a, "ConvolutionFilter", c.argCount);
+        a.op(ActionCode::SetVariable);
+        a.str("f").op(ActionCode::GetVariable).str("alpha").op(ActionCode::GetMember).trace();
+        ClipScriptRun run;
+        playOnClip(run, a);
+        EXPECT_EQ(run.lines, std::vector<std::string>{c.alpha});
+    }
+}
+
 TEST(FilterScript, ClipFiltersAreCopiesTheRendererDraws) {
     ActionAssembler a;
     // f = new GlowFilter(0x00ff00, 0.5, 8, 8); clip.filters = [f]

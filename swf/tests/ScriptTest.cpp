@@ -1015,6 +1015,31 @@ TEST(Script, ClipEventsRunOnLoadBeforeTheFirstFrameAndOnEveryFrame) {
     EXPECT_EQ(run.lines, (std::vector<std::string>{"load", "clip frame", "enterFrame", "enterFrame"}));
 }
 
+TEST(Script, ATimelineClipHearsOnLoadOnlyWithClipEvents) {
+    SwfWriter w;
+    SpriteWriter sprite;
+    sprite.showFrame();
+    w.defineSprite(1, sprite);
+    w.placeObject({.depth = 1, .characterId = 1, .name = "plain"});
+    std::vector<uint8_t> place{0xA2, 2, 0, 1, 0, 'e', 0, 0, 0, 0x02, 0, 0, 0}; // named "e", enterFrame used
+    place.insert(place.end(), {0x02, 0, 0, 0, 0, 0, 0, 0});                    // enterFrame, no actions
+    place.insert(place.end(), {0, 0, 0, 0});                                   // end of records
+    w.tag(26, place);                                                          // PlaceObject2
+    ActionAssembler a;
+    for (const char* name : {"plain", "e"}) {
+        ActionAssembler body;
+        body.str(std::string("load ") + name).trace();
+        a.str(name).op(kGetVariable).str("onLoad");
+        defineFunction(a, "", {}, body.bytes());
+        a.op(kSetMember);
+    }
+    w.doAction(a.end());
+    w.showFrame();
+    ScriptRun run;
+    play(run, w.build(), 2);
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"load e"}));
+}
+
 TEST(Script, OneWarningForAFrameWhoseScriptsAllRunForever) {
     ActionAssembler loop;
     loop.record(kJump, {0xfb, 0xff}); // jump onto itself

@@ -420,6 +420,40 @@ std::vector<const std::string*> pathNames(Object* clip, Object* root, int& level
     }
     return names;
 }
+
+// From stage twips to the view's pixels: the whole stage shown at the
+// largest scale that fits, centred.
+Matrix stageToView(Interpreter& in) {
+    const Rect frame = in.stageSize();
+    const double w = frame.width() / 20.0, h = frame.height() / 20.0;
+    const auto [viewWidth, viewHeight] = in.viewSize();
+    double scale = 1, dx = 0, dy = 0;
+    if (w > 0 && h > 0 && viewWidth > 0 && viewHeight > 0) {
+        scale = std::min(viewWidth / w, viewHeight / h);
+        dx = (viewWidth - w * scale) / 2;
+        dy = (viewHeight - h * scale) / 2;
+    }
+    return Matrix{scale / 20, 0, 0, scale / 20, dx - frame.xMin * scale / 20, dy - frame.yMin * scale / 20};
+}
+
+// The pointer in a clip's twips. The pointer is held in the view's pixels
+// and a clip's way there keeps whole pixels of offset, its way back whole
+// twips, as matrices of whole-numbered offsets do; a clip that cannot be
+// inverted takes the view's pixels for its twips.
+geometry::Point pointerInClip(Interpreter& in, const Matrix& clipToStage, geometry::Point stagePointer) {
+    const Matrix toView = stageToView(in);
+    const geometry::Point pointer = geometry::apply(toView, stagePointer);
+    Matrix clipToView = toView * clipToStage;
+    clipToView.tx = std::nearbyint(clipToView.tx);
+    clipToView.ty = std::nearbyint(clipToView.ty);
+    Matrix back;
+    if (!geometry::invert(clipToView, back))
+        return {std::nearbyint(pointer.x), std::nearbyint(pointer.y)};
+    back.tx = std::nearbyint(back.tx);
+    back.ty = std::nearbyint(back.ty);
+    const geometry::Point local = geometry::apply(back, pointer);
+    return {std::nearbyint(local.x), std::nearbyint(local.y)};
+}
 } // namespace
 
 std::string ClipBridge::targetPath(Object* clip) {
@@ -574,11 +608,7 @@ Value ClipBridge::clipProperty(Object* clip, int index) {
     case 21: {
         if (!m_in.input())
             return 0.0;
-        geometry::Point stage = m_in.input()->pointer();
-        Matrix inverse;
-        if (!geometry::invert(m_in.clipToStage(clip), inverse))
-            return 0.0;
-        geometry::Point local = geometry::apply(inverse, stage);
+        geometry::Point local = pointerInClip(m_in, m_in.clipToStage(clip), m_in.input()->pointer());
         return (index == 20 ? local.x : local.y) / 20.0;
     }
     default:

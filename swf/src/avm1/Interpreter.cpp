@@ -198,6 +198,11 @@ void Interpreter::runQueuedItems() {
         case Scheduler::Work::OnLoad:
         case Scheduler::Work::Method: {
             const char* method = next.work == Scheduler::Work::OnLoad ? "onLoad" : next.method;
+            // A clip the timeline placed hears onLoad only when it has clip
+            // events or a class: a plain one given onLoad later never does.
+            if (next.placed && ref.object && ref.object->clipActions.empty() &&
+                !m_clips.classOfCharacter(ref.object->characterId, ref.object->movie))
+                break;
             if (has(clip, method)) {
                 m_depth = 0;
                 callMethod(clip, method, {});

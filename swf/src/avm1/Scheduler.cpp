@@ -57,7 +57,7 @@ void Scheduler::queueBeforeClip(uint64_t serial, const std::vector<std::span<con
     std::vector<Queued> events;
     for (auto code : load)
         events.push_back({serial, code});
-    events.push_back({serial, {}, Work::OnLoad});
+    events.push_back({serial, {}, Work::OnLoad, nullptr, false, true});
     // Inserted before the clip's first item, they become its first items.
     for (auto it = events.rbegin(); it != events.rend(); ++it) {
         at = m_frames.insert(at, *it);

@@ -35,6 +35,7 @@ class Scheduler {
         Work work = Work::Actions;
         const char* method = nullptr; // Method: a name that lives as long as the program
         bool unload = false;          // an unload handler: runs on a clip already taken off the stage
+        bool placed = false;          // OnLoad: of a clip the timeline placed
     };
     struct Interval {
         int id;

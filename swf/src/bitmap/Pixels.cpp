@@ -389,8 +389,11 @@ PixelRect Pixels::colorBounds(uint32_t mask, uint32_t color, bool findColor) con
     int x0 = m_width, y0 = m_height, x1 = -1, y1 = -1;
     for (int y = 0; y < m_height; ++y)
         for (int x = 0; x < m_width; ++x) {
-            // Compared as stored (premultiplied).
-            bool same = (m_pixels[static_cast<size_t>(y) * m_width + x] & mask) == (color & mask);
+            // Compared as stored (premultiplied). An opaque bitmap leaves
+            // alpha out and holds its masked pixel to the whole colour.
+            uint32_t pixel = m_pixels[static_cast<size_t>(y) * m_width + x];
+            bool same = m_transparent ? (pixel & mask) == (color & mask)
+                                      : (pixel & mask & 0xffffff) == (color & 0xffffff);
             if (same != findColor)
                 continue;
             x0 = std::min(x0, x);

@@ -72,7 +72,8 @@ class Pixels {
     // Moves the whole picture; what moves in from outside keeps its old pixels.
     void scroll(int dx, int dy);
     // The smallest rectangle holding every pixel whose stored (premultiplied)
-    // value masked equals (or, with findColor false, differs from) color masked.
+    // value masked equals (or, with findColor false, differs from) color masked;
+    // in an opaque bitmap, the colour bits of the masked pixel equal the colour's.
     PixelRect colorBounds(uint32_t mask, uint32_t color, bool findColor) const;
 
     // One channel of `from` (1 red, 2 green, 4 blue, 8 alpha; anything else

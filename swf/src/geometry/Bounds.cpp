@@ -48,6 +48,21 @@ Box StageGeometry::listBounds(const DisplayList& list, const Matrix& toTarget, b
     return box;
 }
 
+Box StageGeometry::hitBounds(const DisplayObject& object, const Matrix& toTarget) const {
+    if (!object.character || (object.character->tagCode != TagCode::DefineButton &&
+                              object.character->tagCode != TagCode::DefineButton2))
+        return bounds(object, toTarget);
+    refill();
+    Box box;
+    for (const ButtonRecord& record : m_cache.button(*object.character, m_dictionary).records) {
+        DisplayObject part;
+        part.character = m_dictionary.find(record.characterId);
+        if (part.character && record.shows(ButtonState::Hit))
+            box.add(characterBounds(part, toTarget * record.matrix, false, 1));
+    }
+    return box;
+}
+
 Box StageGeometry::characterBounds(const DisplayObject& object, const Matrix& m, bool visibleOnly,
                                    int nesting) const {
     if (nesting >= kMaxNesting || !spend())

@@ -985,12 +985,18 @@ void InputDispatcher::followPlacedAgain(uint64_t gone, const Slot& slot) {
         m_tracker.forget(gone);
 }
 
+// A button's highlight frames its hit area, whichever state it shows.
+std::optional<geometry::Box> InputDispatcher::highlightBounds(const Located& at) {
+    geometry::StageGeometry g(m_dictionary, m_cache);
+    return g.hitBounds(*at.object, at.parentToStage * at.object->matrix);
+}
+
 void InputDispatcher::updateHighlight() {
     std::optional<geometry::Box> box;
     if (m_focus && m_focusHighlight) {
         Located at = locate(m_focus);
         if (at.object && !at.object->editField && m_host.focusTraits(m_focus).focusRect)
-            box = boundsIn(m_focus, 0);
+            box = highlightBounds(at);
     }
     if (box && box->empty)
         box.reset();

@@ -120,6 +120,7 @@ class InputDispatcher {
     void updateDrag();
     void showButtonStates();
     void updateHighlight();
+    std::optional<geometry::Box> highlightBounds(const Located& at);
     // Where a tracked button sits: the same button placed again there (a
     // timeline that removes it and places it again on each loop) is, to the
     // pointer, the same button.

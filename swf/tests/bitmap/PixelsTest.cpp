@@ -141,6 +141,28 @@ TEST(Pixels, ColourBoundsOfOnlyTheTopLeftPixelAreEmpty) {
     }
 }
 
+TEST(Pixels, OpaqueColourBoundsLeaveAlphaOutAndKeepTheWholeColour) {
+    struct Case {
+        uint32_t mask;
+        uint32_t color;
+        bool found; // every pixel matches (else none does)
+    };
+    const Case cases[] = {
+        {0, 0x00ff0000, false},         // nothing masked still differs from red
+        {0, 0, true},                   // but equals black
+        {0xff, 0xdd, true},             // the blue channel alone
+        {0xff000000, 0xaa000000, true}, // alpha never counts
+        {0xffffffff, 0x00bbccdd, true}, // whatever alpha the colour gives
+        {0xffffffff, 0xffbbccde, false},
+    };
+    Pixels p = make(3, 3, false, 0xaabbccdd);
+    for (const Case& c : cases) {
+        PixelRect all{0, 0, 3, 3};
+        EXPECT_EQ(p.colorBounds(c.mask, c.color, true), c.found ? all : PixelRect{}) << std::hex << c.mask;
+        EXPECT_EQ(p.colorBounds(c.mask, c.color, false), c.found ? PixelRect{} : all) << std::hex << c.mask;
+    }
+}
+
 TEST(Pixels, ColorTransformClampsEachChannel) {
     Pixels p = make(1, 1, true, 0xff804020);
     p.colorTransform({0, 0, 1, 1}, {2, 0.5, 1, 1}, {0, 0, -64, 0});

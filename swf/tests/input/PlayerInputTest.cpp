@@ -1027,3 +1027,73 @@ TEST_F(PlayerInputTest, AButtonAScriptMakesAMenuTakesOverAHeldPointer) {
         EXPECT_EQ(seen, expected) << (menu ? "menu" : "button");
     }
 }
+
+// The pointer read in a clip's own coordinates, in a view twice the stage's
+// size: a clip's offset counts in whole view pixels, its coordinates come back
+// in whole twips, and a clip squashed flat reads the view's pixels as twips.
+TEST_F(PlayerInputTest, ClipsReadThePointerThroughTheViewInWholeUnits) {
+    SwfWriter w;
+    w.defineRectangle(1, {0, 200, 0, 200}, {0, 0, 200});
+    SpriteWriter sprite;
+    sprite.placeObject({.depth = 1, .characterId = 1});
+    sprite.showFrame();
+    w.defineSprite(2, sprite);
+    w.placeObject({.depth = 1, .characterId = 2, .matrix = at(2505, 1003), .name = "shifted"});
+    w.placeObject(
+        {.depth = 2, .characterId = 2, .matrix = swf::Matrix{2, 0, 0, 2, 2006, 0}, .name = "doubled"});
+    w.placeObject({.depth = 3, .characterId = 2, .matrix = swf::Matrix{0, 0, 0, 0, 0, 0}, .name = "flat"});
+    w.showFrame();
+    ActionAssembler read;
+    for (const char* name : {"shifted", "doubled", "flat"})
+        for (int property : {20, 21})
+            read.str(name).num(property).op(Op::GetProperty).trace();
+    w.doAction(read.end());
+    w.showFrame();
+    load(w.build());
+    player.setViewSize(1100, 800);
+    send(Kind::MouseMove, 4260, 6230); // view pixel (426, 623)
+    player.tick();
+    const std::vector<std::string> expected = {
+        "88",    "261.5",  // 426 - 251 and 623 - 100 view pixels, halved
+        "56.25", "155.75", // (426 - 201) / 4 and 623 / 4 view pixels, in whole twips
+        "21.3",  "31.15",
+    };
+    EXPECT_EQ(traces, expected);
+}
+
+// The highlight of a button Tab chose frames its hit area, not the state it
+// shows; a button with no hit area shows none.
+TEST_F(PlayerInputTest, AFocusedButtonsHighlightFramesItsHitArea) {
+    struct Case {
+        const char* what;
+        std::vector<ButtonSpec::Record> records;
+        std::vector<int32_t> box;
+    };
+    const Case cases[] = {
+        {"small hit, large up",
+         {{ButtonSpec::kHit, 1, 1, {}}, {ButtonSpec::kUp | ButtonSpec::kOver, 2, 2, {}}},
+         {1000, 1000, 1200, 1200}},
+        {"hit only, two parts",
+         {{ButtonSpec::kHit, 1, 1, {}}, {ButtonSpec::kHit, 2, 2, at(100, 0)}},
+         {1000, 1000, 1500, 1400}},
+        {"no hit", {{ButtonSpec::kUp | ButtonSpec::kOver | ButtonSpec::kDown, 2, 2, {}}}, {}},
+    };
+    for (const Case& c : cases) {
+        SwfWriter w;
+        w.defineRectangle(1, {0, 200, 0, 200}, {200, 0, 0});
+        w.defineRectangle(2, {0, 400, 0, 400}, {0, 200, 0});
+        ButtonSpec button;
+        button.records = c.records;
+        swf::testing::defineButton2(w, 3, button);
+        w.placeObject({.depth = 1, .characterId = 3, .matrix = at(1000, 1000), .name = "b"});
+        w.showFrame();
+        swf::Player p;
+        ASSERT_TRUE(p.load(w.build()).ok());
+        p.handleInput(InputEvent::key(Kind::KeyDown, 9, 9));
+        p.handleInput(InputEvent::key(Kind::KeyUp, 9, 9));
+        std::optional<swf::Rect> r = p.focusHighlight();
+        std::vector<int32_t> box =
+            r ? std::vector<int32_t>{r->xMin, r->yMin, r->xMax, r->yMax} : std::vector<int32_t>{};
+        EXPECT_EQ(box, c.box) << c.what;
+    }
+}

@@ -62,6 +62,9 @@ class StageGeometry {
     // an object with nothing to show.
     Box bounds(const DisplayObject& object, const Matrix& toTarget, bool visibleOnly = false) const;
     Box listBounds(const DisplayList& list, const Matrix& toTarget, bool visibleOnly = false) const;
+    // The box of a button's hit state, whatever state it shows (empty when it
+    // has none); other objects measure as bounds() does.
+    Box hitBounds(const DisplayObject& object, const Matrix& toTarget) const;
 
   private:
     bool characterContains(const DisplayObject& object, Point local, bool fillsOnly, bool visibleOnly,

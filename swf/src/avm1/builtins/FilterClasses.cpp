@@ -555,6 +555,9 @@ template <FilterClass Cls> Value filterCtor(Interpreter& in, Object* self, std::
             p->set(in, self, one);
         }
     }
+    // A convolution given its colour but no alpha shows that colour whole.
+    if (Cls == FilterClass::Convolution && args.size() == 8)
+        stateOf(self)->alpha = 255;
     if (kept) {
         self->host = std::move(kept);
         return Value();
