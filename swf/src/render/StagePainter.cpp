@@ -215,7 +215,10 @@ void StagePainter::drawThroughMask(QPainter& painter, const DisplayObject& mask,
     // Masks are drawn into their own layer and applied by alpha, since
     // QPainter's clip paths have hard edges. Nothing shows outside the mask,
     // so the layers only cover its bounds.
-    const QRect area = layerArea(painter, characterBounds(mask, maskTransform), kLayerMargin);
+    // A scroll rect inside the mask moves its content away from the bounds
+    // the shapes give; such a mask gets the whole device.
+    const QRect area = layerArea(
+        painter, scrollsWithin(mask, 0) ? QRectF() : characterBounds(mask, maskTransform), kLayerMargin);
     if (area.isEmpty())
         return;
     const QTransform shift = QTransform::fromTranslate(-area.x(), -area.y());
@@ -320,6 +323,17 @@ void StagePainter::collectPlaced(const DisplayList& list, const QTransform& pare
         if (object.children)
             collectPlaced(*object.children, scrolled(object, t), nesting + 1);
     }
+}
+
+bool StagePainter::scrollsWithin(const DisplayObject& object, int nesting) {
+    if (object.scrollRect)
+        return true;
+    if (!object.children || nesting >= kMaxNesting)
+        return false;
+    for (const auto& [depth, child] : object.children->objects())
+        if (scrollsWithin(child, nesting + 1))
+            return true;
+    return false;
 }
 
 QTransform StagePainter::scrolled(const DisplayObject& object, const QTransform& t) {
@@ -445,12 +459,15 @@ void StagePainter::composite(QPainter& painter, const QImage& layer, QPoint at, 
 void StagePainter::drawCharacter(QPainter& painter, const DisplayObject& object, const QTransform& t,
                                  const ColorTransform& ct) {
     if (object.scrollRect) {
-        // Only the rectangle shows, its corner at the object's origin.
+        // Only the rectangle shows, its corner at the object's origin. Inside
+        // a mask the rectangle still scrolls the content but cuts nothing
+        // off: the mask is the whole of its content's area.
         const ScrollRect& r = *object.scrollRect;
         painter.save();
         painter.setWorldTransform(t);
-        painter.setClipRect(QRectF(0, 0, r.width, r.height),
-                            painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        if (!m_maskMode)
+            painter.setClipRect(QRectF(0, 0, r.width, r.height),
+                                painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
         if (object.opaqueBackground && !m_maskMode)
             fillOpaqueBackground(painter, QRectF(0, 0, r.width, r.height), t,
                                  opaqueColour(*object.opaqueBackground, ct));

@@ -141,6 +141,25 @@ TEST(ClipDisplay, SetMaskShowsTheClipOnlyWhereTheMaskIsAndHidesTheMask) {
     EXPECT_TRUE(pixelNear(r.image, 10, 30, Qt::white, 0));
 }
 
+TEST(ClipDisplay, AScrollRectInsideAMaskMovesTheMaskWithoutCuttingIt) {
+    ActionAssembler a;
+    newClip(a, "c", 1);
+    drawRect(a, "c", 0, 0, 100, 100, 0xff0000);
+    newClip(a, "m", 2);
+    call(a, "m", "createEmptyMovieClip", 2, [&] { a.i32(1).str("inner"); });
+    drawRect(a, "m.inner", 20, 20, 20, 20, 0x00ff00);
+    setMember(a, "m.inner", "scrollRect", [&] {
+        a.num(5).num(5).num(10).num(10).i32(4).str("flash").op(ActionCode::GetVariable);
+        a.str("geom").op(ActionCode::GetMember).str("Rectangle").op(ActionCode::NewMethod);
+    });
+    call(a, "c", "setMask", 1, [&] { a.str("m").op(ActionCode::GetVariable); });
+    Drawn r = run(a);
+    EXPECT_TRUE(pixelNear(r.image, 12, 12, Qt::red, 0)); // moved up and left by the rectangle's corner
+    EXPECT_TRUE(pixelNear(r.image, 25, 25, Qt::red, 0)); // far outside the rectangle's 5 x 5 pixels
+    EXPECT_TRUE(pixelNear(r.image, 35, 35, Qt::white, 0));
+    EXPECT_TRUE(pixelNear(r.image, 5, 5, Qt::white, 0));
+}
+
 TEST(ClipDisplay, RemovingTheMaskShowsBothAgain) {
     ActionAssembler a;
     newClip(a, "c", 1);

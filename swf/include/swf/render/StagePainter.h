@@ -64,6 +64,8 @@ class StagePainter {
     void collectPlaced(const DisplayList& list, const QTransform& parent, int nesting);
     // What the object's own content is drawn through: moved by its scroll rectangle.
     static QTransform scrolled(const DisplayObject& object, const QTransform& transform);
+    // Whether the object or any part below it has a scroll rect.
+    static bool scrollsWithin(const DisplayObject& object, int nesting);
     // The character with the object's scroll rectangle and opaque background.
     void drawCharacter(QPainter& painter, const DisplayObject& object, const QTransform& transform,
                        const ColorTransform& ct);
