@@ -114,11 +114,36 @@ TextLayout layoutText(const std::u32string& text, const FormatMap& formats, cons
         out.advances[i] = advance + f.letterSpacing.value_or(0);
     }
 
+    // A tab with stops set runs to the next stop past where it starts, in
+    // pixels from the text area's left edge; past the last stop it takes no
+    // room. A tab without stops keeps its glyph's advance.
+    auto placeTab = [&](size_t i, double from) {
+        if (text[i] != U'\t')
+            return;
+        const TextFormat& f = formatAt(formats, i, fallback);
+        if (!f.tabStops || f.tabStops->empty())
+            return;
+        double advance = 0;
+        for (double stop : *f.tabStops)
+            if (stop > from) {
+                advance = stop - from;
+                break;
+            }
+        out.advances[i] = advance;
+    };
+
     double top = 0;
     auto addLine = [&](size_t begin, size_t end, bool firstOfParagraph, const TextFormat& para) {
         LayoutLine line;
         line.begin = begin;
         line.end = end;
+        double left = para.leftMargin.value_or(0) + para.blockIndent.value_or(0) +
+                      (firstOfParagraph ? para.indent.value_or(0) : 0);
+        double tabX = left;
+        for (size_t i = begin; i < end; ++i) {
+            placeTab(i, tabX);
+            tabX += out.advances[i];
+        }
         const std::string align = para.align.value_or("left");
         // Trailing spaces count on a line set from the left, a wrapped one
         // too (it keeps the space it broke at); a line set from the right, the
@@ -142,8 +167,6 @@ TextLayout layoutText(const std::u32string& text, const FormatMap& formats, cons
         line.ascent = m.ascent;
         line.descent = m.descent;
         line.leading = para.leading.value_or(0);
-        double left = para.leftMargin.value_or(0) + para.blockIndent.value_or(0) +
-                      (firstOfParagraph ? para.indent.value_or(0) : 0);
         double right = para.rightMargin.value_or(0);
         double room = params.width - left - right;
         line.x = left;
@@ -179,7 +202,9 @@ TextLayout layoutText(const std::u32string& text, const FormatMap& formats, cons
             double x = 0;
             size_t lastSpace = SIZE_MAX;
             for (size_t i = start; i < paraEnd; ++i) {
-                double room = params.width - left - right - (first ? para.indent.value_or(0) : 0);
+                const double indent = first ? para.indent.value_or(0) : 0;
+                double room = params.width - left - right - indent;
+                placeTab(i, left + indent + x);
                 bool space = text[i] == U' ';
                 if (!space && x + out.advances[i] > room && i > lineStart) {
                     size_t cut = lastSpace != SIZE_MAX && lastSpace > lineStart ? lastSpace : i;
@@ -188,8 +213,11 @@ TextLayout layoutText(const std::u32string& text, const FormatMap& formats, cons
                     lineStart = cut;
                     lastSpace = SIZE_MAX;
                     x = 0;
-                    for (size_t k = lineStart; k < i; ++k)
+                    for (size_t k = lineStart; k < i; ++k) {
+                        placeTab(k, left + x);
                         x += out.advances[k];
+                    }
+                    placeTab(i, left + x);
                 }
                 if (space)
                     lastSpace = i + 1;

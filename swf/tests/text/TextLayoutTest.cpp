@@ -127,6 +127,34 @@ TEST(TextLayout, TrailingSpacesCountOnALineSetFromTheLeft) {
     }
 }
 
+TEST(TextLayout, TabsRunToTheNextStopAndPastTheLastTakeNoRoom) {
+    TextFormat f = TextFormat::fieldDefault();
+    const double a = deviceAdvance(U'a', f);
+    f.tabStops = std::vector<double>{10, 15, 40};
+    struct Case {
+        std::u32string text;
+        double leftMargin;
+        double textWidth;
+    } cases[] = {
+        {U"a\ta", 0, 10 + a},
+        {U"\t\ta", 0, 15 + a},
+        {U"\t\t\t\ta", 0, 40 + a},  // the fourth tab finds no stop
+        {U"a\ta", 12, 40 + a - 12}, // stops count from the text area's left edge
+    };
+    for (const Case& c : cases) {
+        TextFormat g = f;
+        g.leftMargin = c.leftMargin;
+        TextLayout l = layout(c.text, 1000, false, g);
+        EXPECT_NEAR(l.textWidth, c.textWidth, 1e-9) << c.text.size() << " " << c.leftMargin;
+    }
+    // A tab that runs past the room wraps and is measured again from the
+    // start of its new line.
+    TextLayout wrapped = layout(U"aaaaa \ta", a * 5 + 5, true, f);
+    ASSERT_EQ(wrapped.lines.size(), 2u);
+    EXPECT_EQ(wrapped.lines[1].begin, 6u);
+    EXPECT_NEAR(wrapped.charX[7], 10, 1e-9);
+}
+
 TEST(TextLayout, LetterSpacingWidensEveryCharacter) {
     TextFormat f = TextFormat::fieldDefault();
     double plain = layout(U"abc", 100, false, f).textWidth;
