@@ -47,6 +47,9 @@ TEST(ScriptGlobals, EachVersionSeesItsOwnGlobalsAndPrototypes) {
         {"flash.external.ExternalInterface", "undefined", "undefined", "function"},
         {"flash.text.TextRenderer.maxLevel", "undefined", "undefined", "number"},
         {"o", "null", "null", "null"},
+        {"PrintJob.prototype.start", "undefined", "undefined", "function"},
+        {"PrintJob.prototype.toString", "undefined", "undefined", "function"},
+        {"PrintJob.prototype.pageWidth", "number", "number", "number"},
     };
     for (int version : {5, 6, 8}) {
         ActionAssembler a;

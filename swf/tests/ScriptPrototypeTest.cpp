@@ -45,4 +45,61 @@ TEST(ScriptPrototype, ALookupAroundALoopingChainStopsTheScript) {
     EXPECT_EQ(swf::tests::traceInVersion(a, 8), (std::vector<std::string>{"1"}));
 }
 
+TEST(ScriptPrototype, ProtoHoldsAnyValueButOnlyAnObjectLinks) {
+    struct Case {
+        void (*value)(ActionAssembler&);
+        const char* read;
+        const char* type;
+        const char* toStringType; // typeof o.toString afterwards
+    } cases[] = {
+        {[](ActionAssembler& x) { x.i32(123); }, "123", "number", "undefined"},
+        {[](ActionAssembler& x) { x.str("abc"); }, "abc", "string", "undefined"},
+        {[](ActionAssembler& x) { x.null(); }, "null", "null", "undefined"},
+        {[](ActionAssembler& x) { x.undef(); }, "undefined", "undefined", "undefined"},
+        {[](ActionAssembler& x) { x.i32(0).op(Op::InitObject); }, "[object Object]", "object", "function"},
+    };
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        a.str("o").i32(0).op(Op::InitObject).op(Op::SetVariable);
+        a.str("o").op(Op::GetVariable).str("__proto__");
+        c.value(a);
+        a.op(Op::SetMember);
+        a.str("o").op(Op::GetVariable).str("__proto__").op(Op::GetMember).trace();
+        a.str("o").op(Op::GetVariable).str("__proto__").op(Op::GetMember).op(Op::TypeOf).trace();
+        a.str("o").op(Op::GetVariable).str("toString").op(Op::GetMember).op(Op::TypeOf).trace();
+        EXPECT_EQ(swf::tests::traceInVersion(a, 8),
+                  (std::vector<std::string>{c.read, c.type, c.toStringType}))
+            << c.read;
+    }
+}
+
+TEST(ScriptPrototype, ProtoIsWatchedAndDeletedOnlyOnceItsFlagsAllowIt) {
+    ActionAssembler watcher;
+    watcher.str("watched").trace().str("v").op(Op::GetVariable).op(Op::Return);
+    ActionAssembler a;
+    a.str("o").i32(0).op(Op::InitObject).op(Op::SetVariable);
+    // o.watch("__proto__", function (n, old, v) { trace("watched"); return v; })
+    a.defineFunction("", {"n", "old", "v"}, watcher.bytes());
+    a.str("__proto__").i32(2).str("o").op(Op::GetVariable).str("watch").op(Op::CallMethod).op(Op::Pop);
+    a.str("o").op(Op::GetVariable).str("__proto__").i32(0).op(Op::InitObject).op(Op::SetMember);
+    // delete o.__proto__ is refused until ASSetPropFlags(o, "__proto__", 0, 7)
+    a.str("o").op(Op::GetVariable).str("__proto__").op(Op::Delete).trace();
+    a.i32(7).i32(0).str("__proto__").str("o").op(Op::GetVariable).i32(4).str("ASSetPropFlags");
+    a.op(Op::CallFunction).op(Op::Pop);
+    a.str("o").op(Op::GetVariable).str("__proto__").op(Op::Delete).trace();
+    a.str("o").op(Op::GetVariable).str("__proto__").op(Op::GetMember).op(Op::TypeOf).trace();
+    EXPECT_EQ(swf::tests::traceInVersion(a, 8),
+              (std::vector<std::string>{"watched", "false", "true", "undefined"}));
+}
+
+TEST(ScriptPrototype, ProtoNameIgnoresCaseBeforeVersion7) {
+    for (int version : {6, 7}) {
+        ActionAssembler a;
+        a.str("o").i32(0).op(Op::InitObject).op(Op::SetVariable);
+        a.str("o").op(Op::GetVariable).str("__PROTO__").op(Op::GetMember).op(Op::TypeOf).trace();
+        EXPECT_EQ(swf::tests::traceInVersion(a, version),
+                  std::vector<std::string>{version == 6 ? "object" : "undefined"});
+    }
+}
+
 } // namespace

@@ -59,6 +59,12 @@ bool isTextFieldFocusRect(ClipBridge& clips, Object* o, const std::string& name)
            clips.isTextField(o);
 }
 
+// The next object a lookup visits: a __proto__ hidden from this version
+// ends the chain.
+Object* nextInChain(const Object* o, int version) {
+    return PropFlag::visibleTo(o->protoFlags, version) ? o->proto() : nullptr;
+}
+
 } // namespace
 
 Object::Slot* Interpreter::findSlot(Object* o, const std::string& name, Object** holder) {
@@ -66,7 +72,7 @@ Object::Slot* Interpreter::findSlot(Object* o, const std::string& name, Object**
         o = o->superHome ? o->superHome->proto() : nullptr;
     int hops = 0;
     Object* cur = o;
-    for (; cur && hops < kMaxChain; cur = cur->proto(), ++hops) {
+    for (; cur && hops < kMaxChain; cur = nextInChain(cur, version()), ++hops) {
         Object::Slot* slot = cur->findOwn(name);
         if (slot && PropFlag::visibleTo(slot->flags, version())) {
             if (holder)
@@ -94,8 +100,8 @@ Value Interpreter::get(Object* o, const std::string& name) {
         if (!o)
             return {};
     }
-    if (name == "__proto__")
-        return o->proto() ? Value(o->proto()) : Value();
+    if (o->isProtoName(name))
+        return PropFlag::visibleTo(o->protoFlags, version()) ? o->protoValue() : Value();
     if (isTextFieldFocusRect(m_clips, o, name))
         return m_clips.focusRect(o);
     if (o->isClip()) {
@@ -199,9 +205,13 @@ void Interpreter::set(Object* o, const std::string& name, Value value) {
         set(o->superThis, name, std::move(value));
         return;
     }
-    if (name == "__proto__") {
+    if (o->isProtoName(name)) {
+        if (Object::Watcher* watcher = o->findWatcher(name); watcher && !watcher->running)
+            if (!callWatcher(o, *watcher, name, value))
+                return;
         // A chain may loop: walks stop at kMaxChain.
-        o->setProto(value.objectOrNull());
+        if (!(o->protoFlags & PropFlag::ReadOnly))
+            o->setProtoValue(std::move(value));
         return;
     }
     if (isTextFieldFocusRect(m_clips, o, name)) {
@@ -289,8 +299,8 @@ bool Interpreter::has(Object* o, const std::string& name) {
         return false;
     if (o->kind() == ObjectKind::Super)
         return findSlot(o, name) != nullptr;
-    if (name == "__proto__")
-        return o->proto() != nullptr;
+    if (o->isProtoName(name))
+        return !o->protoValue().isUndefined();
     if (o->isClip()) {
         ClipRef ref;
         o = m_clips.liveClip(o, ref);

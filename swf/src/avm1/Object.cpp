@@ -61,7 +61,24 @@ Object::Slot& Object::define(std::string_view name, Value value, uint16_t flags)
     return slot;
 }
 
+Value Object::protoValue() const {
+    if (m_proto)
+        return m_proto;
+    return m_protoValue ? *m_protoValue : Value();
+}
+
+void Object::setProtoValue(Value value) {
+    m_proto = value.objectOrNull();
+    m_protoValue = m_proto || value.isUndefined() ? nullptr : std::make_unique<Value>(std::move(value));
+}
+
 bool Object::remove(std::string_view name) {
+    if (isProtoName(name) && !findOwn(name)) {
+        if (protoFlags & PropFlag::DontDelete)
+            return false;
+        setProto(nullptr);
+        return true;
+    }
     auto it = m_index.find(key(name));
     if (it == m_index.end() || (m_slots[it->second].flags & PropFlag::DontDelete))
         return false;

@@ -75,7 +75,17 @@ class Object {
     bool isFunction() const { return m_kind == ObjectKind::Function; }
     bool isClip() const { return m_kind == ObjectKind::Clip; }
     Object* proto() const { return m_proto; }
-    void setProto(Object* proto) { m_proto = proto; }
+    void setProto(Object* proto) {
+        m_proto = proto;
+        m_protoValue.reset();
+    }
+    // __proto__ is a member of its own: it reads as the prototype, or as
+    // the plain value a script stored there (which links to nothing).
+    bool isProtoName(std::string_view name) const { return sameName(name, "__proto__"); }
+    Value protoValue() const;
+    void setProtoValue(Value value);
+    // __proto__'s attributes, as ASSetPropFlags reads and writes them.
+    uint16_t protoFlags = PropFlag::DontEnum | PropFlag::DontDelete;
 
     Slot* findOwn(std::string_view name);
     const std::vector<Slot>& slots() const { return m_slots; }
@@ -145,6 +155,7 @@ class Object {
 
     ObjectKind m_kind;
     Object* m_proto;
+    std::unique_ptr<Value> m_protoValue; // a plain value stored in __proto__
     bool m_caseSensitive;
     std::vector<Slot> m_slots;
     // Looked up by string_view, so that finding a slot makes no string.

@@ -230,9 +230,14 @@ Value asSetPropFlags(Interpreter& in, Object*, std::vector<Value>& args) {
             start = comma + 1;
         }
     }
-    for (const auto& name : list)
-        if (auto* s = o->findOwn(name))
+    for (const auto& name : list) {
+        if (auto* s = o->findOwn(name)) {
             apply(*s);
+        } else if (o->isProtoName(name)) {
+            uint32_t flags = (o->protoFlags & ~clearBits) | setBits;
+            o->protoFlags = static_cast<uint16_t>(flags & PropFlag::All);
+        }
+    }
     return Value();
 }
 

@@ -37,6 +37,13 @@ void installPrintJobClass(Interpreter& in) {
         Object::Slot& slot = c.prototype->define(name, Value(), PropFlag::DontDelete);
         slot.getter = in.makeNative(zero);
     }
+    // The class came with version 7. Version 6 movies see the constructor and
+    // the page properties, but neither the methods nor the prototype's link
+    // to Object.prototype.
+    for (const NativeMethod& m : kMethods)
+        if (Object::Slot* slot = c.prototype->findOwn(m.name))
+            slot->flags |= PropFlag::HiddenBelow7;
+    c.prototype->protoFlags |= PropFlag::HiddenBelow7;
 }
 
 } // namespace swf::avm1
