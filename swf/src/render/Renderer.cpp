@@ -1,6 +1,7 @@
 #include <swf/render/Renderer.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <swf/geometry/GeometryCache.h>
 #include <swf/render/CharacterCache.h>
@@ -16,8 +17,14 @@ struct Renderer::Caches {
 };
 
 QTransform stageTransform(const Rect& stage, const QSizeF& area, ScaleMode mode) {
-    const double w = stage.width() / 20.0;
-    const double h = stage.height() / 20.0;
+    // The stage is a whole number of pixels (what is left of a fraction is
+    // cut off), so a stage drawn at its own size is not scaled at all.
+    auto wholePixels = [](int twips) {
+        const double px = std::floor(twips / 20.0);
+        return px >= 1 ? px : twips / 20.0;
+    };
+    const double w = wholePixels(stage.width());
+    const double h = wholePixels(stage.height());
     double scale = 1.0;
     if (mode == ScaleMode::ShowAll && w > 0 && h > 0)
         scale = std::min(area.width() / w, area.height() / h);

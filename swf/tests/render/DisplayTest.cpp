@@ -500,6 +500,27 @@ TEST(Stage, ShowAllScalesAndCentres) {
     EXPECT_TRUE(e.isInvertible());
 }
 
+TEST(Stage, AStageWithAFractionOfAPixelIsDrawnUnscaledAtItsWholePixelSize) {
+    struct Case {
+        Rect stage;
+        QSizeF area;
+        QPointF origin; // where the stage's corner lands
+        double pixel;   // device pixels per stage pixel
+    };
+    const Case cases[] = {
+        {{-13, 2013, -13, 493}, {101, 25}, {0, 0}, 1}, // 101.3 x 25.3 px
+        {{0, 2019, 0, 1019}, {100, 50}, {0, 0}, 1},    // 100.95 x 50.95 px
+        {{0, 2019, 0, 1019}, {200, 100}, {0, 0}, 2},
+        {{0, 2010, 0, 1000}, {100, 100}, {0, 25}, 1},
+    };
+    for (const Case& c : cases) {
+        const QTransform t = stageTransform(c.stage, c.area, ScaleMode::ShowAll);
+        EXPECT_EQ(t.map(QPointF(c.stage.xMin, c.stage.yMin)), c.origin);
+        EXPECT_DOUBLE_EQ(t.m11() * 20, c.pixel);
+        EXPECT_DOUBLE_EQ(t.m22() * 20, c.pixel);
+    }
+}
+
 TEST(Stage, InvisibleObjectsAreNotDrawn) {
     Scene scene;
     defineRect(scene, 1, 0, 0, 2000, 2000, Rgba{255, 0, 0, 255});
