@@ -90,6 +90,42 @@ TEST(TextFieldBox, HScrollTakesA32BitWholeNumberWithinItsRange) {
         EXPECT_EQ(hscrollAfter(c.value), c.expected);
 }
 
+// Six lines in a field that shows about one, then t.scroll = value;
+// trace(t.maxscroll); trace(t.scroll).
+std::vector<std::string> scrollAfter(double value) {
+    ActionAssembler a;
+    a.i32(20).i32(100).i32(0).i32(0).i32(1).str("t").i32(6).str("_root").op(ActionCode::GetVariable);
+    a.str("createTextField").op(ActionCode::CallMethod).op(ActionCode::Pop);
+    a.str("t").op(ActionCode::GetVariable).str("multiline").boolean(true).op(ActionCode::SetMember);
+    a.str("t").op(ActionCode::GetVariable).str("text").str("a\rb\rc\rd\re\rf").op(ActionCode::SetMember);
+    a.str("t").op(ActionCode::GetVariable).str("scroll").num(value).op(ActionCode::SetMember);
+    for (const char* p : {"maxscroll", "scroll"})
+        a.str("t").op(ActionCode::GetVariable).str(p).op(ActionCode::GetMember).trace();
+    return traceFrameScript(a);
+}
+
+TEST(TextFieldBox, ScrollTakesA32BitLineCountedFromZeroWithWrapping) {
+    const std::string last = scrollAfter(1)[0];
+    struct Case {
+        double value;
+        std::string expected;
+    } cases[] = {
+        {2, "2"},
+        {2.9, "2"},
+        {-10, "1"},
+        {1e6, last},
+        {4294967298.0, "2"},   // the number wraps to 32 bits
+        {-2147483648.0, last}, // the lowest, less one, wraps round to the highest
+        {-2147483647.0, "1"},
+    };
+    for (const Case& c : cases) {
+        auto traced = scrollAfter(c.value);
+        ASSERT_EQ(traced.size(), 2u);
+        EXPECT_EQ(traced[1], c.expected) << c.value;
+    }
+    EXPECT_NE(last, "1");
+}
+
 // createTextField("t", 1, 0, 0, 100, 30), then each t[name] = value in turn;
 // trace(t._width); trace(t._height).
 std::vector<std::string> sizeAfter(const std::vector<std::pair<const char*, double>>& sets) {

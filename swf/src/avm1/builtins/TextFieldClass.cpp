@@ -413,7 +413,11 @@ void setScroll(Interpreter& in, const Field& f, const Value& v) {
     if (!std::isfinite(n))
         return;
     int max = maxScroll(layoutOf(in, f), visibleHeight(f));
-    f.state->scroll = static_cast<int>(std::clamp(std::trunc(n), 1.0, static_cast<double>(max)));
+    // The line is taken as a 32-bit whole number and counted from 0 with
+    // wrapping arithmetic, so the lowest number wraps round to the last line.
+    const uint32_t line = static_cast<uint32_t>(in.toInt32(Value(n))) - 1u;
+    const int64_t index = static_cast<int32_t>(line);
+    f.state->scroll = static_cast<int>(std::clamp<int64_t>(index, 0, max - 1) + 1);
     ++f.edit->revision;
 }
 Value getMaxScroll(Interpreter& in, const Field& f) {
