@@ -70,6 +70,11 @@ void setFieldHtml(input::EditField& field, const std::string& html, const StyleL
     options.multiline = field.editor.multiline();
     options.condenseWhite = field.text.condenseWhite;
     options.styles = styles;
+    // Paragraphs of markup are set from the left unless they say otherwise:
+    // movies before version 8 take that for every paragraph, later ones only
+    // when the markup is empty, keeping the field's alignment for text.
+    if (swfVersion < 8 || html.empty())
+        field.text.newFormat.align = "left";
     StyledText styled = parseHtml(html, field.text.newFormat, options);
     field.editor.setText(styled.text);
     field.text.formats = std::move(styled.formats);

@@ -2,8 +2,11 @@
 // side it is anchored to by moving as a whole; scrolling stays inside it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
+
+#include <swf/text/TextLayout.h>
 
 #include "../ScriptHarness.h"
 
@@ -51,6 +54,14 @@ TEST(TextFieldBox, AFieldAnchoredRightGrowsToTheLeft) {
     EXPECT_DOUBLE_EQ(std::stod(right[0]) + std::stod(right[1]), 1);
 }
 
+TEST(TextFieldBox, AnAutoSizedFieldIsAsTallAsItsTextToTheTwip) {
+    auto traced = autoSized("left", "text");
+    ASSERT_EQ(traced.size(), 3u);
+    swf::text::TextFormat f = swf::text::TextFormat::fieldDefault();
+    const double line = swf::text::deviceAscent(f) + swf::text::deviceDescent(f) + f.leading.value_or(0);
+    EXPECT_DOUBLE_EQ(std::stod(traced[2]), std::round(line * 20) / 20 + 4);
+}
+
 // A long unwrapped text in a narrow field, then t.hscroll = value; trace(t.hscroll).
 std::string hscrollAfter(const ActionAssembler& value) {
     ActionAssembler a;
@@ -77,6 +88,71 @@ TEST(TextFieldBox, HScrollTakesA32BitWholeNumberWithinItsRange) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(hscrollAfter(c.value), c.expected);
+}
+
+// Six lines in a field that shows about one, then t.scroll = value;
+// trace(t.maxscroll); trace(t.scroll).
+std::vector<std::string> scrollAfter(double value) {
+    ActionAssembler a;
+    a.i32(20).i32(100).i32(0).i32(0).i32(1).str("t").i32(6).str("_root").op(ActionCode::GetVariable);
+    a.str("createTextField").op(ActionCode::CallMethod).op(ActionCode::Pop);
+    a.str("t").op(ActionCode::GetVariable).str("multiline").boolean(true).op(ActionCode::SetMember);
+    a.str("t").op(ActionCode::GetVariable).str("text").str("a\rb\rc\rd\re\rf").op(ActionCode::SetMember);
+    a.str("t").op(ActionCode::GetVariable).str("scroll").num(value).op(ActionCode::SetMember);
+    for (const char* p : {"maxscroll", "scroll"})
+        a.str("t").op(ActionCode::GetVariable).str(p).op(ActionCode::GetMember).trace();
+    return traceFrameScript(a);
+}
+
+TEST(TextFieldBox, ScrollTakesA32BitLineCountedFromZeroWithWrapping) {
+    const std::string last = scrollAfter(1)[0];
+    struct Case {
+        double value;
+        std::string expected;
+    } cases[] = {
+        {2, "2"},
+        {2.9, "2"},
+        {-10, "1"},
+        {1e6, last},
+        {4294967298.0, "2"},   // the number wraps to 32 bits
+        {-2147483648.0, last}, // the lowest, less one, wraps round to the highest
+        {-2147483647.0, "1"},
+    };
+    for (const Case& c : cases) {
+        auto traced = scrollAfter(c.value);
+        ASSERT_EQ(traced.size(), 2u);
+        EXPECT_EQ(traced[1], c.expected) << c.value;
+    }
+    EXPECT_NE(last, "1");
+}
+
+// createTextField("t", 1, 0, 0, 100, 30), then each t[name] = value in turn;
+// trace(t._width); trace(t._height).
+std::vector<std::string> sizeAfter(const std::vector<std::pair<const char*, double>>& sets) {
+    ActionAssembler a;
+    a.i32(30).i32(100).i32(0).i32(0).i32(1).str("t").i32(6).str("_root").op(ActionCode::GetVariable);
+    a.str("createTextField").op(ActionCode::CallMethod).op(ActionCode::Pop);
+    for (const auto& [name, value] : sets)
+        a.str("t").op(ActionCode::GetVariable).str(name).num(value).op(ActionCode::SetMember);
+    for (const char* p : {"_width", "_height"})
+        a.str("t").op(ActionCode::GetVariable).str(p).op(ActionCode::GetMember).trace();
+    return traceFrameScript(a);
+}
+
+TEST(TextFieldBox, WidthAndHeightReadThePlacedBoxAndSizeTheFieldsOwn) {
+    struct Case {
+        std::vector<std::pair<const char*, double>> sets;
+        std::vector<std::string> traced;
+    } cases[] = {
+        {{}, {"100", "30"}},
+        // The bounding box of the turned field, its corners on whole twips.
+        {{{"_rotation", 20}}, {"104.2", "62.4"}},
+        // A size set is the box's own; the scale still applies to it.
+        {{{"_xscale", 200}, {"_width", 20}}, {"40", "30"}},
+        {{{"_yscale", 200}, {"_height", 20}}, {"100", "40"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sizeAfter(c.sets), c.traced) << c.sets.size();
 }
 
 } // namespace

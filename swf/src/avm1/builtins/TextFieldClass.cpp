@@ -140,7 +140,7 @@ void refit(Interpreter& in, const Field& f) {
         return;
     text::TextLayout layout = layoutOf(in, f);
     geometry::Box& b = f.state->bounds;
-    double height = (std::ceil(layout.textHeight) + 2 * kGutter) * 20;
+    double height = std::round(layout.textHeight * 20) + 2 * kGutter * 20; // whole twips
     b.yMax = b.yMin + height;
     b.empty = false;
     if (f.state->wordWrap)
@@ -413,7 +413,11 @@ void setScroll(Interpreter& in, const Field& f, const Value& v) {
     if (!std::isfinite(n))
         return;
     int max = maxScroll(layoutOf(in, f), visibleHeight(f));
-    f.state->scroll = static_cast<int>(std::clamp(std::trunc(n), 1.0, static_cast<double>(max)));
+    // The line is taken as a 32-bit whole number and counted from 0 with
+    // wrapping arithmetic, so the lowest number wraps round to the last line.
+    const uint32_t line = static_cast<uint32_t>(in.toInt32(Value(n))) - 1u;
+    const int64_t index = static_cast<int32_t>(line);
+    f.state->scroll = static_cast<int>(std::clamp<int64_t>(index, 0, max - 1) + 1);
     ++f.edit->revision;
 }
 Value getMaxScroll(Interpreter& in, const Field& f) {
@@ -478,28 +482,43 @@ double yScale(const Matrix& m) {
     return std::hypot(m.c, m.d);
 }
 
-Value getWidth(Interpreter&, const Field& f) {
+// The extent of the field's box as its transform places it, each corner
+// on whole twips: a rotated field reads the width of its bounding box.
+double placedExtent(const Field& f, bool horizontal) {
     const geometry::Box& b = f.state->bounds;
-    return std::round((b.xMax - b.xMin) * xScale(f.object->matrix) / 20.0 * 100) / 100;
+    const Matrix& m = f.object->matrix;
+    double low = 0, high = 0;
+    bool first = true;
+    for (double x : {b.xMin, b.xMax})
+        for (double y : {b.yMin, b.yMax}) {
+            double v = std::round(horizontal ? m.a * x + m.c * y + m.tx : m.b * x + m.d * y + m.ty);
+            low = first ? v : std::min(low, v);
+            high = first ? v : std::max(high, v);
+            first = false;
+        }
+    return (high - low) / 20.0;
 }
+
+Value getWidth(Interpreter&, const Field& f) {
+    return placedExtent(f, true);
+}
+// A width or height set sizes the box itself, in the field's own pixels: a
+// scaled field keeps its scale.
 void setWidth(Interpreter& in, const Field& f, const Value& v) {
     double n = in.toNumber(v);
-    double scale = xScale(f.object->matrix);
-    if (!std::isfinite(n) || n < 0 || scale == 0)
+    if (!std::isfinite(n) || n < 0)
         return;
-    f.state->bounds.xMax = f.state->bounds.xMin + std::trunc(n * 20 / scale);
+    f.state->bounds.xMax = f.state->bounds.xMin + std::trunc(n * 20);
     refit(in, f);
 }
 Value getHeight(Interpreter&, const Field& f) {
-    const geometry::Box& b = f.state->bounds;
-    return std::round((b.yMax - b.yMin) * yScale(f.object->matrix) / 20.0 * 100) / 100;
+    return placedExtent(f, false);
 }
 void setHeight(Interpreter& in, const Field& f, const Value& v) {
     double n = in.toNumber(v);
-    double scale = yScale(f.object->matrix);
-    if (!std::isfinite(n) || n < 0 || scale == 0)
+    if (!std::isfinite(n) || n < 0)
         return;
-    f.state->bounds.yMax = f.state->bounds.yMin + std::trunc(n * 20 / scale);
+    f.state->bounds.yMax = f.state->bounds.yMin + std::trunc(n * 20);
     refit(in, f);
 }
 
