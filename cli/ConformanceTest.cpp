@@ -187,7 +187,10 @@ ConformanceResult runConformanceTest(const ConformanceTest& test) {
         player.mixAudio(last);
         sound.write(last);
         sound.endFrame();
+        run.session().setAudioSink(nullptr);
     }
+    // What the last frame's interval runs (intervals set on it) is traced too.
+    run.finish();
 
     for (const auto& file : test.expectedOutputs) {
         bool found = false;

@@ -72,6 +72,7 @@ int traceCommand(const std::vector<std::string>& words) {
     run.start();
     for (long i = 1; i < *frames; ++i)
         run.nextFrame();
+    run.finish();
     std::cout.flush();
     return kExitOk;
 }

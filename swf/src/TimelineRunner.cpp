@@ -525,6 +525,14 @@ uint16_t TimelineRunner::exported(const std::string& name, uint16_t movie) const
     return 0;
 }
 
+std::vector<std::string> TimelineRunner::exportNames(uint16_t id, uint16_t movie) const {
+    std::vector<std::string> names;
+    for (const auto& [name, exportedId] : library(movie).exports)
+        if (exportedId == id)
+            names.push_back(name);
+    return names;
+}
+
 DisplayObject* TimelineRunner::placeCharacter(DisplayList& list, int32_t depth, const CharacterDef* character,
                                               const std::string& name, int nesting, uint16_t movie) {
     if (list.at(depth) || m_objectCount >= kMaxDisplayObjects || nesting >= kMaxNesting)

@@ -136,6 +136,8 @@ class TimelineRunner {
     }
     // The character of an ExportAssets name, 0 when none.
     uint16_t exported(const std::string& name, uint16_t movie = 0) const;
+    // The names a movie exported a character by.
+    std::vector<std::string> exportNames(uint16_t id, uint16_t movie = 0) const;
     const Timeline* spriteTimeline(uint16_t id, uint16_t movie = 0) const;
     const CharacterDef* emptyClipCharacter() const { return &m_emptyClip; }
     // What objects showing a script's bitmap are placed as; their pixels come

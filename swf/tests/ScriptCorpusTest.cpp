@@ -478,6 +478,10 @@ std::string traceRun(const std::filesystem::path& folder, int frames) {
         if (i < frames)
             player.tick();
     }
+    // The last frame is shown for its interval too: intervals due in it fire.
+    const double rate = player.frameRate();
+    const double interval = rate > 0 ? 1000.0 / rate : 1000.0;
+    player.advanceClock(interval * (frames - 1 + 0.999));
     return traced;
 }
 

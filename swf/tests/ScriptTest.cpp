@@ -565,6 +565,48 @@ TEST(Script, RegisteredClassesGiveScriptPlacedClipsTheirClass) {
                                                    "frame end", "load b1", "load b2"}));
 }
 
+// Classes are registered by name and found when a clip is made: a symbol
+// exported after the registration takes the class. Names match exactly
+// from movies of version 7 on, whatever their case before.
+TEST(Script, RegisteredClassesAreFoundByTheirSymbolNameWhenClipsAreMade) {
+    struct Case {
+        int version;
+        const char* registered;
+        bool exportLater; // the symbol is exported on the frame after the registration
+        const char* isBall;
+    };
+    const Case cases[] = {
+        {8, "Ball", false, "true"}, {8, "BALL", false, "false"}, {6, "BALL", false, "true"},
+        {6, "Ball", false, "true"}, {8, "Ball", true, "true"},   {6, "bALL", true, "true"},
+    };
+    for (const Case& c : cases) {
+        SwfWriter w(c.version);
+        SpriteWriter sprite;
+        sprite.showFrame();
+        w.defineSprite(1, sprite);
+        if (!c.exportLater)
+            w.tag(swf::TagCode::ExportAssets, exportBody(1, "Ball"));
+        ActionAssembler reg;
+        defineBallClass(reg);
+        reg.str("Ball").op(kGetVariable).str(c.registered).i32(2).str("Object").op(kGetVariable);
+        reg.str("registerClass").op(kCallMethod).op(kPop);
+        w.doAction(reg.end()).showFrame();
+        if (c.exportLater)
+            w.tag(swf::TagCode::ExportAssets, exportBody(1, "Ball"));
+        ActionAssembler attach; // attachMovie("Ball", "b", 1) instanceof Ball
+        attach.i32(1).str("b").str("Ball").i32(3).str("this").op(kGetVariable).str("attachMovie");
+        attach.op(kCallMethod).str("Ball").op(kGetVariable).op(ActionCode::InstanceOf).trace();
+        w.doAction(attach.op(kStop).end()).showFrame();
+        ScriptRun run;
+        play(run, w.build(), 2);
+        // The constructor's and onLoad's traces come around the answer.
+        auto answer = std::find_if(run.lines.begin(), run.lines.end(),
+                                   [](const std::string& l) { return l == "true" || l == "false"; });
+        ASSERT_NE(answer, run.lines.end()) << c.registered;
+        EXPECT_EQ(*answer, c.isBall) << c.version << " " << c.registered << " " << c.exportLater;
+    }
+}
+
 TEST(Script, RegisterClassAnswersFalseForWrongArguments) {
     struct Case {
         const char* what;

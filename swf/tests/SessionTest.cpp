@@ -238,6 +238,27 @@ TEST(SteppedRun, DeliversEachFramesInputAfterThatFrameOnTheFrameClock) {
     EXPECT_EQ(lines, (std::vector<std::string>{"frame 1", "frame 2", "frame 3"}));
 }
 
+// finish() lets the last frame stay shown for its interval: an interval
+// set on it fires as often as that time allows, and no frame follows.
+TEST(SteppedRun, FinishRunsTheLastFramesIntervalWithoutShowingAnother) {
+    SwfWriter w(10, {0, 2000, 0, 2000}, 10); // 100 ms frames
+    ActionAssembler tick;                    // function () { trace("tick") }
+    tick.str("tick").trace();
+    ActionAssembler a; // setInterval(fn, 30); trace("frame")
+    a.i32(30).defineFunction("", {}, tick.bytes()).i32(2).str("setInterval").op(Op::CallFunction);
+    a.op(Op::Pop).str("frame").trace();
+    w.doAction(a.end()).showFrame();
+    w.doAction(ActionAssembler().str("frame 2").trace().end()).showFrame();
+    swf::SteppedRun run(0);
+    std::vector<std::string> lines;
+    run.player().setTraceHandler([&](const std::string& l) { lines.push_back(l); });
+    ASSERT_TRUE(run.session().load(w.build()).ok());
+    run.start();
+    run.finish();
+    EXPECT_EQ(run.player().currentFrame(), 1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"frame", "tick", "tick", "tick"}));
+}
+
 TEST(SteppedRun, ALongFramesInputGoesInBatchesAndNothingIsLost) {
     std::string json = "[";
     const size_t count = Session::kMaxQueuedCommands * 2 + 7;

@@ -32,9 +32,16 @@ class SteppedRun {
         ++m_frame;
         deliver();
     }
+    // The last frame stays shown for its interval: what the clock runs in
+    // that time (intervals, loads) happens, short of showing the next frame.
+    void finish() {
+        m_clock.step(m_session.frameInterval() * kShownPart);
+        m_session.advance();
+    }
     int frame() const { return m_frame; }
 
   private:
+    static constexpr double kShownPart = 0.999;
     void deliver() {
         const auto& events = m_script.after(m_frame);
         if (events.empty())

@@ -12,6 +12,7 @@
 #include <swf/loading/LocalPath.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -191,8 +192,8 @@ Object* ClipBridge::known(uint64_t serial) const {
 
 void ClipBridge::markLive() {
     Heap::mark(m_root);
-    for (const auto& [id, ctor] : m_classes)
-        Heap::mark(ctor);
+    for (const RegisteredClass& c : m_classes)
+        Heap::mark(c.ctor);
     std::vector<DisplayList*> work{&m_stage.rootList};
     if (m_stage.levels)
         work.push_back(m_stage.levels);
@@ -209,24 +210,38 @@ void ClipBridge::forgetUnmarked() {
     std::erase_if(m_clips, [](const auto& entry) { return !entry.second->marked; });
 }
 
-void ClipBridge::registerClass(const std::string& exportName, Object* ctor) {
-    // FIXME: the name is looked up in every loaded movie, not only in the
-    // movie whose script registers it.
-    for (size_t movie = 0; movie < m_stage.runner.movieCount(); ++movie) {
-        uint16_t id = exportedCharacter(exportName, static_cast<uint16_t>(movie));
-        if (id == 0)
-            continue; // nothing exported by that name: no clip can take the class
-        uint32_t key = static_cast<uint32_t>(movie) << 16 | id;
-        if (ctor)
-            m_classes[key] = ctor;
-        else
-            m_classes.erase(key);
-    }
+namespace {
+bool sameSymbolName(const std::string& a, const std::string& b, bool caseless) {
+    if (!caseless)
+        return a == b;
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+} // namespace
+
+void ClipBridge::registerClass(const std::string& exportName, Object* ctor, bool caseless) {
+    std::erase_if(m_classes, [&](const RegisteredClass& c) {
+        return c.caseless == caseless && sameSymbolName(c.name, exportName, caseless);
+    });
+    if (ctor)
+        m_classes.push_back({exportName, caseless, ctor});
 }
 
 Object* ClipBridge::classOfCharacter(uint16_t characterId, uint16_t movie) const {
-    auto it = m_classes.find(static_cast<uint32_t>(movie) << 16 | characterId);
-    return it == m_classes.end() ? nullptr : it->second;
+    if (m_classes.empty() || characterId == 0)
+        return nullptr;
+    // Only clips take a class; a button stays a button.
+    const CharacterDef* def = m_stage.runner.dictionary(movie).find(characterId);
+    if (!def || def->tagCode != TagCode::DefineSprite)
+        return nullptr;
+    const int version = movie == 0 ? m_stage.version : m_stage.runner.movieVersion(movie);
+    const bool caseless = version < 7;
+    for (const std::string& name : m_stage.runner.exportNames(characterId, movie))
+        for (const RegisteredClass& c : m_classes)
+            if (c.caseless == caseless && sameSymbolName(c.name, name, caseless))
+                return c.ctor;
+    return nullptr;
 }
 
 void ClipBridge::applyClass(Object* clip, Object* ctor, Object* init) {

@@ -173,9 +173,11 @@ class ClipBridge {
     bool swapDepths(Object* clip, const Value& with);
     uint16_t exportedCharacter(const std::string& name, uint16_t movie = 0) const;
 
-    // Object.registerClass: clips of an exported symbol become instances of
-    // a class; a null constructor takes the class away again.
-    void registerClass(const std::string& exportName, Object* ctor);
+    // Object.registerClass: clips of a symbol exported by that name, in any
+    // movie loaded now or later, become instances of a class; a null
+    // constructor takes the class away again. Caseless names (registered by
+    // old movies) serve the lookups of old movies, the others those of new.
+    void registerClass(const std::string& exportName, Object* ctor, bool caseless);
     Object* classOfCharacter(uint16_t characterId, uint16_t movie = 0) const;
     // Gives a clip its class: the class's prototype, then the initial
     // members, then the constructor run on the clip.
@@ -212,9 +214,12 @@ class ClipBridge {
     bool m_focusRect = true; // the movie's _focusrect
     std::unordered_map<uint64_t, Object*> m_clips;
     std::list<Parked> m_parked; // a list: references to parked objects stay good
-    // Registered classes by the character they were exported as (the
-    // movie's number in the high half).
-    std::unordered_map<uint32_t, Object*> m_classes;
+    struct RegisteredClass {
+        std::string name;
+        bool caseless;
+        Object* ctor;
+    };
+    std::vector<RegisteredClass> m_classes;
 };
 
 } // namespace swf::avm1

@@ -102,6 +102,9 @@ class Interpreter : public detail::ActionSink {
     // ---- used by the built-ins and the machine ----
     int version() const { return m_stage.version; }
     bool caseSensitive() const { return m_stage.version >= 7; }
+    // The version whose rules the running action block follows: a loaded
+    // movie's code keeps its own.
+    int runningVersion() const { return m_runningVersion ? m_runningVersion : m_stage.version; }
     Object* global() const { return m_realm.global; }
     Realm& realm() { return m_realm; }
     Scheduler& scheduler() { return m_scheduler; }
@@ -284,6 +287,7 @@ class Interpreter : public detail::ActionSink {
     SoundScripts m_sounds{*this};
     uint64_t m_budget = 0; // instructions used this frame
     int m_depth = 0;
+    int m_runningVersion = 0;    // 0: no block running
     int m_queueRuns = 0;         // runQueued calls running inside each other
     uint64_t m_clipsRemoved = 0; // clips taken off the stage so far
     int m_maxRecursion = kMaxCallDepth;

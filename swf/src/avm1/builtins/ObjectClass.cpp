@@ -99,7 +99,9 @@ Value registerClass(Interpreter& in, Object*, std::vector<Value>& args) {
         return false;
     if (!ctor && !args[1].isNull() && !args[1].isUndefined())
         return false;
-    in.clips().registerClass(in.toString(args[0]), ctor);
+    // Movies of version 6 and below register and look up symbol names
+    // whatever their case, among their own kind only.
+    in.clips().registerClass(in.toString(args[0]), ctor, in.runningVersion() < 7);
     return true;
 }
 
