@@ -92,4 +92,32 @@ TEST(ScriptDate, UtcAndTodayComeFromTheArgumentsAndTheClock) {
         (std::vector<std::string>{"946684800000", "0", "undefined", "Sat Feb 3 04:05:06 GMT+0545 2001"}));
 }
 
+TEST(ScriptDate, CallingDateOnAnObjectMakesAPlainOneADateAndLeavesANativeOneAlone) {
+    struct Case {
+        void (*make)(ActionAssembler&);
+        const char* type; // typeof Date.prototype.getTime.call(o) after Date.call(o, 5)
+    } cases[] = {
+        {[](ActionAssembler& x) { x.i32(0).op(ActionCode::InitObject); }, "number"},
+        {[](ActionAssembler& x) { x.i32(0).op(ActionCode::InitArray); }, "undefined"},
+        {[](ActionAssembler& x) { x.i32(0).str("XML").op(ActionCode::NewObject); }, "undefined"},
+    };
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        a.str("o");
+        c.make(a);
+        a.op(ActionCode::SetVariable);
+        // Date.call(o, 5)
+        a.i32(5).str("o").op(ActionCode::GetVariable).i32(2).str("Date").op(ActionCode::GetVariable);
+        a.str("call").op(ActionCode::CallMethod).op(ActionCode::Pop);
+        a.str("o").op(ActionCode::GetVariable).i32(1).str("Date").op(ActionCode::GetVariable);
+        a.str("prototype").op(ActionCode::GetMember).str("getTime").op(ActionCode::GetMember);
+        a.str("call").op(ActionCode::CallMethod).op(ActionCode::TypeOf).trace();
+        // The getters answer nothing on an object that is no date.
+        a.str("o").op(ActionCode::GetVariable).i32(1).str("Date").op(ActionCode::GetVariable);
+        a.str("prototype").op(ActionCode::GetMember).str("getDate").op(ActionCode::GetMember);
+        a.str("call").op(ActionCode::CallMethod).op(ActionCode::TypeOf).trace();
+        EXPECT_EQ(swf::tests::traceFrameScript(a), (std::vector<std::string>{c.type, c.type})) << c.type;
+    }
+}
+
 } // namespace

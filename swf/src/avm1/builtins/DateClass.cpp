@@ -143,7 +143,11 @@ void fieldsFrom(Interpreter& in, const std::vector<Value>& args, double (&f)[7])
 
 Value dateCtor(Interpreter& in, Object* self, std::vector<Value>& args) {
     const bool constructing = in.takeConstructing();
-    if (!constructing)
+    // A plain object that a subclass's super() (or Date.call) hands over
+    // becomes a date; one that is already something native (an array, a
+    // clip, a sound...) stays what it is.
+    const bool plainSelf = self && self->kind() == ObjectKind::Plain && !self->host;
+    if (!constructing && !plainSelf)
         return formatDate(std::floor(in.timeOfDay())); // Date() called is today's text
     double t = 0;
     if (args.empty()) {
@@ -172,7 +176,10 @@ Value dateUtc(Interpreter& in, Object*, std::vector<Value>& args) {
 
 enum Field { Year, Month, Day, Hours, Minutes, Seconds, Ms, Weekday, ShortYear };
 
+// The getters answer nothing for an object that is not a date.
 Value field(Object* self, Field f, bool utc) {
+    if (!isDate(self))
+        return Value();
     const double t = timeOf(self);
     if (std::isnan(t))
         return t;
@@ -201,6 +208,8 @@ Value setTime(Interpreter& in, Object* self, std::vector<Value>& args) {
 }
 
 Value timezoneOffset(Interpreter&, Object* self, std::vector<Value>&) {
+    if (!isDate(self))
+        return Value();
     const double t = timeOf(self);
     return std::isnan(t) ? t : -localOffset(t) / 60000;
 }
