@@ -1097,3 +1097,31 @@ TEST_F(PlayerInputTest, AFocusedButtonsHighlightFramesItsHitArea) {
         EXPECT_EQ(box, c.box) << c.what;
     }
 }
+
+// Whether the highlight shows is settled when the focus arrives: hiding the
+// focused object's highlight afterwards leaves it up, following the object.
+TEST_F(PlayerInputTest, TheFocusHighlightKeepsShowingOnceItArrived) {
+    SwfWriter w;
+    w.defineRectangle(1, {0, 200, 0, 200}, {200, 0, 0});
+    ButtonSpec button;
+    button.records = {{ButtonSpec::kUp | ButtonSpec::kOver | ButtonSpec::kDown | ButtonSpec::kHit, 1, 1, {}}};
+    swf::testing::defineButton2(w, 2, button);
+    w.placeObject({.depth = 1, .characterId = 2, .matrix = at(1000, 1000), .name = "b"});
+    w.showFrame();
+    w.showFrame();
+    ActionAssembler hide;
+    hide.str("b").op(Op::GetVariable).str("_focusrect").boolean(false).op(Op::SetMember);
+    hide.str("b").op(Op::GetVariable).str("_x").num(100).op(Op::SetMember);
+    hide.op(Op::Stop);
+    w.doAction(hide.end());
+    w.showFrame();
+    load(w.build());
+    key(9, 9);
+    player.tick();
+    ASSERT_TRUE(player.focusHighlight());
+    player.tick();
+    std::optional<swf::Rect> r = player.focusHighlight();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(std::vector<int32_t>({r->xMin, r->yMin, r->xMax, r->yMax}),
+              (std::vector<int32_t>{2000, 1000, 2200, 1200}));
+}
