@@ -323,7 +323,10 @@ void InputDispatcher::handle(const InputEvent& event) {
     switch (event.kind) {
     case K::MouseMove:
         pointerMoved(event);
-        m_focusHighlight = false;
+        // Movies before version 9 drop the keyboard's highlight as soon as
+        // the pointer moves; later ones keep it until a click moves the focus.
+        if (m_version < 9)
+            m_focusHighlight = false;
         if (m_selecting)
             placeCaret(m_selecting, true);
         m_host.broadcast(Broadcaster::Mouse, "onMouseMove");
