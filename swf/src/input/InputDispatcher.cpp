@@ -323,7 +323,10 @@ void InputDispatcher::handle(const InputEvent& event) {
     switch (event.kind) {
     case K::MouseMove:
         pointerMoved(event);
-        m_focusHighlight = false;
+        // Movies before version 9 drop the keyboard's highlight as soon as
+        // the pointer moves; later ones keep it until a click moves the focus.
+        if (m_version < 9)
+            m_focusHighlight = false;
         if (m_selecting)
             placeCaret(m_selecting, true);
         m_host.broadcast(Broadcaster::Mouse, "onMouseMove");
@@ -615,6 +618,7 @@ bool InputDispatcher::moveFocusTo(uint64_t serial, FocusBy by) {
             m_host.setDeferred(false);
         }
         m_focusHighlight = by != FocusBy::Pointer;
+        ++m_highlightStarts;
         return true;
     }
     Located old = locate(m_focus);
@@ -633,6 +637,7 @@ bool InputDispatcher::moveFocusTo(uint64_t serial, FocusBy by) {
     m_host.setDeferred(false);
     m_focus = serial;
     m_focusHighlight = by != FocusBy::Pointer;
+    ++m_highlightStarts;
     ++m_changes;
     m_host.focusChanged(before, serial);
     // A field starts editing once the handlers have heard of it (they see no
@@ -994,8 +999,14 @@ std::optional<geometry::Box> InputDispatcher::highlightBounds(const Located& at)
 void InputDispatcher::updateHighlight() {
     std::optional<geometry::Box> box;
     if (m_focus && m_focusHighlight) {
+        // Whether it shows is settled once the focus arrives (after that
+        // frame's scripts); its box follows the object from then on.
+        if (m_highlightDecidedAt != m_highlightStarts) {
+            m_highlightDecidedAt = m_highlightStarts;
+            m_highlightShown = m_host.focusTraits(m_focus).focusRect;
+        }
         Located at = locate(m_focus);
-        if (at.object && !at.object->editField && m_host.focusTraits(m_focus).focusRect)
+        if (at.object && !at.object->editField && m_highlightShown)
             box = highlightBounds(at);
     }
     if (box && box->empty)

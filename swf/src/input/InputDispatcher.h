@@ -168,6 +168,10 @@ class InputDispatcher {
     uint64_t m_selecting = 0; // the field the pointer selects in while pressed
     bool m_focusHighlight = false;
     std::optional<geometry::Box> m_highlight;
+    // Each time the focus takes the highlight anew, and whether it then showed.
+    uint64_t m_highlightStarts = 0;
+    uint64_t m_highlightDecidedAt = 0;
+    bool m_highlightShown = false;
     std::unordered_set<uint64_t> m_freshFields; // made between syncs
     std::string m_clipboard;
     std::optional<std::string> m_clipboardOut;

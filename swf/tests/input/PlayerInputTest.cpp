@@ -555,8 +555,8 @@ std::vector<uint8_t> traceWith(const std::string& text, const std::string& name)
 // Three 100 x 100 pixel buttons, named b1 at (150, 0), b2 at (0, 0) and b3 at
 // (0, 150), whose release traces "release bN"; a Selection listener traces
 // every focus change; then `more` runs.
-std::vector<uint8_t> focusMovie(const std::vector<uint8_t>& more = {}) {
-    SwfWriter w;
+std::vector<uint8_t> focusMovie(const std::vector<uint8_t>& more = {}, int version = 10) {
+    SwfWriter w(version);
     w.defineRectangle(1, {0, 2000, 0, 2000}, {200, 0, 0});
     const struct {
         const char* name;
@@ -639,8 +639,8 @@ TEST_F(PlayerInputTest, TabIndexesMakeTheOrderOfTheIndexedOnly) {
 }
 
 TEST_F(PlayerInputTest, EnterPressesTheHighlightedButtonUntilThePointerMoves) {
-    load(focusMovie());
-    key(9, 9); // b2
+    load(focusMovie({}, 8)); // the pointer drops the highlight before version 9
+    key(9, 9);               // b2
     traces.clear();
     key(13, 13);
     key(32, 32);
@@ -674,7 +674,7 @@ TEST_F(PlayerInputTest, TheFocusHearsItsKeysOnlyWhileItsHighlightShows) {
     ActionAssembler more;
     setHandler(more, "b2", "onKeyDown", {}, traceOf("b2 key down"));
     setHandler(more, "b2", "onKeyUp", {}, traceOf("b2 key up"));
-    load(focusMovie(more.bytes()));
+    load(focusMovie(more.bytes(), 8));
     key(9, 9); // b2, highlighted
     traces.clear();
     key(65, 'a');
@@ -743,7 +743,7 @@ TEST_F(PlayerInputTest, TheFocusHighlightShowsAroundTheObjectTabChoseUntilThePoi
     };
     ActionAssembler more;
     more.str("b3").op(Op::GetVariable).str("_focusrect").boolean(false).op(Op::SetMember);
-    load(focusMovie(more.bytes()));
+    load(focusMovie(more.bytes(), 8));
     EXPECT_TRUE(highlight().empty());
     key(9, 9); // b2 at the top left
     EXPECT_EQ(highlight(), (std::vector<int32_t>{0, 0, 2000, 2000}));
@@ -1095,5 +1095,52 @@ TEST_F(PlayerInputTest, AFocusedButtonsHighlightFramesItsHitArea) {
         std::vector<int32_t> box =
             r ? std::vector<int32_t>{r->xMin, r->yMin, r->xMax, r->yMax} : std::vector<int32_t>{};
         EXPECT_EQ(box, c.box) << c.what;
+    }
+}
+
+// Whether the highlight shows is settled when the focus arrives: hiding the
+// focused object's highlight afterwards leaves it up, following the object.
+TEST_F(PlayerInputTest, TheFocusHighlightKeepsShowingOnceItArrived) {
+    SwfWriter w;
+    w.defineRectangle(1, {0, 200, 0, 200}, {200, 0, 0});
+    ButtonSpec button;
+    button.records = {{ButtonSpec::kUp | ButtonSpec::kOver | ButtonSpec::kDown | ButtonSpec::kHit, 1, 1, {}}};
+    swf::testing::defineButton2(w, 2, button);
+    w.placeObject({.depth = 1, .characterId = 2, .matrix = at(1000, 1000), .name = "b"});
+    w.showFrame();
+    w.showFrame();
+    ActionAssembler hide;
+    hide.str("b").op(Op::GetVariable).str("_focusrect").boolean(false).op(Op::SetMember);
+    hide.str("b").op(Op::GetVariable).str("_x").num(100).op(Op::SetMember);
+    hide.op(Op::Stop);
+    w.doAction(hide.end());
+    w.showFrame();
+    load(w.build());
+    key(9, 9);
+    player.tick();
+    ASSERT_TRUE(player.focusHighlight());
+    player.tick();
+    std::optional<swf::Rect> r = player.focusHighlight();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(std::vector<int32_t>({r->xMin, r->yMin, r->xMax, r->yMax}),
+              (std::vector<int32_t>{2000, 1000, 2200, 1200}));
+}
+
+// From version 9 the highlight stays when the pointer moves, and a click
+// away from any field still takes the focus and its highlight.
+TEST_F(PlayerInputTest, LaterMoviesKeepTheHighlightWhileThePointerMoves) {
+    for (int version : {9, 10}) {
+        swf::Player p;
+        ASSERT_TRUE(p.load(focusMovie({}, version)).ok());
+        p.handleInput(InputEvent::key(Kind::KeyDown, 9, 9)); // b2
+        p.handleInput(InputEvent::mouse(Kind::MouseMove, 9000, 9000));
+        p.tick();
+        std::optional<swf::Rect> r = p.focusHighlight();
+        ASSERT_TRUE(r) << version;
+        EXPECT_EQ(std::vector<int32_t>({r->xMin, r->yMin, r->xMax, r->yMax}),
+                  (std::vector<int32_t>{0, 0, 2000, 2000}));
+        p.handleInput(InputEvent::mouse(Kind::MouseDown, 9000, 9000));
+        p.tick();
+        EXPECT_FALSE(p.focusHighlight()) << version;
     }
 }
