@@ -2,6 +2,7 @@
 // clip and on the root, with values that are no number, infinite ones, and
 // scales and turns a matrix alone cannot hold.
 #include <gtest/gtest.h>
+#include <swf/Player.h>
 #include <swf/testing/SwfWriter.h>
 
 #include <functional>
@@ -178,6 +179,89 @@ TEST(ClipProperty, QualityAndSoundBufferTimeAreTheMovies) {
             traceProperty(a, "_level0", index);
         EXPECT_EQ(traceWithClip(a), c.reads) << c.what;
     }
+}
+
+// Frame 1 runs `touch` on "clip"; frame 2 moves it to x 100 and fades it
+// out by its placement, then traces its _x and _alpha.
+std::vector<std::string> moveAfter(const std::function<void(ActionAssembler&)>& touch) {
+    SwfWriter w;
+    SpriteWriter empty;
+    empty.showFrame();
+    w.defineSprite(1, empty);
+    w.placeObject({.depth = 1, .characterId = 1, .name = "clip"});
+    ActionAssembler first;
+    touch(first);
+    w.doAction(first.end());
+    w.showFrame();
+    ColorTransform faded;
+    faded.aMult = 0;
+    w.placeObject({.depth = 1, .move = true, .matrix = Matrix{1, 0, 0, 1, 2000, 0}, .colorTransform = faded});
+    ActionAssembler second;
+    second.op(Code::Stop);
+    traceProperty(second, "clip", kX);
+    traceProperty(second, "clip", kAlpha);
+    w.doAction(second.end());
+    w.showFrame();
+    Player player;
+    std::vector<std::string> lines;
+    player.setTraceHandler([&](const std::string& l) { lines.push_back(l); });
+    EXPECT_TRUE(player.load(w.build()).ok());
+    player.tick();
+    return lines;
+}
+
+TEST(ClipProperty, TheTimelineNoLongerMovesAClipAScriptMovedOrColoured) {
+    struct Case {
+        const char* what;
+        std::function<void(ActionAssembler&)> touch;
+        std::vector<std::string> reads; // _x, _alpha in frame 2
+    };
+    const Case cases[] = {
+        {"untouched: the timeline moves it", [](ActionAssembler&) {}, {"100", "0"}},
+        {"only read",
+         [](ActionAssembler& a) { a.str("clip").i32(kX).op(Code::GetProperty).op(Code::Pop); },
+         {"100", "0"}},
+        {"made invisible",
+         [](ActionAssembler& a) { setProperty(a, "clip", kVisible, [](ActionAssembler& p) { p.num(0); }); },
+         {"100", "0"}},
+        {"its _y set",
+         [](ActionAssembler& a) { setProperty(a, "clip", 1, [](ActionAssembler& p) { p.num(5); }); },
+         {"0", "100"}},
+        {"its _alpha set",
+         [](ActionAssembler& a) { setProperty(a, "clip", kAlpha, [](ActionAssembler& p) { p.num(50); }); },
+         {"0", "50"}},
+        {"coloured by a Color",
+         [](ActionAssembler& a) {
+             a.str("c").str("clip").op(Code::GetVariable).i32(1).str("Color").op(Code::NewObject);
+             a.op(Code::SetVariable);
+             a.i32(0x00ff00).i32(1).str("c").op(Code::GetVariable).str("setRGB").op(Code::CallMethod);
+             a.op(Code::Pop);
+         },
+         {"0", "100"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(moveAfter(c.touch), c.reads) << c.what;
+}
+
+TEST(ClipProperty, WidthCannotScaleWhatIsThinnerThanATwip) {
+    // A drawing of the smallest number's width has no size in twips: it stays 0 wide.
+    ActionAssembler a;
+    auto call = [&](const std::function<void(ActionAssembler&)>& args, int count, const char* method) {
+        args(a);
+        a.i32(count).str("clip").op(Code::GetVariable).str(method).op(Code::CallMethod).op(Code::Pop);
+    };
+    call([](ActionAssembler& p) { p.i32(100).i32(0xff0000); }, 2, "beginFill");
+    call([](ActionAssembler& p) { p.num(0).num(0); }, 2, "moveTo");
+    call([](ActionAssembler& p) { p.num(0).num(5e-324); }, 2, "lineTo");
+    call([](ActionAssembler& p) { p.num(10).num(5e-324); }, 2, "lineTo");
+    call([](ActionAssembler& p) { p.num(10).num(0); }, 2, "lineTo");
+    call([](ActionAssembler&) {}, 0, "endFill");
+    setProperty(a, "clip", 8, [](ActionAssembler& p) { p.num(100); });
+    traceProperty(a, "clip", 8);
+    traceProperty(a, "clip", kXScale);
+    setProperty(a, "clip", 9, [](ActionAssembler& p) { p.num(20); });
+    traceProperty(a, "clip", 9);
+    EXPECT_EQ(traceWithClip(a), (std::vector<std::string>{"0", "100", "20"}));
 }
 
 } // namespace

@@ -130,6 +130,9 @@ struct DisplayObject {
         double skew = 0;     // radians: the turn of the y axis
     };
     std::optional<ScriptScale> scriptScale;
+    // A script moved, scaled, turned or coloured it: from then on its
+    // timeline no longer changes its matrix or colour transform.
+    bool scriptTransformed = false;
     bool visible = true;
     bool cacheAsBitmap = false;
     // Filled over the object's bounds, under it (its alpha is not used);

@@ -691,6 +691,9 @@ void ClipBridge::setClipProperty(Object* clip, int index, const Value& v) {
                                                                                             : -2147483648.0;
         return;
     }
+    // Placed, scaled, turned or faded by a script, it stays so.
+    if (index != 7)
+        o->scriptTransformed = true;
     ScriptScale scale = scaleOf(*o);
     switch (index) {
     case 0:
@@ -721,7 +724,9 @@ void ClipBridge::setClipProperty(Object* clip, int index, const Value& v) {
     case 8:
     case 9: {
         Box local = localBox(ref, m_stage);
-        double size = index == 8 ? local.xMax - local.xMin : local.yMax - local.yMin;
+        // Measured in whole twips: what is thinner than one has no size to scale.
+        double size = index == 8 ? std::round(local.xMax) - std::round(local.xMin)
+                                 : std::round(local.yMax) - std::round(local.yMin);
         if (!std::isfinite(n) || local.empty || size <= 0)
             break;
         (index == 8 ? scale.xScale : scale.yScale) = n * 20 / size * 100;
