@@ -11,7 +11,9 @@
 namespace swf::avm1 {
 
 std::string Interpreter::instanceName(const DisplayObject& object) {
-    return object.name.empty() ? "instance" + std::to_string(object.serial) : object.name;
+    // The timeline names what it places; a clip a script made with an
+    // empty name keeps that empty name.
+    return object.name;
 }
 
 void Interpreter::makeBroadcaster(Object* o) {

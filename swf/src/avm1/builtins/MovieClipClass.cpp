@@ -67,9 +67,9 @@ Value getDepth(Interpreter& in, Object* self, std::vector<Value>&) {
     return ref.object ? static_cast<double>(ref.object->depth) - kDepthOffset : -16384.0;
 }
 
+// A depth wraps to 32 bits, as a number does for the player's integers.
 int scriptDepth(Interpreter& in, const Value& v) {
-    double d = in.toInteger(v);
-    return static_cast<int>(std::clamp(d, -2147483648.0, 2147483647.0));
+    return in.toInt32(v);
 }
 
 Value createEmptyMovieClip(Interpreter& in, Object* self, std::vector<Value>& args) {
