@@ -434,9 +434,9 @@ void TimelineRunner::place(const Instance& instance, const PlaceObjectRecord& re
             placedNew = true;
         }
     }
-    if (record.matrix)
+    if (record.matrix && !target->scriptTransformed)
         target->matrix = *record.matrix;
-    if (record.colorTransform)
+    if (record.colorTransform && !target->scriptTransformed)
         target->colorTransform = *record.colorTransform;
     if (record.ratio)
         target->ratio = *record.ratio;

@@ -129,5 +129,44 @@ TEST(ClipDepth, InstanceAtDepthFindsClipsAtEveryDepth) {
     EXPECT_EQ(traceWithClip(a), (std::vector<std::string>{"_level0.high", "_level0.clip", "undefined"}));
 }
 
+// A depth given as any number wraps to 32 bits, for clips made and copied alike.
+TEST(ClipDepth, MadeAndCopiedClipsTakeTheirDepthWrappedTo32Bits) {
+    struct Case {
+        const char* method;
+        double depth;
+        const char* traced; // the new clip's depth
+    };
+    const Case cases[] = {
+        {"createEmptyMovieClip", 4294967296.0 + 7, "7"},
+        {"createEmptyMovieClip", -2.9, "-2"},
+        {"duplicateMovieClip", 4294967296.0 * 3 + 12, "12"},
+        {"createEmptyMovieClip", -4294967296.0 + 3, "3"},
+    };
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        const std::string target = std::string(c.method) == "duplicateMovieClip" ? "clip" : "this";
+        a.str("made");
+        call(a, target, c.method, 2, [&](ActionAssembler& x) { x.num(c.depth).str("made"); });
+        a.op(Code::SetVariable);
+        call(a, "made", "getDepth", 0);
+        a.trace();
+        EXPECT_EQ(traceWithClip(a), std::vector<std::string>{c.traced}) << c.method << " " << c.depth;
+    }
+}
+
+// A clip a script makes with an empty name keeps it: it is not given one.
+TEST(ClipDepth, AClipMadeWithAnEmptyNameHasNone) {
+    ActionAssembler a;
+    for (const char* method : {"createEmptyMovieClip", "duplicateMovieClip"}) {
+        a.str("made");
+        call(a, std::string(method) == "duplicateMovieClip" ? "clip" : "this", method, 2,
+             [](ActionAssembler& x) { x.i32(30).str(""); });
+        a.op(Code::SetVariable);
+        a.str("made").op(Code::GetVariable).str("_name").op(Code::GetMember).str("").op(Code::StrictEquals);
+        a.trace();
+    }
+    EXPECT_EQ(traceWithClip(a), (std::vector<std::string>{"true", "true"}));
+}
+
 } // namespace
 } // namespace swf::tests

@@ -119,6 +119,20 @@ struct DisplayObject {
     std::string name;
     BlendMode blendMode = BlendMode::Normal;
     std::vector<Filter> filters;
+    // Scale and rotation as a script last gave them, with the matrix they
+    // made: a matrix alone cannot tell a flip from a half turn, nor keep a
+    // scale of 0. Read while the matrix's scale and turn are still that one.
+    struct ScriptScale {
+        Matrix matrix;
+        double xScale = 100; // percent, signed
+        double yScale = 100;
+        double rotation = 0; // degrees
+        double skew = 0;     // radians: the turn of the y axis
+    };
+    std::optional<ScriptScale> scriptScale;
+    // A script moved, scaled, turned or coloured it: from then on its
+    // timeline no longer changes its matrix or colour transform.
+    bool scriptTransformed = false;
     bool visible = true;
     bool cacheAsBitmap = false;
     // Filled over the object's bounds, under it (its alpha is not used);

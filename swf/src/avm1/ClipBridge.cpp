@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <bit>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -34,6 +35,11 @@ const char* const kPropertyNames[] = {
     "_droptarget", "_url",   "_highquality", "_focusrect", "_soundbuftime", "_quality",      "_xmouse",
     "_ymouse"};
 constexpr int kPropertyCount = static_cast<int>(std::size(kPropertyNames));
+constexpr int kHighQualityIndex = 16;
+constexpr int kSoundBufTimeIndex = 18;
+constexpr int kQualityIndex = 19;
+// By the player's numbers for them.
+const char* const kQualityNames[] = {"LOW", "MEDIUM", "HIGH", "BEST"};
 
 std::string defaultName(const DisplayObject& object) {
     return Interpreter::instanceName(object);
@@ -132,11 +138,13 @@ Box contentBox(const DisplayList& list, int nesting) {
     return box;
 }
 
-Box localBox(const DisplayObject& object, const Stage& stage) {
-    if (isButton(object) && stage.geometry) {
-        // A button measures as the state it shows.
-        const geometry::Box b =
-            geometry::StageGeometry(stage.dictionary, *stage.geometry).bounds(object, Matrix{}, false);
+// A clip's content in its own coordinates: what was drawn into it and what
+// lies on its list, by their shapes where fonts and shapes can be measured.
+Box localBox(const ClipRef& ref, const Stage& stage) {
+    if (stage.geometry) {
+        const geometry::StageGeometry measure(stage.dictionary, *stage.geometry);
+        const geometry::Box b = ref.object ? measure.bounds(*ref.object, Matrix{}, false)
+                                           : measure.listBounds(*ref.list, Matrix{}, false);
         Box box;
         if (!b.empty) {
             box.add(b.xMin, b.yMin);
@@ -144,7 +152,54 @@ Box localBox(const DisplayObject& object, const Stage& stage) {
         }
         return box;
     }
-    return object.children ? contentBox(*object.children, 0) : ownBox(object);
+    if (!ref.object)
+        return contentBox(*ref.list, 0);
+    return ref.object->children ? contentBox(*ref.object->children, 0) : ownBox(*ref.object);
+}
+
+using ScriptScale = DisplayObject::ScriptScale;
+
+bool sameTurnAndScale(const Matrix& x, const Matrix& y) {
+    // Bit for bit, so that a matrix a script made from an infinite scale
+    // (and so holding NaN) still matches itself.
+    auto same = [](double p, double q) { return std::bit_cast<uint64_t>(p) == std::bit_cast<uint64_t>(q); };
+    return same(x.a, y.a) && same(x.b, y.b) && same(x.c, y.c) && same(x.d, y.d);
+}
+
+// The scale and rotation a script sees: what it last set while the matrix
+// is still the one that made, else what the matrix shows.
+ScriptScale scaleOf(const DisplayObject& object) {
+    const Matrix& m = object.matrix;
+    if (object.scriptScale && sameTurnAndScale(object.scriptScale->matrix, m))
+        return *object.scriptScale;
+    auto round = [](double v) { return std::round(v * 1e10) / 1e10; };
+    ScriptScale s;
+    s.matrix = m;
+    s.xScale = round(std::hypot(m.a, m.b) * 100);
+    s.yScale = round(std::hypot(m.c, m.d) * 100);
+    s.rotation = round(std::atan2(m.b, m.a) * 180 / std::numbers::pi);
+    s.skew = std::atan2(-m.c, m.d) - std::atan2(m.b, m.a);
+    return s;
+}
+
+// Builds the matrix's scale and turn from a script's values and keeps them.
+void applyScale(DisplayObject& object, ScriptScale s) {
+    Matrix& m = object.matrix;
+    const double rot = s.rotation * std::numbers::pi / 180;
+    const double xs = s.xScale / 100, ys = s.yScale / 100;
+    m.a = xs * std::cos(rot);
+    m.b = xs * std::sin(rot);
+    m.c = -ys * std::sin(rot + s.skew);
+    m.d = ys * std::cos(rot + s.skew);
+    s.matrix = m;
+    object.scriptScale = s;
+}
+
+// Pixels to twips as the player stores them: what no 32-bit twip count
+// holds (the infinities among them) becomes the lowest one.
+double toTwips(double pixels) {
+    const double t = std::round(pixels * 20);
+    return t >= -2147483648.0 && t <= 2147483647.0 ? t : -2147483648.0;
 }
 
 } // namespace
@@ -567,8 +622,9 @@ Value ClipBridge::clipProperty(Object* clip, int index) {
     ClipRef ref;
     if (!resolve(clip, ref))
         return {};
+    const DisplayObject* own = ref.object ? ref.object : &m_rootObject;
     const DisplayObject* o = ref.object;
-    Matrix m = o ? o->matrix : Matrix{};
+    const Matrix m = own->matrix;
     auto round = [](double v, double scale) { return std::round(v * scale) / scale; };
     switch (index) {
     case 0:
@@ -576,21 +632,21 @@ Value ClipBridge::clipProperty(Object* clip, int index) {
     case 1:
         return m.ty / 20.0;
     case 2:
-        return round(std::hypot(m.a, m.b) * 100, 1e10);
+        return scaleOf(*own).xScale;
     case 3:
-        return round(std::hypot(m.c, m.d) * 100, 1e10);
+        return scaleOf(*own).yScale;
     case 4:
         return static_cast<double>(*ref.frame);
     case 5:
     case 12:
         return static_cast<double>(ref.timeline ? ref.timeline->totalFrames : 1);
     case 6:
-        return o ? o->colorTransform.aMult / 256.0 * 100 : 100.0;
+        return own->colorTransform.aMult / 256.0 * 100;
     case 7:
-        return o ? o->visible : true;
+        return own->visible;
     case 8:
     case 9: {
-        Box local = o ? localBox(*o, m_stage) : contentBox(*ref.list, 0);
+        Box local = localBox(ref, m_stage);
         Box box;
         box.add(local, m);
         if (box.empty)
@@ -598,7 +654,7 @@ Value ClipBridge::clipProperty(Object* clip, int index) {
         return round((index == 8 ? box.xMax - box.xMin : box.yMax - box.yMin) / 20.0, 100);
     }
     case 10:
-        return round(std::atan2(m.b, m.a) * 180 / std::numbers::pi, 1e10);
+        return scaleOf(*own).rotation;
     case 11:
         return slashPath(clip);
     case 13:
@@ -611,14 +667,14 @@ Value ClipBridge::clipProperty(Object* clip, int index) {
     }
     case 15:
         return urlOf(clip);
-    case 16:
-        return 1.0;
+    case kHighQualityIndex:
+        return m_quality == kLowQuality ? 0.0 : m_quality == kBestQuality ? 2.0 : 1.0;
     case kFocusRect:
         return focusRect(clip);
-    case 18:
-        return 5.0;
-    case 19:
-        return std::string("HIGH");
+    case kSoundBufTimeIndex:
+        return m_soundBufferTime;
+    case kQualityIndex:
+        return std::string(kQualityNames[m_quality]);
     case 20:
     case 21: {
         if (!m_in.input())
@@ -649,68 +705,92 @@ void ClipBridge::setClipProperty(Object* clip, int index, const Value& v) {
         }
         return;
     }
+    if (index == kQualityIndex) {
+        // A name the player knows, in any case; anything else is ignored.
+        std::string name = m_in.toString(v);
+        std::transform(name.begin(), name.end(), name.begin(), ::toupper);
+        for (int i = 0; i < static_cast<int>(std::size(kQualityNames)); ++i)
+            if (name == kQualityNames[i])
+                m_quality = i;
+        return;
+    }
+    if (index < 0 || index >= kPropertyCount || index == 4 || index == 5 || (index >= 11 && index <= 15) ||
+        index >= 19)
+        return; // read-only, or no effect here
     if (!o)
-        return; // FIXME: the root's own position, scale and alpha are not kept
-    double n = m_in.toNumber(v);
-    Matrix& m = o->matrix;
-    auto finite = [&] { return std::isfinite(n); };
-    double xs = std::hypot(m.a, m.b), ys = std::hypot(m.c, m.d);
-    double rot = std::atan2(m.b, m.a);
-    double skew = std::atan2(-m.c, m.d);
-    auto rebuild = [&] {
-        m.a = xs * std::cos(rot);
-        m.b = xs * std::sin(rot);
-        m.c = -ys * std::sin(skew);
-        m.d = ys * std::cos(skew);
-    };
+        o = &m_rootObject;
+    // Nothing (undefined, null) and what is no number leave the property as
+    // it is; a text is read as a number as SWF 5 reads it, even by SWF 4.
+    const double n = v.isNullish()  ? std::nan("")
+                     : v.isString() ? parseNumber(v.asString(), std::max(m_in.version(), 5))
+                                    : m_in.toNumber(v);
+    if (std::isnan(n))
+        return;
+    if (index == kHighQualityIndex) {
+        // 0 is low, 2 and above best, anything else high.
+        m_quality = n >= 2 ? kBestQuality : n == 0 ? kLowQuality : kHighQuality;
+        return;
+    }
+    if (index == kSoundBufTimeIndex) {
+        m_soundBufferTime = std::trunc(n) >= -2147483648.0 && std::trunc(n) <= 2147483647.0 ? std::trunc(n)
+                                                                                            : -2147483648.0;
+        return;
+    }
+    // Placed, scaled, turned or faded by a script, it stays so.
+    if (index != 7)
+        o->scriptTransformed = true;
+    ScriptScale scale = scaleOf(*o);
     switch (index) {
     case 0:
-        if (finite())
-            m.tx = std::round(n * 20);
+        o->matrix.tx = toTwips(n);
         break;
     case 1:
-        if (finite())
-            m.ty = std::round(n * 20);
+        o->matrix.ty = toTwips(n);
         break;
     case 2:
-        if (finite()) {
-            xs = n / 100;
-            rebuild();
-        }
+        scale.xScale = n;
+        applyScale(*o, scale);
         break;
     case 3:
-        if (finite()) {
-            ys = n / 100;
-            rebuild();
-        }
+        scale.yScale = n;
+        applyScale(*o, scale);
         break;
-    case 6:
-        if (finite())
-            o->colorTransform.aMult = static_cast<int16_t>(std::clamp(n * 2.56, -32768.0, 32767.0));
+    case 6: {
+        // Alpha is held in 8.8 fixed point, cut to 16 bits.
+        const double fixed = std::trunc(n * 2.56);
+        const auto whole = fixed >= -2147483648.0 && fixed <= 2147483647.0 ? static_cast<int32_t>(fixed)
+                                                                            : INT32_MIN;
+        o->colorTransform.aMult = static_cast<int16_t>(whole);
         break;
+    }
     case 7:
-        o->visible = m_in.toBoolean(v);
+        o->visible = n != 0;
         break;
     case 8:
     case 9: {
-        Box local = localBox(*o, m_stage);
-        double size = index == 8 ? local.xMax - local.xMin : local.yMax - local.yMin;
-        if (!finite() || local.empty || size <= 0)
+        Box local = localBox(ref, m_stage);
+        // Measured in whole twips: what is thinner than one has no size to scale.
+        double size = index == 8 ? std::round(local.xMax) - std::round(local.xMin)
+                                 : std::round(local.yMax) - std::round(local.yMin);
+        if (!std::isfinite(n) || local.empty || size <= 0)
             break;
-        (index == 8 ? xs : ys) = n * 20 / size;
-        rebuild();
+        (index == 8 ? scale.xScale : scale.yScale) = n * 20 / size * 100;
+        applyScale(*o, scale);
         break;
     }
-    case 10:
-        if (finite()) {
-            double delta = std::fmod(n, 360.0) * std::numbers::pi / 180 - rot;
-            rot += delta;
-            skew += delta;
-            rebuild();
-        }
+    case 10: {
+        // Kept between -180 and 180; an infinite turn is no turn at all (NaN).
+        double degrees = std::fmod(n, 360.0);
+        if (degrees > 180)
+            degrees -= 360;
+        else if (degrees < -180)
+            degrees += 360;
+        scale.rotation = degrees;
+        applyScale(*o, scale);
         break;
+    }
     default:
-        break; // the rest are read-only or have no effect here
+        break;
     }
 }
 
@@ -727,15 +807,17 @@ void ClipBridge::setFocusRect(Object* o, const Value& v) {
         o->focusRect = v.isNullish() ? std::nullopt : std::optional<bool>(m_in.toBoolean(v));
         return;
     }
-    // The movie's value ignores null and undefined; an object counts as 0. A
-    // text that is no number is NaN here even to SWF 4, so it turns it on.
+    // The movie's value ignores null, undefined and what is no number (a
+    // text is read as a number even by SWF 4); an object counts as 0.
     if (v.isNullish())
         return;
     if (v.isObject()) {
         m_focusRect = false;
         return;
     }
-    m_focusRect = (v.isString() ? parseNumber(v.asString(), 5) : m_in.toNumber(v)) != 0;
+    const double n = v.isString() ? parseNumber(v.asString(), 5) : m_in.toNumber(v);
+    if (!std::isnan(n))
+        m_focusRect = n != 0;
 }
 
 bool ClipBridge::showsFocusRect(Object* o) {

@@ -92,6 +92,9 @@ class ClipBridge {
         m_rootMovie = movie;
         m_rootTimeline = &timeline;
     }
+    // The root's own look as scripts set it (position, scale, rotation,
+    // alpha, visibility): the root lies on no list, so it is kept here.
+    const DisplayObject& rootObject() const { return m_rootObject; }
 
     // The script object of a display object (made on first use).
     Object* clipObject(Object* parent, DisplayObject& object);
@@ -211,7 +214,14 @@ class ClipBridge {
     Object* m_root = nullptr;
     const detail::Timeline* m_rootTimeline = nullptr; // null: the main movie's
     uint16_t m_rootMovie = 0;
+    DisplayObject m_rootObject;
     bool m_focusRect = true; // the movie's _focusrect
+    // The movie's _quality (low, medium, high, best) and _soundbuftime.
+    static constexpr int kLowQuality = 0;
+    static constexpr int kHighQuality = 2;
+    static constexpr int kBestQuality = 3;
+    int m_quality = kHighQuality;
+    double m_soundBufferTime = 5;
     std::unordered_map<uint64_t, Object*> m_clips;
     std::list<Parked> m_parked; // a list: references to parked objects stay good
     struct RegisteredClass {

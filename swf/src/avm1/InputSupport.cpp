@@ -2,6 +2,8 @@
 #include <swf/DisplayList.h>
 #include <swf/Tag.h>
 
+#include <cmath>
+
 #include "../input/InputDispatcher.h"
 #include "Context.h"
 #include "Interpreter.h"
@@ -9,7 +11,9 @@
 namespace swf::avm1 {
 
 std::string Interpreter::instanceName(const DisplayObject& object) {
-    return object.name.empty() ? "instance" + std::to_string(object.serial) : object.name;
+    // The timeline names what it places; a clip a script made with an
+    // empty name keeps that empty name.
+    return object.name;
 }
 
 void Interpreter::makeBroadcaster(Object* o) {
@@ -63,13 +67,22 @@ uint64_t Interpreter::textFieldSerial(const Value& target) {
 Matrix Interpreter::clipToStage(Object* clip) {
     Matrix m;
     int guard = 0;
-    for (Object* cur = clip; cur && cur != rootClip() && guard < detail::TimelineRunner::kMaxNesting + 2;
+    Object* cur = clip;
+    for (; cur && cur != rootClip() && guard < detail::TimelineRunner::kMaxNesting + 2;
          cur = cur->clipParent, ++guard) {
         ClipRef ref;
         if (!m_clips.resolve(cur, ref) || !ref.object)
             break;
         m = ref.object->matrix * m;
+        // Whole twips at each step, as the player's matrices hold them.
+        m.tx = std::round(m.tx);
+        m.ty = std::round(m.ty);
     }
+    // The root's own place, scale and turn as scripts set them.
+    if (cur && cur == rootClip())
+        m = m_clips.rootObject().matrix * m;
+    m.tx = std::round(m.tx);
+    m.ty = std::round(m.ty);
     return m;
 }
 

@@ -223,7 +223,8 @@ class Interpreter : public detail::ActionSink {
     // script running on clip's timeline would.
     Value variableAt(Object* clip, const std::string& path);
     void setVariableAt(Object* clip, const std::string& path, Value value);
-    // The name a script finds a display object by ("instanceN" when unnamed).
+    // The name a script finds a display object by: the timeline names what
+    // it places ("instanceN" when unnamed); a script's clip may have none.
     static std::string instanceName(const DisplayObject& object);
     // The text field a path or value names, 0 when none.
     uint64_t textFieldSerial(const Value& target);

@@ -40,14 +40,14 @@ TEST(FocusProperty, FocusRectIsTheMoviesBeforeSwf6AndEachObjectsAfter) {
     };
     const Case cases[] = {
         // Before 6 every object reads and sets the movie's, as a number.
-        {5, {"1", "1", "0", "0", "1", "1", "1", "1", "1", "0", "0", "1", "0"}},
+        {5, {"1", "1", "0", "0", "1", "1", "1", "1", "1", "0", "0", "0", "0"}},
         // From 6 an object keeps its own (null: none), read as a boolean,
         // "0" being false in 6 and true from 7.
         {6,
-         {"true", "null", "false", "true", "true", "true", "null", "true", "true", "false", "false", "true",
+         {"true", "null", "false", "true", "true", "true", "null", "true", "true", "false", "false", "false",
           "false"}},
         {7,
-         {"true", "null", "true", "true", "true", "true", "null", "true", "true", "false", "false", "true",
+         {"true", "null", "true", "true", "true", "true", "null", "true", "true", "false", "false", "false",
           "false"}},
     };
     for (const Case& c : cases) {
@@ -58,13 +58,13 @@ TEST(FocusProperty, FocusRectIsTheMoviesBeforeSwf6AndEachObjectsAfter) {
         setAndTrace(a, "c", "_focusrect", [](ActionAssembler& p) { p.str("0"); });
         setAndTrace(a, "t", "_FOCUSRECT", [](ActionAssembler& p) { p.boolean(true); });
         setAndTrace(a, "c", "_focusrect", [](ActionAssembler& p) { p.undef(); });
-        // The movie's own: null leaves it; an object counts as 0.
+        // The movie's own: null and what is no number leave it; an object counts as 0.
         a.str("_focusrect").op(Op::GetVariable).op(Op::Trace);
         a.str("_focusrect").num(0).op(Op::SetVariable);
         a.str("_focusrect").op(Op::GetVariable).op(Op::Trace);
         a.str("_focusrect").null().op(Op::SetVariable);
         a.str("_focusrect").op(Op::GetVariable).op(Op::Trace);
-        a.str("_focusrect").str("test").op(Op::SetVariable); // not a number, yet not 0
+        a.str("_focusrect").str("test").op(Op::SetVariable); // not a number: still off
         a.str("_focusrect").op(Op::GetVariable).op(Op::Trace);
         a.str("_focusrect").num(0).str("Object").op(Op::NewObject).op(Op::SetVariable);
         a.str("_focusrect").op(Op::GetVariable).op(Op::Trace);

@@ -20,11 +20,14 @@ class ColorData : public HostData {
 
 // The colour transform of the Color's clip; null when it has none (no
 // target, a removed clip, the root).
-ColorTransform* transformOf(Interpreter& in, Object* self) {
+ColorTransform* transformOf(Interpreter& in, Object* self, bool toChange = false) {
     auto* data = self ? dynamic_cast<ColorData*>(self->host.get()) : nullptr;
     ClipRef ref;
     if (!data || !data->clip || !in.clips().resolve(data->clip, ref) || !ref.object)
         return nullptr;
+    // A colour a script gives stays: the timeline no longer sets it.
+    if (toChange)
+        ref.object->scriptTransformed = true;
     return &ref.object->colorTransform;
 }
 
@@ -55,7 +58,7 @@ Value getRGB(Interpreter& in, Object* self, std::vector<Value>&) {
 }
 
 Value setRGB(Interpreter& in, Object* self, std::vector<Value>& args) {
-    ColorTransform* ct = transformOf(in, self);
+    ColorTransform* ct = transformOf(in, self, true);
     if (!ct)
         return Value();
     uint32_t rgb = static_cast<uint32_t>(in.toInt32(arg(args, 0)));
@@ -91,7 +94,7 @@ Value getTransform(Interpreter& in, Object* self, std::vector<Value>&) {
 // Only the members the object itself holds change; inherited ones are not
 // looked at. Values wrap to the 16-bit fields.
 Value setTransform(Interpreter& in, Object* self, std::vector<Value>& args) {
-    ColorTransform* ct = transformOf(in, self);
+    ColorTransform* ct = transformOf(in, self, true);
     Object* from = arg(args, 0).objectOrNull();
     if (!ct || !from)
         return Value();

@@ -1,7 +1,9 @@
 // MovieClip methods.
 #include <swf/DisplayList.h>
+#include <swf/geometry/Box.h>
 
 #include <cmath>
+#include <optional>
 
 #include "../../input/InputDispatcher.h"
 #include "../Args.h"
@@ -65,9 +67,9 @@ Value getDepth(Interpreter& in, Object* self, std::vector<Value>&) {
     return ref.object ? static_cast<double>(ref.object->depth) - kDepthOffset : -16384.0;
 }
 
+// A depth wraps to 32 bits, as a number does for the player's integers.
 int scriptDepth(Interpreter& in, const Value& v) {
-    double d = in.toInteger(v);
-    return static_cast<int>(std::clamp(d, -2147483648.0, 2147483647.0));
+    return in.toInt32(v);
 }
 
 Value createEmptyMovieClip(Interpreter& in, Object* self, std::vector<Value>& args) {
@@ -206,6 +208,45 @@ Value hitTest(Interpreter& in, Object* self, std::vector<Value>& args) {
     return input->covers(serialOf(clip), geometry::Point{x, y}, in.toBoolean(arg(args, 2)));
 }
 
+// localToGlobal(point) and globalToLocal(point): the point's own x and y,
+// both numbers, moved between the clip's space and the stage's, in whole
+// twips. Anything else leaves the point as it is.
+Value convertPoint(Interpreter& in, Object* self, std::vector<Value>& args, bool toStage) {
+    Object* clip = clipOf(self);
+    Object* point = arg(args, 0).objectOrNull();
+    if (!clip || !point)
+        return Value();
+    auto own = [&](const char* name) -> std::optional<double> {
+        Object::Slot* slot = point->findOwn(name);
+        if (!slot)
+            return std::nullopt;
+        Value v = slot->getter ? in.get(point, name) : slot->value;
+        return v.isNumber() ? std::optional<double>(v.asNumber()) : std::nullopt;
+    };
+    std::optional<double> x = own("x"), y = own("y");
+    if (!x || !y)
+        return Value();
+    Matrix m = in.clipToStage(clip);
+    if (!toStage) {
+        Matrix inverse;
+        if (!geometry::invert(m, inverse))
+            return Value();
+        m = inverse;
+    }
+    const geometry::Point p = geometry::apply(m, geometry::Point{*x * 20, *y * 20});
+    in.set(point, "x", std::round(p.x) / 20);
+    in.set(point, "y", std::round(p.y) / 20);
+    return Value();
+}
+
+Value localToGlobal(Interpreter& in, Object* self, std::vector<Value>& args) {
+    return convertPoint(in, self, args, true);
+}
+
+Value globalToLocal(Interpreter& in, Object* self, std::vector<Value>& args) {
+    return convertPoint(in, self, args, false);
+}
+
 Value clipCtor(Interpreter& in, Object* self, std::vector<Value>&) {
     in.takeConstructing();
     return self ? Value(self) : Value();
@@ -227,6 +268,8 @@ constexpr NativeMethod kMethods[] = {{"play", play},
                                      {"getInstanceAtDepth", getInstanceAtDepth},
                                      {"getBounds", getBounds},
                                      {"hitTest", hitTest},
+                                     {"localToGlobal", localToGlobal},
+                                     {"globalToLocal", globalToLocal},
                                      {"startDrag", startDrag},
                                      {"stopDrag", stopDrag}};
 

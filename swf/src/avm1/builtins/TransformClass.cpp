@@ -54,8 +54,10 @@ Value getMatrix(Interpreter& in, Object* self, std::vector<Value>&) {
 
 Value setMatrix(Interpreter& in, Object* self, std::vector<Value>& args) {
     DisplayObject* o = viewed(in, self);
-    if (o && arg(args, 0).isObject())
+    if (o && arg(args, 0).isObject()) {
         o->matrix = matrixFrom(in, args[0]);
+        o->scriptTransformed = true;
+    }
     return Value();
 }
 
@@ -66,8 +68,10 @@ Value getColorTransform(Interpreter& in, Object* self, std::vector<Value>&) {
 
 Value setColorTransform(Interpreter& in, Object* self, std::vector<Value>& args) {
     DisplayObject* o = viewed(in, self);
-    if (const ColorValues* v = colorValuesOf(arg(args, 0)); o && v)
+    if (const ColorValues* v = colorValuesOf(arg(args, 0)); o && v) {
         o->colorTransform = v->toDisplay();
+        o->scriptTransformed = true;
+    }
     return Value();
 }
 
@@ -134,6 +138,7 @@ Value setClipTransform(Interpreter& in, Object* self, std::vector<Value>& args) 
     if (DisplayObject* from = viewed(in, source)) {
         ref.object->matrix = from->matrix;
         ref.object->colorTransform = from->colorTransform;
+        ref.object->scriptTransformed = true;
     }
     return Value();
 }
