@@ -82,6 +82,63 @@ TEST(ScriptScope, Function2RegistersOfPreloadedAndSuppressedValues) {
         EXPECT_EQ(registersOfMethod(c.flags), c.registers) << c.name;
 }
 
+// function C() {}; C.prototype.<setup>; C.prototype.f = function () { <body> }
+ActionAssembler methodOnPrototype(const ActionAssembler& body) {
+    ActionAssembler a;
+    a.defineFunction("C", {}, {});
+    a.str("C").op(Code::GetVariable).str("prototype").op(Code::GetMember).str("f");
+    a.defineFunction("", {}, body.bytes()).op(Code::SetMember);
+    return a;
+}
+
+TEST(ScriptScope, SuperStartsAboveThePrototypeOfThis) {
+    ActionAssembler typeOfSuperToString; // trace(typeof super.toString)
+    typeOfSuperToString.str("super").op(Code::GetVariable).str("toString").op(Code::GetMember);
+    typeOfSuperToString.op(Code::TypeOf).trace();
+    // new C().f(): C.prototype's own prototype has toString.
+    ActionAssembler onPrototype = methodOnPrototype(typeOfSuperToString);
+    onPrototype.i32(0).i32(0).str("C").op(Code::NewObject).str("f").op(Code::CallMethod).op(Code::Pop);
+    // o = {f: ...}; o.f(): above Object.prototype there is nothing.
+    ActionAssembler own;
+    own.str("o").str("f").defineFunction("", {}, typeOfSuperToString.bytes()).i32(1).op(Code::InitObject);
+    own.op(Code::SetVariable);
+    own.i32(0).str("o").op(Code::GetVariable).str("f").op(Code::CallMethod).op(Code::Pop);
+    EXPECT_EQ(traceInVersion(onPrototype, 8), std::vector<std::string>{"function"});
+    EXPECT_EQ(traceInVersion(own, 8), std::vector<std::string>{"undefined"});
+}
+
+TEST(ScriptScope, SuperCalledByNameRunsTheConstructorAbove) {
+    // function A() { trace("A") }; function B() { super(); trace("B") }; B extends A; new B()
+    ActionAssembler a, ctorA, ctorB;
+    ctorA.str("A").trace();
+    ctorB.i32(0).str("super").op(Code::CallFunction).op(Code::Pop).str("B").trace();
+    a.defineFunction("A", {}, ctorA.bytes()).defineFunction("B", {}, ctorB.bytes());
+    a.str("B").op(Code::GetVariable).str("A").op(Code::GetVariable).op(Code::Extends);
+    a.i32(0).str("B").op(Code::NewObject).op(Code::Pop);
+    EXPECT_EQ(traceInVersion(a, 8), (std::vector<std::string>{"A", "B"}));
+}
+
+TEST(ScriptScope, SuperCallAsksNoResolveHandler) {
+    // C.prototype.__resolve = function () { return function () { trace("resolved") } };
+    // C.prototype.f = function () { super(); trace("done") }; new C().f()
+    ActionAssembler resolved, resolver, body;
+    resolved.str("resolved").trace();
+    resolver.defineFunction("", {}, resolved.bytes()).op(Code::Return);
+    body.i32(0)
+        .str("super")
+        .op(Code::GetVariable)
+        .undef()
+        .op(Code::CallMethod)
+        .op(Code::Pop)
+        .str("done")
+        .trace();
+    ActionAssembler a = methodOnPrototype(body);
+    a.str("C").op(Code::GetVariable).str("prototype").op(Code::GetMember).str("__resolve");
+    a.defineFunction("", {}, resolver.bytes()).op(Code::SetMember);
+    a.i32(0).i32(0).str("C").op(Code::NewObject).str("f").op(Code::CallMethod).op(Code::Pop);
+    EXPECT_EQ(traceInVersion(a, 8), std::vector<std::string>{"done"});
+}
+
 constexpr const char* kPrimitiveWarning =
     "Parameters of primitive types are no longer coerced into the required type - Object.";
 
