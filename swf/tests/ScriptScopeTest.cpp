@@ -139,6 +139,14 @@ TEST(ScriptScope, SuperCallAsksNoResolveHandler) {
     EXPECT_EQ(traceInVersion(a, 8), std::vector<std::string>{"done"});
 }
 
+TEST(ScriptScope, TimelineVariablesHideTheRootAndGlobalNames) {
+    for (const char* name : {"_root", "_global", "_level0"}) {
+        ActionAssembler a;
+        a.str(name).str("fake").op(Code::SetVariable).str(name).op(Code::GetVariable).trace();
+        EXPECT_EQ(traceInVersion(a, 8), std::vector<std::string>{"fake"}) << name;
+    }
+}
+
 constexpr const char* kPrimitiveWarning =
     "Parameters of primitive types are no longer coerced into the required type - Object.";
 

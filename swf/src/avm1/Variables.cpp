@@ -153,6 +153,10 @@ Value Interpreter::getVariable(Context& ctx, const std::string& name) {
                 return ctx.target;
             return ctx.self ? Value(ctx.self) : Value();
         }
+        // A variable of that name in scope hides _root, _levelN and _global.
+        if (Object* scope = scopeLookup(ctx, name))
+            if (Object::Slot* slot = findOwnVisible(scope, name); slot && !slot->getter)
+                return slot->value;
         Object* named = nullptr;
         if (m_clips.rootName(ctx.target, name, named))
             return named ? Value(named) : Value();
