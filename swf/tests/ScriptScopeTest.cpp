@@ -147,6 +147,17 @@ TEST(ScriptScope, TimelineVariablesHideTheRootAndGlobalNames) {
     }
 }
 
+TEST(ScriptScope, TargetPathNamesTextFieldsAndOnlyDisplayObjects) {
+    // _root.createTextField("field", 1, 0, 0, 10, 10); targetPath(field); targetPath("field"); targetPath({})
+    ActionAssembler a;
+    a.i32(10).i32(10).i32(0).i32(0).i32(1).str("field").i32(6).str("_root").op(Code::GetVariable);
+    a.str("createTextField").op(Code::CallMethod).op(Code::Pop);
+    a.str("field").op(Code::GetVariable).op(Code::TargetPath).trace();
+    a.str("field").op(Code::TargetPath).trace();
+    a.i32(0).op(Code::InitObject).op(Code::TargetPath).trace();
+    EXPECT_EQ(traceInVersion(a, 8), (std::vector<std::string>{"_level0.field", "undefined", "undefined"}));
+}
+
 constexpr const char* kPrimitiveWarning =
     "Parameters of primitive types are no longer coerced into the required type - Object.";
 
