@@ -158,6 +158,26 @@ TEST(ScriptScope, TargetPathNamesTextFieldsAndOnlyDisplayObjects) {
     EXPECT_EQ(traceInVersion(a, 8), (std::vector<std::string>{"_level0.field", "undefined", "undefined"}));
 }
 
+TEST(ScriptScope, TellTargetFindsAClipAgainByItsPath) {
+    // a = createEmptyMovieClip("c", 1); b = createEmptyMovieClip("c", 2); a.x = "a"; b.x = "b";
+    // tellTarget(b) { trace(x) }; trace(b.x)
+    ActionAssembler a;
+    for (const char* var : {"a", "b"}) {
+        a.str(var)
+            .i32(var[0] == 'a' ? 1 : 2)
+            .str("c")
+            .i32(2)
+            .str("createEmptyMovieClip")
+            .op(Code::CallFunction);
+        a.op(Code::SetVariable);
+        a.str(var).op(Code::GetVariable).str("x").str(var).op(Code::SetMember);
+    }
+    a.str("b").op(Code::GetVariable).op(Code::SetTarget2).str("x").op(Code::GetVariable).trace();
+    a.record(Code::SetTarget, {0});
+    a.str("b").op(Code::GetVariable).str("x").op(Code::GetMember).trace();
+    EXPECT_EQ(traceInVersion(a, 7), (std::vector<std::string>{"a", "b"}));
+}
+
 constexpr const char* kPrimitiveWarning =
     "Parameters of primitive types are no longer coerced into the required type - Object.";
 

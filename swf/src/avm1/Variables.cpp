@@ -239,7 +239,14 @@ void Interpreter::setTarget(Context& ctx, const Value& target) {
         return;
     }
     Object* clip = target.objectOrNull();
-    if (!clip || !clip->isClip()) {
+    // A clip is found again by its path: of two clips of one name, the
+    // first answers.
+    if (clip && clip->isClip()) {
+        ClipRef ref;
+        if (Object* live = m_clips.liveClip(clip, ref))
+            if (Object* found = resolveTargetPath(ctx.baseTarget, m_clips.targetPath(live)))
+                clip = found;
+    } else {
         // Anything else names its target by its text (an object by what its
         // toString gives; undefined reads "undefined" from SWF 7 on).
         std::string path = toString(target);
