@@ -178,6 +178,19 @@ TEST(ScriptScope, TellTargetFindsAClipAgainByItsPath) {
     EXPECT_EQ(traceInVersion(a, 7), (std::vector<std::string>{"a", "b"}));
 }
 
+TEST(ScriptScope, AFunctionCalledByPathRunsOnWhatThePathLeadsTo) {
+    // obj = {n: "obj", f: function () { trace(this.n) }}; <name>()
+    ActionAssembler body;
+    body.str("this").op(Code::GetVariable).str("n").op(Code::GetMember).trace();
+    for (const char* name : {"obj.f", "_root.obj.f", "_root:obj.f"}) {
+        ActionAssembler a;
+        a.str("obj").str("n").str("obj").str("f").defineFunction("", {}, body.bytes()).i32(2);
+        a.op(Code::InitObject).op(Code::SetVariable);
+        a.i32(0).str(name).op(Code::CallFunction).op(Code::Pop);
+        EXPECT_EQ(traceInVersion(a, 8), std::vector<std::string>{"obj"}) << name;
+    }
+}
+
 constexpr const char* kPrimitiveWarning =
     "Parameters of primitive types are no longer coerced into the required type - Object.";
 

@@ -65,12 +65,17 @@ void callFunction(Interpreter& in, Ctx& ctx, Step&) {
     // A clip's method called by name alone runs on the timeline that has it.
     Object* scope = name.find_first_of("/:.") == std::string::npos ? in.scopeLookup(ctx, name) : nullptr;
     Value fn = scope ? in.get(scope, name) : in.getVariable(ctx, name);
+    // A function named by a path ("_root.a.f", "/a:f") runs as a method of
+    // the object the path leads to.
+    Object* owner = nullptr;
+    if (size_t cut = name.find_last_of(":."); !scope && cut != std::string::npos && cut > 0)
+        owner = in.getVariable(ctx, name.substr(0, cut)).objectOrNull();
     // super() by name, as older compilers write it, calls the constructor above.
     if (Object* super = fn.objectOrNull(); super && super->kind() == ObjectKind::Super) {
         ctx.stack.push_back(callSuper(in, super, "", std::move(args)));
         return;
     }
-    ctx.stack.push_back(in.call(fn, scope && scope->isClip() ? scope : nullptr, std::move(args)));
+    ctx.stack.push_back(in.call(fn, owner ? owner : scope && scope->isClip() ? scope : nullptr, std::move(args)));
 }
 
 void callMethod(Interpreter& in, Ctx& ctx, Step&) {
