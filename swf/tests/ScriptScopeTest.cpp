@@ -191,6 +191,18 @@ TEST(ScriptScope, AFunctionCalledByPathRunsOnWhatThePathLeadsTo) {
     }
 }
 
+TEST(ScriptScope, AFunctionCalledByNameRunsOnTheScopeThatHasIt) {
+    // function outer() { function inner() { trace(typeof this.marker) }; var marker = 1; inner() }
+    ActionAssembler inner, outer, a;
+    inner.str("this").op(Code::GetVariable).str("marker").op(Code::GetMember).op(Code::TypeOf).trace();
+    outer.defineFunction("inner", {}, inner.bytes());
+    outer.str("marker").i32(1).op(Code::DefineLocal);
+    outer.i32(0).str("inner").op(Code::CallFunction).op(Code::Pop);
+    a.defineFunction("outer", {}, outer.bytes());
+    a.i32(0).str("outer").op(Code::CallFunction).op(Code::Pop);
+    EXPECT_EQ(traceInVersion(a, 8), std::vector<std::string>{"number"});
+}
+
 constexpr const char* kPrimitiveWarning =
     "Parameters of primitive types are no longer coerced into the required type - Object.";
 

@@ -62,7 +62,8 @@ Value callSuper(Interpreter& in, Object* super, const std::string& name, std::ve
 void callFunction(Interpreter& in, Ctx& ctx, Step&) {
     std::string name = in.toString(ctx.pop());
     std::vector<Value> args = popArgs(in, ctx);
-    // A clip's method called by name alone runs on the timeline that has it.
+    // A function called by name alone runs on the scope that has it: the
+    // timeline, or the locals of the function that defined it.
     Object* scope = name.find_first_of("/:.") == std::string::npos ? in.scopeLookup(ctx, name) : nullptr;
     Value fn = scope ? in.get(scope, name) : in.getVariable(ctx, name);
     // A function named by a path ("_root.a.f", "/a:f") runs as a method of
@@ -75,7 +76,7 @@ void callFunction(Interpreter& in, Ctx& ctx, Step&) {
         ctx.stack.push_back(callSuper(in, super, "", std::move(args)));
         return;
     }
-    ctx.stack.push_back(in.call(fn, owner ? owner : scope && scope->isClip() ? scope : nullptr, std::move(args)));
+    ctx.stack.push_back(in.call(fn, owner ? owner : scope, std::move(args)));
 }
 
 void callMethod(Interpreter& in, Ctx& ctx, Step&) {
