@@ -203,6 +203,31 @@ TEST(ScriptScope, AFunctionCalledByNameRunsOnTheScopeThatHasIt) {
     EXPECT_EQ(traceInVersion(a, 8), std::vector<std::string>{"number"});
 }
 
+TEST(ScriptScope, NamesBeforeSwf7MatchAcrossTheCasesOfLettersBeyondAscii) {
+    struct Case {
+        const char* set;
+        const char* get;
+        int version;
+        const char* seen;
+    };
+    const Case cases[] = {
+        {"\xC3\x84", "\xC3\xA4", 6, "v"},                 // Latin-1 A with diaeresis
+        {"\xD3\xA4", "\xD3\xA5", 6, "v"},                 // Cyrillic I with diaeresis
+        {"\xC7\xB1\xC7\xB2", "\xC7\xB3\xC7\xB3", 6, "v"}, // DZ, Dz and dz
+        {"\xC8\xBA", "\xE2\xB1\xA5", 6, "undefined"},     // a letter pair of later Unicode
+        {"\xE1\xB8\x80", "\xE1\xB8\x81", 6, "v"},         // Latin Extended Additional
+        {"\xC3\x84", "\xC3\xA4", 7, "undefined"},         // SWF 7 names keep their case
+        {"\xC3\x97", "\xC3\xB7", 6, "undefined"},         // multiplication and division signs
+    };
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        a.str("this").op(Code::GetVariable).str(c.set).str("v").op(Code::SetMember);
+        a.str("this").op(Code::GetVariable).str(c.get).op(Code::GetMember).trace();
+        EXPECT_EQ(traceInVersion(a, c.version), std::vector<std::string>{c.seen})
+            << c.get << " in " << c.version;
+    }
+}
+
 constexpr const char* kPrimitiveWarning =
     "Parameters of primitive types are no longer coerced into the required type - Object.";
 
