@@ -228,6 +228,29 @@ TEST(ScriptScope, NamesBeforeSwf7MatchAcrossTheCasesOfLettersBeyondAscii) {
     }
 }
 
+TEST(ScriptScope, ForInVisitsInheritedMembersFirstThenOwnNewestFirst) {
+    // function C() {}; C.prototype.a = 1; C.prototype.shadowed = 1; o = new C(); o.b = 2; o.shadowed = 2; o.c
+    // = 3
+    ActionAssembler a;
+    a.defineFunction("C", {}, {});
+    for (const char* name : {"a", "shadowed"})
+        a.str("C")
+            .op(Code::GetVariable)
+            .str("prototype")
+            .op(Code::GetMember)
+            .str(name)
+            .i32(1)
+            .op(Code::SetMember);
+    a.str("o").i32(0).str("C").op(Code::NewObject).op(Code::SetVariable);
+    for (const char* name : {"b", "shadowed", "c"})
+        a.str("o").op(Code::GetVariable).str(name).i32(2).op(Code::SetMember);
+    // The names lie on the stack in the order the loop takes them, above undefined.
+    a.str("o").op(Code::GetVariable).op(Code::Enumerate2);
+    for (int i = 0; i < 5; ++i)
+        a.trace();
+    EXPECT_EQ(traceInVersion(a, 7), (std::vector<std::string>{"a", "c", "shadowed", "b", "undefined"}));
+}
+
 constexpr const char* kPrimitiveWarning =
     "Parameters of primitive types are no longer coerced into the required type - Object.";
 

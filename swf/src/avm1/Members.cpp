@@ -309,11 +309,13 @@ bool Interpreter::has(Object* o, const std::string& name) {
 }
 
 std::vector<std::string> Interpreter::enumerate(Object* o) {
-    std::vector<std::string> names;
+    // Each object's members newest first; an own member hides an inherited
+    // one, and the inherited ones come first, as players give them.
+    std::vector<std::vector<std::string>> levels;
     std::unordered_set<std::string> seen;
     int hops = 0;
-    // Newest first, own members before inherited ones.
     for (Object* cur = o; cur && hops < kMaxChain; cur = cur->proto(), ++hops) {
+        auto& names = levels.emplace_back();
         const auto& slots = cur->slots();
         for (auto it = slots.rbegin(); it != slots.rend(); ++it) {
             std::string key = caseSensitive() ? it->name : [&] {
@@ -330,6 +332,9 @@ std::vector<std::string> Interpreter::enumerate(Object* o) {
         if (!charge(slots.size()))
             break;
     }
+    std::vector<std::string> names;
+    for (auto level = levels.rbegin(); level != levels.rend(); ++level)
+        names.insert(names.end(), std::make_move_iterator(level->begin()), std::make_move_iterator(level->end()));
     return names;
 }
 
