@@ -82,6 +82,175 @@ TEST(ScriptScope, Function2RegistersOfPreloadedAndSuppressedValues) {
         EXPECT_EQ(registersOfMethod(c.flags), c.registers) << c.name;
 }
 
+// function C() {}; C.prototype.<setup>; C.prototype.f = function () { <body> }
+ActionAssembler methodOnPrototype(const ActionAssembler& body) {
+    ActionAssembler a;
+    a.defineFunction("C", {}, {});
+    a.str("C").op(Code::GetVariable).str("prototype").op(Code::GetMember).str("f");
+    a.defineFunction("", {}, body.bytes()).op(Code::SetMember);
+    return a;
+}
+
+TEST(ScriptScope, SuperStartsAboveThePrototypeOfThis) {
+    ActionAssembler typeOfSuperToString; // trace(typeof super.toString)
+    typeOfSuperToString.str("super").op(Code::GetVariable).str("toString").op(Code::GetMember);
+    typeOfSuperToString.op(Code::TypeOf).trace();
+    // new C().f(): C.prototype's own prototype has toString.
+    ActionAssembler onPrototype = methodOnPrototype(typeOfSuperToString);
+    onPrototype.i32(0).i32(0).str("C").op(Code::NewObject).str("f").op(Code::CallMethod).op(Code::Pop);
+    // o = {f: ...}; o.f(): above Object.prototype there is nothing.
+    ActionAssembler own;
+    own.str("o").str("f").defineFunction("", {}, typeOfSuperToString.bytes()).i32(1).op(Code::InitObject);
+    own.op(Code::SetVariable);
+    own.i32(0).str("o").op(Code::GetVariable).str("f").op(Code::CallMethod).op(Code::Pop);
+    EXPECT_EQ(traceInVersion(onPrototype, 8), std::vector<std::string>{"function"});
+    EXPECT_EQ(traceInVersion(own, 8), std::vector<std::string>{"undefined"});
+}
+
+TEST(ScriptScope, SuperCalledByNameRunsTheConstructorAbove) {
+    // function A() { trace("A") }; function B() { super(); trace("B") }; B extends A; new B()
+    ActionAssembler a, ctorA, ctorB;
+    ctorA.str("A").trace();
+    ctorB.i32(0).str("super").op(Code::CallFunction).op(Code::Pop).str("B").trace();
+    a.defineFunction("A", {}, ctorA.bytes()).defineFunction("B", {}, ctorB.bytes());
+    a.str("B").op(Code::GetVariable).str("A").op(Code::GetVariable).op(Code::Extends);
+    a.i32(0).str("B").op(Code::NewObject).op(Code::Pop);
+    EXPECT_EQ(traceInVersion(a, 8), (std::vector<std::string>{"A", "B"}));
+}
+
+TEST(ScriptScope, SuperCallAsksNoResolveHandler) {
+    // C.prototype.__resolve = function () { return function () { trace("resolved") } };
+    // C.prototype.f = function () { super(); trace("done") }; new C().f()
+    ActionAssembler resolved, resolver, body;
+    resolved.str("resolved").trace();
+    resolver.defineFunction("", {}, resolved.bytes()).op(Code::Return);
+    body.i32(0)
+        .str("super")
+        .op(Code::GetVariable)
+        .undef()
+        .op(Code::CallMethod)
+        .op(Code::Pop)
+        .str("done")
+        .trace();
+    ActionAssembler a = methodOnPrototype(body);
+    a.str("C").op(Code::GetVariable).str("prototype").op(Code::GetMember).str("__resolve");
+    a.defineFunction("", {}, resolver.bytes()).op(Code::SetMember);
+    a.i32(0).i32(0).str("C").op(Code::NewObject).str("f").op(Code::CallMethod).op(Code::Pop);
+    EXPECT_EQ(traceInVersion(a, 8), std::vector<std::string>{"done"});
+}
+
+TEST(ScriptScope, TimelineVariablesHideTheRootAndGlobalNames) {
+    for (const char* name : {"_root", "_global", "_level0"}) {
+        ActionAssembler a;
+        a.str(name).str("fake").op(Code::SetVariable).str(name).op(Code::GetVariable).trace();
+        EXPECT_EQ(traceInVersion(a, 8), std::vector<std::string>{"fake"}) << name;
+    }
+}
+
+TEST(ScriptScope, TargetPathNamesTextFieldsAndOnlyDisplayObjects) {
+    // _root.createTextField("field", 1, 0, 0, 10, 10); targetPath(field); targetPath("field"); targetPath({})
+    ActionAssembler a;
+    a.i32(10).i32(10).i32(0).i32(0).i32(1).str("field").i32(6).str("_root").op(Code::GetVariable);
+    a.str("createTextField").op(Code::CallMethod).op(Code::Pop);
+    a.str("field").op(Code::GetVariable).op(Code::TargetPath).trace();
+    a.str("field").op(Code::TargetPath).trace();
+    a.i32(0).op(Code::InitObject).op(Code::TargetPath).trace();
+    EXPECT_EQ(traceInVersion(a, 8), (std::vector<std::string>{"_level0.field", "undefined", "undefined"}));
+}
+
+TEST(ScriptScope, TellTargetFindsAClipAgainByItsPath) {
+    // a = createEmptyMovieClip("c", 1); b = createEmptyMovieClip("c", 2); a.x = "a"; b.x = "b";
+    // tellTarget(b) { trace(x) }; trace(b.x)
+    ActionAssembler a;
+    for (const char* var : {"a", "b"}) {
+        a.str(var)
+            .i32(var[0] == 'a' ? 1 : 2)
+            .str("c")
+            .i32(2)
+            .str("createEmptyMovieClip")
+            .op(Code::CallFunction);
+        a.op(Code::SetVariable);
+        a.str(var).op(Code::GetVariable).str("x").str(var).op(Code::SetMember);
+    }
+    a.str("b").op(Code::GetVariable).op(Code::SetTarget2).str("x").op(Code::GetVariable).trace();
+    a.record(Code::SetTarget, {0});
+    a.str("b").op(Code::GetVariable).str("x").op(Code::GetMember).trace();
+    EXPECT_EQ(traceInVersion(a, 7), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(ScriptScope, AFunctionCalledByPathRunsOnWhatThePathLeadsTo) {
+    // obj = {n: "obj", f: function () { trace(this.n) }}; <name>()
+    ActionAssembler body;
+    body.str("this").op(Code::GetVariable).str("n").op(Code::GetMember).trace();
+    for (const char* name : {"obj.f", "_root.obj.f", "_root:obj.f"}) {
+        ActionAssembler a;
+        a.str("obj").str("n").str("obj").str("f").defineFunction("", {}, body.bytes()).i32(2);
+        a.op(Code::InitObject).op(Code::SetVariable);
+        a.i32(0).str(name).op(Code::CallFunction).op(Code::Pop);
+        EXPECT_EQ(traceInVersion(a, 8), std::vector<std::string>{"obj"}) << name;
+    }
+}
+
+TEST(ScriptScope, AFunctionCalledByNameRunsOnTheScopeThatHasIt) {
+    // function outer() { function inner() { trace(typeof this.marker) }; var marker = 1; inner() }
+    ActionAssembler inner, outer, a;
+    inner.str("this").op(Code::GetVariable).str("marker").op(Code::GetMember).op(Code::TypeOf).trace();
+    outer.defineFunction("inner", {}, inner.bytes());
+    outer.str("marker").i32(1).op(Code::DefineLocal);
+    outer.i32(0).str("inner").op(Code::CallFunction).op(Code::Pop);
+    a.defineFunction("outer", {}, outer.bytes());
+    a.i32(0).str("outer").op(Code::CallFunction).op(Code::Pop);
+    EXPECT_EQ(traceInVersion(a, 8), std::vector<std::string>{"number"});
+}
+
+TEST(ScriptScope, NamesBeforeSwf7MatchAcrossTheCasesOfLettersBeyondAscii) {
+    struct Case {
+        const char* set;
+        const char* get;
+        int version;
+        const char* seen;
+    };
+    const Case cases[] = {
+        {"\xC3\x84", "\xC3\xA4", 6, "v"},                 // Latin-1 A with diaeresis
+        {"\xD3\xA4", "\xD3\xA5", 6, "v"},                 // Cyrillic I with diaeresis
+        {"\xC7\xB1\xC7\xB2", "\xC7\xB3\xC7\xB3", 6, "v"}, // DZ, Dz and dz
+        {"\xC8\xBA", "\xE2\xB1\xA5", 6, "undefined"},     // a letter pair of later Unicode
+        {"\xE1\xB8\x80", "\xE1\xB8\x81", 6, "v"},         // Latin Extended Additional
+        {"\xC3\x84", "\xC3\xA4", 7, "undefined"},         // SWF 7 names keep their case
+        {"\xC3\x97", "\xC3\xB7", 6, "undefined"},         // multiplication and division signs
+    };
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        a.str("this").op(Code::GetVariable).str(c.set).str("v").op(Code::SetMember);
+        a.str("this").op(Code::GetVariable).str(c.get).op(Code::GetMember).trace();
+        EXPECT_EQ(traceInVersion(a, c.version), std::vector<std::string>{c.seen})
+            << c.get << " in " << c.version;
+    }
+}
+
+TEST(ScriptScope, ForInVisitsInheritedMembersFirstThenOwnNewestFirst) {
+    // function C() {}; C.prototype.a = 1; C.prototype.shadowed = 1; o = new C(); o.b = 2; o.shadowed = 2; o.c
+    // = 3
+    ActionAssembler a;
+    a.defineFunction("C", {}, {});
+    for (const char* name : {"a", "shadowed"})
+        a.str("C")
+            .op(Code::GetVariable)
+            .str("prototype")
+            .op(Code::GetMember)
+            .str(name)
+            .i32(1)
+            .op(Code::SetMember);
+    a.str("o").i32(0).str("C").op(Code::NewObject).op(Code::SetVariable);
+    for (const char* name : {"b", "shadowed", "c"})
+        a.str("o").op(Code::GetVariable).str(name).i32(2).op(Code::SetMember);
+    // The names lie on the stack in the order the loop takes them, above undefined.
+    a.str("o").op(Code::GetVariable).op(Code::Enumerate2);
+    for (int i = 0; i < 5; ++i)
+        a.trace();
+    EXPECT_EQ(traceInVersion(a, 7), (std::vector<std::string>{"a", "c", "shadowed", "b", "undefined"}));
+}
+
 constexpr const char* kPrimitiveWarning =
     "Parameters of primitive types are no longer coerced into the required type - Object.";
 

@@ -332,9 +332,7 @@ Value Interpreter::call(const Value& fn, Object* self, std::vector<Value> args, 
 Value Interpreter::callMethod(Object* self, const std::string& name, std::vector<Value> args) {
     if (!self)
         return {};
-    Object* holder = nullptr;
-    findSlot(self, name, &holder);
-    return call(get(self, name), self, std::move(args), holder);
+    return call(get(self, name), self, std::move(args));
 }
 
 Value Interpreter::construct(const Value& ctor, std::vector<Value> args) {
@@ -411,7 +409,12 @@ Value Interpreter::callScript(Object* fnObject, Object* self, std::vector<Value>
         if (!super) {
             super = make(ObjectKind::Super, nullptr);
             super->superThis = self;
+            // A method's super starts above this.__proto__, wherever the
+            // method was found; a nested super call starts above its own.
             super->superHome = home ? home : (self ? self->proto() : nullptr);
+            // A clip there has no prototype chain super could follow.
+            if (super->superHome && super->superHome->isClip())
+                super->superHome = nullptr;
         }
         return super;
     };

@@ -153,6 +153,10 @@ Value Interpreter::getVariable(Context& ctx, const std::string& name) {
                 return ctx.target;
             return ctx.self ? Value(ctx.self) : Value();
         }
+        // A variable of that name in scope hides _root, _levelN and _global.
+        if (Object* scope = scopeLookup(ctx, name))
+            if (Object::Slot* slot = findOwnVisible(scope, name); slot && !slot->getter)
+                return slot->value;
         Object* named = nullptr;
         if (m_clips.rootName(ctx.target, name, named))
             return named ? Value(named) : Value();
@@ -235,7 +239,14 @@ void Interpreter::setTarget(Context& ctx, const Value& target) {
         return;
     }
     Object* clip = target.objectOrNull();
-    if (!clip || !clip->isClip()) {
+    // A clip is found again by its path: of two clips of one name, the
+    // first answers.
+    if (clip && clip->isClip()) {
+        ClipRef ref;
+        if (Object* live = m_clips.liveClip(clip, ref))
+            if (Object* found = resolveTargetPath(ctx.baseTarget, m_clips.targetPath(live)))
+                clip = found;
+    } else {
         // Anything else names its target by its text (an object by what its
         // toString gives; undefined reads "undefined" from SWF 7 on).
         std::string path = toString(target);

@@ -44,20 +44,12 @@ void initObject(Interpreter& in, Ctx& ctx, Step&) {
     ctx.stack.emplace_back(o);
 }
 
-void callFunction(Interpreter& in, Ctx& ctx, Step&) {
-    std::string name = in.toString(ctx.pop());
-    std::vector<Value> args = popArgs(in, ctx);
-    // A clip's method called by name alone runs on the timeline that has it.
-    Object* scope = name.find_first_of("/:.") == std::string::npos ? in.scopeLookup(ctx, name) : nullptr;
-    Value fn = scope ? in.get(scope, name) : in.getVariable(ctx, name);
-    ctx.stack.push_back(in.call(fn, scope && scope->isClip() ? scope : nullptr, std::move(args)));
-}
-
 // super(...) and super.name(...): the method found above the running one's home.
 Value callSuper(Interpreter& in, Object* super, const std::string& name, std::vector<Value> args) {
     Object* home = super->superHome;
     if (name.empty()) {
-        Value ctor = home ? in.get(home, "__constructor__") : Value();
+        // Only a real __constructor__ counts: __resolve is not asked.
+        Value ctor = home && in.findSlot(home, "__constructor__") ? in.get(home, "__constructor__") : Value();
         return in.call(ctor, super->superThis, std::move(args), home ? home->proto() : nullptr);
     }
     Object* from = home ? home->proto() : nullptr;
@@ -65,6 +57,26 @@ Value callSuper(Interpreter& in, Object* super, const std::string& name, std::ve
     if (from)
         in.findSlot(from, name, &holder);
     return in.call(from ? in.get(from, name) : Value(), super->superThis, std::move(args), holder);
+}
+
+void callFunction(Interpreter& in, Ctx& ctx, Step&) {
+    std::string name = in.toString(ctx.pop());
+    std::vector<Value> args = popArgs(in, ctx);
+    // A function called by name alone runs on the scope that has it: the
+    // timeline, or the locals of the function that defined it.
+    Object* scope = name.find_first_of("/:.") == std::string::npos ? in.scopeLookup(ctx, name) : nullptr;
+    Value fn = scope ? in.get(scope, name) : in.getVariable(ctx, name);
+    // A function named by a path ("_root.a.f", "/a:f") runs as a method of
+    // the object the path leads to.
+    Object* owner = nullptr;
+    if (size_t cut = name.find_last_of(":."); !scope && cut != std::string::npos && cut > 0)
+        owner = in.getVariable(ctx, name.substr(0, cut)).objectOrNull();
+    // super() by name, as older compilers write it, calls the constructor above.
+    if (Object* super = fn.objectOrNull(); super && super->kind() == ObjectKind::Super) {
+        ctx.stack.push_back(callSuper(in, super, "", std::move(args)));
+        return;
+    }
+    ctx.stack.push_back(in.call(fn, owner ? owner : scope, std::move(args)));
 }
 
 void callMethod(Interpreter& in, Ctx& ctx, Step&) {
@@ -86,9 +98,7 @@ void callMethod(Interpreter& in, Ctx& ctx, Step&) {
         ctx.stack.push_back(in.call(o, nullptr, std::move(args)));
         return;
     }
-    Object* holder = nullptr;
-    in.findSlot(o, name, &holder);
-    ctx.stack.push_back(in.call(in.get(o, name), o, std::move(args), holder));
+    ctx.stack.push_back(in.call(in.get(o, name), o, std::move(args)));
 }
 
 void newObject(Interpreter& in, Ctx& ctx, Step&) {

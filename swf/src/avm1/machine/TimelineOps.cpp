@@ -173,6 +173,11 @@ void setProperty(Interpreter& in, Ctx& ctx, Step&) {
 
 void targetPath(Interpreter& in, Ctx& ctx, Step&) {
     Object* o = ctx.pop().objectOrNull();
+    // A text field on the stage has a path too: its parent's, then its name.
+    if (o && !o->isClip() && o->clipParent && in.clips().isTextField(o)) {
+        ctx.stack.emplace_back(in.clips().targetPath(o->clipParent) + "." + o->clipName);
+        return;
+    }
     ctx.stack.push_back(o && o->isClip() ? Value(in.clips().targetPath(o)) : Value());
 }
 
