@@ -101,6 +101,9 @@ class Interpreter : public detail::ActionSink {
 
     // ---- used by the built-ins and the machine ----
     int version() const { return m_stage.version; }
+    // The version of the code running now (a loaded movie's code keeps its
+    // own): which properties it sees.
+    int codeVersion() const { return m_codeVersion ? m_codeVersion : m_stage.version; }
     bool caseSensitive() const { return m_stage.version >= 7; }
     Object* global() const { return m_realm.global; }
     Realm& realm() { return m_realm; }
@@ -281,6 +284,7 @@ class Interpreter : public detail::ActionSink {
     SoundScripts m_sounds{*this};
     uint64_t m_budget = 0; // instructions used this frame
     int m_depth = 0;
+    int m_codeVersion = 0; // 0: no code runs
     int m_queueRuns = 0;         // runQueued calls running inside each other
     uint64_t m_clipsRemoved = 0; // clips taken off the stage so far
     int m_maxRecursion = kMaxCallDepth;

@@ -67,7 +67,7 @@ Object::Slot* Interpreter::findSlot(Object* o, const std::string& name, Object**
     int hops = 0;
     for (Object* cur = o; cur && hops < kMaxChain; cur = cur->proto(), ++hops) {
         Object::Slot* slot = cur->findOwn(name);
-        if (slot && PropFlag::visibleTo(slot->flags, version())) {
+        if (slot && PropFlag::visibleTo(slot->flags, codeVersion())) {
             if (holder)
                 *holder = cur;
             return slot;
@@ -78,7 +78,7 @@ Object::Slot* Interpreter::findSlot(Object* o, const std::string& name, Object**
 
 Object::Slot* Interpreter::findOwnVisible(Object* o, const std::string& name) {
     Object::Slot* slot = o->findOwn(name);
-    return slot && PropFlag::visibleTo(slot->flags, version()) ? slot : nullptr;
+    return slot && PropFlag::visibleTo(slot->flags, codeVersion()) ? slot : nullptr;
 }
 
 Value Interpreter::get(Object* o, const std::string& name) {
@@ -324,7 +324,7 @@ std::vector<std::string> Interpreter::enumerate(Object* o) {
             }();
             if (!seen.insert(key).second)
                 continue;
-            if (!(it->flags & PropFlag::DontEnum) && PropFlag::visibleTo(it->flags, version()))
+            if (!(it->flags & PropFlag::DontEnum) && PropFlag::visibleTo(it->flags, codeVersion()))
                 names.push_back(it->name);
         }
         if (!charge(slots.size()))

@@ -93,7 +93,8 @@ Value Interpreter::execute(Context& ctx) {
         int& action;
         int outer;
         ~RestoreAction() { action = outer; }
-    } restore{m_action, m_action};
+    } restore{m_action, m_action}, restoreVersion{m_codeVersion, m_codeVersion};
+    m_codeVersion = ctx.version;
     size_t pc = 0;
     uint64_t removals = m_clipsRemoved;
     while (!ctx.done) {
