@@ -284,7 +284,7 @@ class Interpreter : public detail::ActionSink {
     SoundScripts m_sounds{*this};
     uint64_t m_budget = 0; // instructions used this frame
     int m_depth = 0;
-    int m_codeVersion = 0; // 0: no code runs
+    int m_codeVersion = 0;       // 0: no code runs
     int m_queueRuns = 0;         // runQueued calls running inside each other
     uint64_t m_clipsRemoved = 0; // clips taken off the stage so far
     int m_maxRecursion = kMaxCallDepth;
