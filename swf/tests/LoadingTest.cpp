@@ -707,6 +707,29 @@ TEST_F(MovieFolder, ALoadedMoviesCodeSeesThePropertiesOfItsOwnVersion) {
     EXPECT_EQ(run.lines, (std::vector<std::string>{"undefined", "42", "undefined", "42"}));
 }
 
+TEST_F(MovieFolder, AClipALoadFailedForHasNoFramesAndTheAddressItAskedFor) {
+    // A file that is not there, and one that is neither a movie nor an image.
+    for (const char* file : {"missing.swf", "data.txt"}) {
+        ActionAssembler first;
+        call(first, "this", "createEmptyMovieClip", {"holder", "5"});
+        setMember(first, "holder", "kept", "yes");
+        call(first, "holder", "loadMovie", {file});
+        ActionAssembler second;
+        for (const char* member : {"_framesloaded", "_totalframes", "_url", "kept"})
+            traceMember(second, "holder", member);
+        traceCall(second, "holder", "getBytesTotal");
+        traceCall(second, "holder", "getSWFVersion");
+        traceCall(second, "holder", "getDepth");
+        second.op(ActionCode::Stop);
+        fs::path main = writeMovie(movie() / "main.swf", 8, {first.end(), second.end()});
+        MovieRun run;
+        runMovie(run, main, 2);
+        EXPECT_EQ(run.lines, (std::vector<std::string>{"-1", "0", std::string("file:///") + file, "yes", "-1",
+                                                       "-1", "5"}))
+            << file;
+    }
+}
+
 TEST_F(MovieFolder, AnUnloadedLevelIsGoneAndAnUnloadCancelsTheLoadBeforeIt) {
     writeChild(movie());
     ActionAssembler first;
