@@ -67,6 +67,19 @@ uint16_t TimelineRunner::addImage(std::vector<uint8_t> bytes, std::string url, i
     return addLibrary(std::move(library));
 }
 
+uint16_t TimelineRunner::addFailedLoad(std::string url, int version) {
+    auto library = std::make_unique<Library>();
+    library->ownDictionary = std::make_unique<Dictionary>();
+    library->url = std::move(url);
+    library->version = version;
+    library->failed = true;
+    return addLibrary(std::move(library));
+}
+
+bool TimelineRunner::loadFailed(uint16_t movie) const {
+    return movie != 0 && library(movie).failed;
+}
+
 const Dictionary& TimelineRunner::dictionary(uint16_t movie) const {
     return *library(movie).dictionary;
 }
@@ -117,6 +130,13 @@ void TimelineRunner::loadInto(DisplayObject& object, uint16_t movie, int nesting
     // load and enterFrame events go on with the movie loaded into it.
     if (m_sink)
         m_sink->clipPlaced(object.serial, object.clipActions);
+}
+
+void TimelineRunner::failLoad(DisplayObject& object, uint16_t movie) {
+    const uint64_t serial = object.serial;
+    emptyClip(object);
+    object.movie = movie;
+    object.serial = serial;
 }
 
 void TimelineRunner::emptyClip(DisplayObject& object) {

@@ -88,12 +88,18 @@ class TimelineRunner {
     uint16_t addMovie(std::shared_ptr<const Movie> movie, std::string url, size_t fileBytes);
     // An image file (JPEG, PNG, GIF) as a one-frame movie showing it, or 0.
     uint16_t addImage(std::vector<uint8_t> bytes, std::string url, int version);
+    // What a load that failed leaves: no timeline, the address asked for.
+    uint16_t addFailedLoad(std::string url, int version);
+    bool loadFailed(uint16_t movie) const;
     // Gives an object the root timeline of a loaded movie in place of what it
     // showed, as a new clip (new serial) at its first frame; its place,
     // name and looks stay.
     void loadInto(DisplayObject& object, uint16_t movie, int nesting);
     // Takes a clip's content away, leaving it an empty clip (a new serial).
     void emptyClip(DisplayObject& object);
+    // The same for a load that failed: the clip stays the same clip and says
+    // it shows `movie`, the failed load's.
+    void failLoad(DisplayObject& object, uint16_t movie);
     // The size of the main movie's file, what its clips report as loaded.
     // What getBytesLoaded and getBytesTotal say of the main movie.
     void setMainFileBytes(size_t loaded, size_t total) {
@@ -187,6 +193,7 @@ class TimelineRunner {
         size_t fileBytes = 0;  // loaded
         size_t totalBytes = 0; // 0: as many as were loaded
         int version = 0;
+        bool failed = false; // a load that found no movie
     };
     uint16_t addLibrary(std::unique_ptr<Library> library);
 

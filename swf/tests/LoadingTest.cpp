@@ -676,6 +676,60 @@ TEST_F(MovieFolder, AMovieLoadedIntoLevelZeroReplacesTheMainMovie) {
     EXPECT_EQ(run.player.currentFrame(), 1);
 }
 
+TEST_F(MovieFolder, ALoadedMoviesCodeSeesThePropertiesOfItsOwnVersion) {
+    // _global.o = {t: 42}; ASSetPropFlags(o, "t", flags); trace(o.t), in a
+    // version 5 movie for each flag: hidden below 6, hidden in 6, hidden below 7.
+    ActionAssembler child;
+    for (int flags : {128, 256, 1024}) {
+        child.str("_global").op(ActionCode::GetVariable).str("o");
+        child.str("t").i32(42).i32(1).op(ActionCode::InitObject).op(ActionCode::SetMember);
+        child.i32(flags)
+            .str("t")
+            .str("_global")
+            .op(ActionCode::GetVariable)
+            .str("o")
+            .op(ActionCode::GetMember);
+        child.i32(3).str("ASSetPropFlags").op(ActionCode::CallFunction).op(ActionCode::Pop);
+        child.str("_global").op(ActionCode::GetVariable).str("o").op(ActionCode::GetMember);
+        child.str("t").op(ActionCode::GetMember).trace();
+    }
+    writeMovie(movie() / "five.swf", 5, {child.end()});
+    ActionAssembler first;
+    first.str("five.swf").str("_level1").record(ActionCode::GetURL2, {0x00});
+    ActionAssembler second;
+    // The main movie's code, version 8, sees the last object's member.
+    second.str("_global").op(ActionCode::GetVariable).str("o").op(ActionCode::GetMember);
+    second.str("t").op(ActionCode::GetMember).trace();
+    second.op(ActionCode::Stop);
+    fs::path main = writeMovie(movie() / "main.swf", 8, {first.end(), second.end()});
+    MovieRun run;
+    runMovie(run, main, 2);
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"undefined", "42", "undefined", "42"}));
+}
+
+TEST_F(MovieFolder, AClipALoadFailedForHasNoFramesAndTheAddressItAskedFor) {
+    // A file that is not there, and one that is neither a movie nor an image.
+    for (const char* file : {"missing.swf", "data.txt"}) {
+        ActionAssembler first;
+        call(first, "this", "createEmptyMovieClip", {"holder", "5"});
+        setMember(first, "holder", "kept", "yes");
+        call(first, "holder", "loadMovie", {file});
+        ActionAssembler second;
+        for (const char* member : {"_framesloaded", "_totalframes", "_url", "kept"})
+            traceMember(second, "holder", member);
+        traceCall(second, "holder", "getBytesTotal");
+        traceCall(second, "holder", "getSWFVersion");
+        traceCall(second, "holder", "getDepth");
+        second.op(ActionCode::Stop);
+        fs::path main = writeMovie(movie() / "main.swf", 8, {first.end(), second.end()});
+        MovieRun run;
+        runMovie(run, main, 2);
+        EXPECT_EQ(run.lines, (std::vector<std::string>{"-1", "0", std::string("file:///") + file, "yes", "-1",
+                                                       "-1", "5"}))
+            << file;
+    }
+}
+
 TEST_F(MovieFolder, AnUnloadedLevelIsGoneAndAnUnloadCancelsTheLoadBeforeIt) {
     writeChild(movie());
     ActionAssembler first;

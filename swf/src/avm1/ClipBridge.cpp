@@ -639,6 +639,9 @@ Value ClipBridge::clipProperty(Object* clip, int index) {
         return static_cast<double>(*ref.frame);
     case 5:
     case 12:
+        // A clip a load failed for has no frames, and says -1 are loaded.
+        if (m_stage.runner.loadFailed(ref.movie))
+            return index == 5 ? 0.0 : -1.0;
         return static_cast<double>(ref.timeline ? ref.timeline->totalFrames : 1);
     case 6:
         return own->colorTransform.aMult / 256.0 * 100;

@@ -74,7 +74,7 @@ Object::Slot* Interpreter::findSlot(Object* o, const std::string& name, Object**
     Object* cur = o;
     for (; cur && hops < kMaxChain; cur = nextInChain(cur, version()), ++hops) {
         Object::Slot* slot = cur->findOwn(name);
-        if (slot && PropFlag::visibleTo(slot->flags, version())) {
+        if (slot && PropFlag::visibleTo(slot->flags, runningVersion())) {
             if (holder)
                 *holder = cur;
             return slot;
@@ -87,7 +87,7 @@ Object::Slot* Interpreter::findSlot(Object* o, const std::string& name, Object**
 
 Object::Slot* Interpreter::findOwnVisible(Object* o, const std::string& name) {
     Object::Slot* slot = o->findOwn(name);
-    return slot && PropFlag::visibleTo(slot->flags, version()) ? slot : nullptr;
+    return slot && PropFlag::visibleTo(slot->flags, runningVersion()) ? slot : nullptr;
 }
 
 Value Interpreter::get(Object* o, const std::string& name) {
@@ -334,7 +334,7 @@ std::vector<std::string> Interpreter::enumerate(Object* o) {
             }();
             if (!seen.insert(key).second)
                 continue;
-            if (!(it->flags & PropFlag::DontEnum) && PropFlag::visibleTo(it->flags, version()))
+            if (!(it->flags & PropFlag::DontEnum) && PropFlag::visibleTo(it->flags, runningVersion()))
                 names.push_back(it->name);
         }
         if (!charge(slots.size()))

@@ -173,6 +173,7 @@ void MovieLoads::finishJob(const Job& job, const loading::Loader::Finished* done
         return;
     }
     if (!done || !done->ok) {
+        failInto(job, done);
         broadcast(job.listener, "onLoadError", {where, Value(std::string("URLNotFound")), Value(0.0)});
         return;
     }
@@ -186,8 +187,10 @@ void MovieLoads::finishJob(const Job& job, const loading::Loader::Finished* done
     const bool intoRoot = job.target.clip && job.target.clip == m_in.rootClip();
     DisplayObject* object = movie && !intoRoot ? targetObject(job.target, nesting, true) : nullptr;
     if (intoRoot ? !movie || !replaceRoot(movie) : !object) {
-        if (movie == 0)
+        if (movie == 0) {
             m_in.warn("\"" + job.url + "\" is neither a movie nor an image");
+            failInto(job, done);
+        }
         broadcast(job.listener, "onLoadError", {where, Value(std::string("LoadNeverCompleted")), Value(0.0)});
         return;
     }
@@ -206,6 +209,20 @@ void MovieLoads::finishJob(const Job& job, const loading::Loader::Finished* done
     // The movie's first frame runs before it counts as initialized.
     m_in.runQueued();
     broadcast(job.listener, "onLoadInit", {target});
+}
+
+void MovieLoads::failInto(const Job& job, const loading::Loader::Finished* done) {
+    if (!job.target.clip || job.target.clip == m_in.rootClip())
+        return; // a level that never came stays away; the root keeps its movie
+    int nesting = 0;
+    DisplayObject* object = targetObject(job.target, nesting, false);
+    if (!object)
+        return;
+    detail::TimelineRunner& runner = m_in.clips().stage().runner;
+    std::string address =
+        done && !done->path.empty() ? loading::folderAddress(m_folder, done->path) : job.url;
+    uint16_t failed = runner.addFailedLoad(std::move(address), m_in.clips().stage().version);
+    runner.failLoad(*object, failed);
 }
 
 bool MovieLoads::replaceRoot(uint16_t movie) {
@@ -262,7 +279,7 @@ bool MovieLoads::progress(Target target, double& loaded, double& total) {
     detail::TimelineRunner& runner = m_in.clips().stage().runner;
     const uint16_t movie = object ? object->movie : m_in.clips().rootMovie();
     loaded = static_cast<double>(runner.movieBytes(movie));
-    total = static_cast<double>(runner.movieBytesTotal(movie));
+    total = runner.loadFailed(movie) ? -1.0 : static_cast<double>(runner.movieBytesTotal(movie));
     return true;
 }
 

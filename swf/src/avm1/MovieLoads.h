@@ -74,6 +74,9 @@ class MovieLoads {
     // level and every clip of level 0 goes, and the root starts anew at the
     // movie's first frame. False when the movie has no timeline to show.
     bool replaceRoot(uint16_t movie);
+    // A clip a load found no movie for is left empty, with no frames and the
+    // address it asked for, until something else is loaded or it is unloaded.
+    void failInto(const Job& job, const loading::Loader::Finished* done);
     void finishJob(const Job& job, const loading::Loader::Finished* done);
     void broadcast(Object* listener, const char* event, std::vector<Value> args);
 

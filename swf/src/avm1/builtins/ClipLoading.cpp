@@ -50,7 +50,7 @@ Value getBytesTotal(Interpreter& in, Object* self, std::vector<Value>&) {
 
 Value getSWFVersion(Interpreter& in, Object* self, std::vector<Value>&) {
     ClipRef ref;
-    if (!clipOf(self) || !in.clips().resolve(self, ref))
+    if (!clipOf(self) || !in.clips().resolve(self, ref) || in.clips().stage().runner.loadFailed(ref.movie))
         return Value(-1.0);
     return static_cast<double>(in.clips().versionOf(self));
 }
