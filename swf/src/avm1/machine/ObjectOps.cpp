@@ -76,7 +76,10 @@ void callFunction(Interpreter& in, Ctx& ctx, Step&) {
         ctx.stack.push_back(callSuper(in, super, "", std::move(args)));
         return;
     }
-    ctx.stack.push_back(in.call(fn, owner ? owner : scope, std::move(args)));
+    // The global object is no one's this: a global function called by name
+    // (Date(), a movie's own) runs with none, as a function of nobody's.
+    Object* self = owner ? owner : scope != in.global() ? scope : nullptr;
+    ctx.stack.push_back(in.call(fn, self, std::move(args)));
 }
 
 void callMethod(Interpreter& in, Ctx& ctx, Step&) {
