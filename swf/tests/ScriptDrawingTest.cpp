@@ -174,6 +174,25 @@ TEST(ScriptDrawing, GradientsTakeTheirStopsMatrixAndSpread) {
     EXPECT_DOUBLE_EQ(fill.matrix.ty, 100 * 20);
 }
 
+TEST(ScriptDrawing, AFocalPointIsKeptInWhole256thsCutTowardsZero) {
+    const std::pair<double, double> cases[] = {
+        {0.5, 0.5}, {0.503, 0.5}, {-0.503, -0.5}, {0.999, 255 / 256.0}, {-0.999, -255 / 256.0},
+        {3, 1},     {-3, -1},
+    };
+    for (const auto& [given, kept] : cases) {
+        ActionAssembler a;
+        makeClip(a);
+        gradientFill(a, "beginGradientFill", "radial", {100, 50, 200, 100, 0}, 2, given);
+        call(a, "c", "lineTo", {10.0, 10.0});
+        swf::tests::FrameScriptRun run;
+        swf::tests::runFrameScript(run, a);
+        const swf::geometry::Drawing* d = drawingOfClip(run.player);
+        ASSERT_TRUE(d);
+        ASSERT_FALSE(d->shape().layers.empty());
+        EXPECT_DOUBLE_EQ(d->shape().layers[0].styles.fills.at(0).gradient.focal, kept) << given;
+    }
+}
+
 // beginGradientFill(type, [1, 2], [100, 100], ratios, {a..ty}, extra...) with
 // the type null (pushed as such) or the string given.
 void gradientCall(ActionAssembler& a, const char* type, std::pair<double, double> ratios, int extraArgs) {

@@ -42,6 +42,10 @@ Qt::PenCapStyle toCap(LineStyle::Cap cap) {
 
 } // namespace
 
+double focalRatioDrawn(double focal) {
+    return std::clamp(focal, -kMaxFocalRatio, kMaxFocalRatio);
+}
+
 QTransform toQTransform(const Matrix& m) {
     return QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty);
 }
@@ -81,7 +85,8 @@ QBrush makeBrush(const FillStyle& style, const ColorTransform& ct, const BitmapL
             g.setSpread(toSpread(style.gradient.spread));
             brush = QBrush(g);
         } else {
-            double focal = style.type == FillStyle::Focal ? style.gradient.focal * kGradientHalf : 0;
+            double focal =
+                style.type == FillStyle::Focal ? focalRatioDrawn(style.gradient.focal) * kGradientHalf : 0;
             QRadialGradient g(QPointF(0, 0), kGradientHalf, QPointF(focal, 0));
             g.setStops(stops);
             g.setSpread(toSpread(style.gradient.spread));

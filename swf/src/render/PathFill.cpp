@@ -2,6 +2,7 @@
 
 #include <QPainterPathStroker>
 
+#include <swf/render/GradientSpans.h>
 #include <swf/render/PixelCoverage.h>
 
 namespace swf::render {
@@ -23,6 +24,8 @@ void fillSpans(QPainter& painter, const std::vector<QRect>& spans, QBrush brush,
     // Spans are in device pixels; a gradient or bitmap keeps its place in the shape.
     if (brush.style() != Qt::SolidPattern)
         brush.setTransform(brush.transform() * shapeToDevice);
+    if (paintGradientSpans(painter, spans, brush, brush.transform()))
+        return;
     painter.save();
     painter.resetTransform();
     painter.setPen(Qt::NoPen);

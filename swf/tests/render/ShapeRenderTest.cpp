@@ -171,6 +171,58 @@ INSTANTIATE_TEST_SUITE_P(
         GradientCase{"RadialEdge", 0x12, 0, scale(kSpan, kSpan, 1000, 1000), 1, QColor(5, 0, 250), 10}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A black to white gradient, whose ramp holds grey i at entry i, over the
+// 100 pixels: each pixel takes the entry its centre falls in, of 256 equal
+// parts of the gradient's length, spread past its end as the fill says.
+TEST(ShapeRender, AliasedGradientPixelsTakeTheRampEntryAtTheirCentres) {
+    struct Case {
+        int spread;
+        Matrix matrix;
+        int x;
+        int grey;
+    };
+    const Case cases[] = {
+        {0, scale(kSpan, kSpan, 1000, 1000), 0, 1},    // 0.5 / 100 * 256
+        {0, scale(kSpan, kSpan, 1000, 1000), 10, 26},  // 26.88
+        {0, scale(kSpan, kSpan, 1000, 1000), 50, 129}, // 129.28
+        {0, scale(kSpan, kSpan, 1000, 1000), 99, 254}, // 254.72
+        // Half as wide, from x = 0 to 50 px: 60.5 px is 1.21 of the way along.
+        {0, scale(kHalf, kHalf, 500, 1000), 60, 255},
+        {1, scale(kHalf, kHalf, 500, 1000), 60, 202}, // back to 0.79
+        {2, scale(kHalf, kHalf, 500, 1000), 60, 53},  // again from 0.21
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        ShapeBody shape;
+        shape.fills = {gradientFill(0x10, c.matrix,
+                                    {{0, Rgba{0, 0, 0, 255}}, {255, Rgba{255, 255, 255, 255}}}, c.spread)};
+        shape.rect(0, 0, 2000, 2000, 1);
+        scene.define(1, 32, shape.body(1, kBounds));
+        scene.place(1, 1);
+        scene.renderer().setAntialiasing(false);
+        EXPECT_TRUE(pixelNear(scene.render(), c.x, 50, QColor(c.grey, c.grey, c.grey), 0))
+            << "spread " << c.spread << " x " << c.x;
+    }
+}
+
+TEST(ShapeRender, AFocalPointNearTheCircleIsDrawnAt98Hundredths) {
+    auto render = [](double focal) {
+        Scene scene;
+        ShapeBody shape(4);
+        shape.fills = {
+            gradientFill(0x13, scale(kSpan, kSpan, 1000, 1000), {{0, kRed}, {255, kBlue}}, 0, 0, focal)};
+        shape.rect(0, 0, 2000, 2000, 1);
+        scene.define(1, 83, shape.body(1, kBounds));
+        scene.place(1, 1);
+        scene.renderer().setAntialiasing(false);
+        return scene.render();
+    };
+    const QImage at98 = render(0.98);
+    EXPECT_EQ(render(1.0), at98);
+    EXPECT_EQ(render(-1.0), render(-0.98));
+    EXPECT_NE(render(0.97), at98);
+}
+
 TEST(ShapeRender, FocalGradientMovesTheBrightSpot) {
     Scene scene;
     ShapeBody shape(4);

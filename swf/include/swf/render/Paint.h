@@ -19,6 +19,11 @@ using geometry::LineStyle;
 
 QTransform toQTransform(const Matrix& m);
 
+// Focal points are drawn no nearer the circle than this share of its
+// radius, however near the fill puts them.
+constexpr double kMaxFocalRatio = 0.98;
+double focalRatioDrawn(double focal);
+
 // channel * mult / 256 + add, clamped, on straight (not premultiplied) colour.
 QColor transformColor(const Rgba& color, const ColorTransform& ct);
 

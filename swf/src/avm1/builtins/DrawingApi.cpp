@@ -253,7 +253,8 @@ bool gradientFill(Interpreter& in, const std::vector<Value>& args, FillStyle& ou
         const double focal = in.toNumber(args[7]);
         if (std::isfinite(focal) && focal != 0) {
             out.type = FillStyle::Focal;
-            gradient.focal = std::clamp(focal, -1.0, 1.0);
+            // Kept as the format keeps it, in 256ths cut towards zero.
+            gradient.focal = std::trunc(std::clamp(focal, -1.0, 1.0) * 256) / 256;
         }
     }
     out.gradient = std::move(gradient);
