@@ -196,4 +196,40 @@ TEST(StyleSheetScript, AnObjectTheConstructorIsCalledOnAsSuperIsASheet) {
     EXPECT_EQ(traceFrameScript(a), std::vector<std::string>{"#00FF00"});
 }
 
+// createTextField("t", 1, 0, 0, 100, 100); t.styleSheet = sheet; then
+// t[member] = value; trace(t.text); trace(t.htmlText); trace(t.styleSheet != undefined).
+std::vector<std::string> styledField(const ActionAssembler& sheet, const char* member, const char* value) {
+    ActionAssembler a;
+    a.i32(100).i32(100).i32(0).i32(0).i32(1).str("t").i32(6).str("_root").op(ActionCode::GetVariable);
+    a.str("createTextField").op(ActionCode::CallMethod).op(ActionCode::Pop);
+    a.str("t").op(ActionCode::GetVariable).str("styleSheet").raw(sheet.bytes()).op(ActionCode::SetMember);
+    a.str("t").op(ActionCode::GetVariable).str(member).str(value).op(ActionCode::SetMember);
+    for (const char* p : {"text", "htmlText"})
+        a.str("t").op(ActionCode::GetVariable).str(p).op(ActionCode::GetMember).trace();
+    a.str("t").op(ActionCode::GetVariable).str("styleSheet").op(ActionCode::GetMember).undef();
+    a.op(ActionCode::Equals2).op(ActionCode::Not).trace();
+    return traceFrameScript(a);
+}
+
+TEST(StyleSheetScript, AFieldWithASheetReadsWhatItIsGivenAsMarkupAndGivesItBack) {
+    ActionAssembler sheet;
+    sheet.i32(0).str("TextField").op(ActionCode::GetVariable).str("StyleSheet").op(ActionCode::NewMethod);
+    ActionAssembler clip;
+    clip.str("_root").op(ActionCode::GetVariable);
+    const char* markup = "a<b>b</b>";
+    struct Case {
+        const ActionAssembler* sheet;
+        const char* member;
+        std::vector<std::string> traced;
+    } cases[] = {
+        {&sheet, "text", {"ab", markup, "true"}},
+        {&sheet, "htmlText", {"ab", markup, "true"}},
+        // A clip is no sheet: the field stays plain.
+        {&clip, "text", {markup, markup, "false"}},
+        {&clip, "htmlText", {markup, markup, "false"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(styledField(*c.sheet, c.member, markup), c.traced) << c.member;
+}
+
 } // namespace
