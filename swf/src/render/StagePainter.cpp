@@ -98,10 +98,12 @@ void fade(QImage& layer, double opacity) {
 // box that run through the far corners, and along the bottom and right edges
 // that stop one pixel short, leaving the bottom-right corner pixel empty.
 void drawAliasedBorder(QPainter& painter, const QRectF& device, const QColor& line, const QColor& fill) {
-    const int x0 = static_cast<int>(std::lround(device.left()));
-    const int y0 = static_cast<int>(std::lround(device.top()));
-    const int x1 = static_cast<int>(std::lround(device.right()));
-    const int y1 = static_cast<int>(std::lround(device.bottom()));
+    // An edge halfway between pixels falls on the lower one.
+    auto snap = [](double v) { return static_cast<int>(std::ceil(v - 0.5)); };
+    const int x0 = snap(device.left());
+    const int y0 = snap(device.top());
+    const int x1 = snap(device.right());
+    const int y1 = snap(device.bottom());
     if (x1 < x0 || y1 < y0)
         return;
     painter.resetTransform();

@@ -326,7 +326,12 @@ class HtmlReader {
             if (it == m_stack.rend() - 1)
                 return; // a closing tag nothing opened
             // A paragraph's end takes the format of its last text, or its own.
-            if (paragraph && m_options.multiline)
+            // Paragraphs do not nest: an end with no paragraph opened since
+            // the last one ended breaks nothing.
+            bool breaks = tag.name == "li" || m_paragraphOpen;
+            if (tag.name == "p")
+                m_paragraphOpen = false;
+            if (paragraph && breaks && m_options.multiline)
                 lineBreak(it->lastText ? *it->lastText : it->format);
             m_stack.erase(std::next(it).base(), m_stack.end());
             return;
@@ -341,11 +346,14 @@ class HtmlReader {
         styled(tag, f);
         if (tag.name == "p" && !f.bullet)
             f.bullet = false;
+        if (tag.name == "p")
+            m_paragraphOpen = true;
         m_stack.push_back({tag.name, f});
     }
 
     const HtmlOptions& m_options;
     std::vector<Level> m_stack;
+    bool m_paragraphOpen = false; // a <p> opened since a paragraph last ended
     StyledText m_out;
 };
 

@@ -170,6 +170,24 @@ TEST(Text, AliasedBorderLeavesTheBottomRightCornerPixel) {
     EXPECT_TRUE(pixelNear(image, 21, 15, QColor(0, 255, 0), 0));
 }
 
+// A border edge halfway between two pixels falls on the lower one.
+TEST(Text, AliasedBorderEdgesHalfwayFallOnTheLowerPixel) {
+    Scene scene;
+    scene.renderer().setAntialiasing(false);
+    scene.define(2, 48, fontBody(2));
+    // The box runs from 10.5 to 20.5 px each way.
+    scene.define(1, 37,
+                 editTextBody(1, Rect{210, 410, 210, 410}, 2, 400, Rgba{0, 0, 0, 255}, "", false, true));
+    scene.place(1, 1);
+    QImage image = scene.render(40, 40, QColor(0, 255, 0));
+    EXPECT_TRUE(pixelNear(image, 15, 10, Qt::black, 0));
+    EXPECT_TRUE(pixelNear(image, 10, 15, Qt::black, 0));
+    EXPECT_TRUE(pixelNear(image, 20, 15, Qt::black, 0));
+    EXPECT_TRUE(pixelNear(image, 15, 20, Qt::black, 0));
+    EXPECT_TRUE(pixelNear(image, 15, 11, Qt::white, 0));
+    EXPECT_TRUE(pixelNear(image, 21, 15, QColor(0, 255, 0), 0));
+}
+
 TEST(Text, HtmlMarkupIsRemoved) {
     EXPECT_EQ(geometry::htmlToPlain("<p align=\"left\"><font face=\"x\">a &amp; b</font></p><p>c<br>d</p>"),
               "a & b\nc\nd");

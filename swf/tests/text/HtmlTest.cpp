@@ -49,6 +49,12 @@ TEST(Html, MarkupReadsAsText) {
         {"cut <b", "cut "},
         {"<!-- note -->x", "x"},
         {"<textformat leading='2'><p>x</p></textformat>", "x|"},
+        // Paragraphs do not nest: only an end after a paragraph opened since
+        // the last end breaks the line.
+        {"<p>a<p>b</p></p>", "ab|"},
+        {"<p>a<p>b</p><font><p>c</p></font>", "ab|c|"},
+        {"<p></p><p></p>a<p></p>", "||a|"},
+        {"<li>a<li>b</li></li>", "a|b||"},
     };
     for (const auto& c : cases) {
         auto styled = parseHtml(c.html, base());

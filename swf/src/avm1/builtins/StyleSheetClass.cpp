@@ -18,20 +18,19 @@
 namespace swf::avm1 {
 namespace {
 
-class StyleSheetHost : public HostData {
-  public:
-    // Styles in the order they were first set; names keep and compare their case.
-    std::vector<std::pair<std::string, Object*>> styles;
-    void visitReferences(const std::function<void(Object*)>& visit) const override {
-        for (const auto& [name, style] : styles)
-            visit(style);
-    }
-};
+// Marks an object made by the StyleSheet constructor. Its styles live in
+// two plain members scripts can read: _css holds each style as set (a copy
+// of the object, or null), _styles what transform made of it.
+class StyleSheetHost : public HostData {};
 
 std::string lower(std::string s) {
     for (char& c : s)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
 std::string trim(const std::string& s) {
@@ -46,14 +45,22 @@ StyleSheetHost* sheetOf(Object* self) {
     return self ? dynamic_cast<StyleSheetHost*>(self->host.get()) : nullptr;
 }
 
-Object** findStyle(StyleSheetHost& sheet, const std::string& name) {
-    for (auto& [n, style] : sheet.styles)
-        if (n == name)
-            return &style;
-    return nullptr;
+constexpr const char* kCss = "_css";
+constexpr const char* kStyles = "_styles";
+
+// One of the sheet's two tables; made on first use when asked to.
+Object* tableOf(Interpreter& in, Object* sheet, const char* name, bool make) {
+    if (Object* table = in.get(sheet, name).objectOrNull())
+        return table;
+    if (!make)
+        return nullptr;
+    Object* table = in.makeObject();
+    sheet->define(name, Value(table), PropFlag::DontEnum);
+    return table;
 }
 
-// A copy, so that changing what getStyle gave changes nothing in the sheet.
+// A copy, so that changing what getStyle gave changes nothing in the sheet;
+// the members' values are shared.
 Object* copyOf(Interpreter& in, Object* from) {
     Object* copy = in.makeObject();
     for (const std::string& name : in.enumerate(from))
@@ -61,38 +68,58 @@ Object* copyOf(Interpreter& in, Object* from) {
     return copy;
 }
 
-void putStyle(Interpreter& in, StyleSheetHost& sheet, const std::string& name, Object* style) {
-    Object** at = findStyle(sheet, name);
-    if (!style) {
-        if (at)
-            std::erase_if(sheet.styles, [&](const auto& s) { return &s.second == at; });
-        return;
-    }
-    Object* copy = copyOf(in, style);
-    if (at)
-        *at = copy;
-    else
-        sheet.styles.emplace_back(name, copy);
+// Keeps a style as given and what the sheet's transform (a script may
+// replace it) makes of it.
+void putStyle(Interpreter& in, Object* sheet, const std::string& name, Object* style) {
+    Object* css = tableOf(in, sheet, kCss, true);
+    Object* styles = tableOf(in, sheet, kStyles, true);
+    Value given = style ? Value(style) : Value::null();
+    in.set(css, name, given);
+    in.set(styles, name, in.callMethod(sheet, "transform", {given}));
 }
 
-// "font-family" -> "fontFamily"
+// "font-family" -> "fontFamily": a dash goes and the character after it,
+// whatever it is, is upper-cased ("a--b" -> "a-b").
 std::string camelCase(const std::string& css) {
     std::string out;
     bool up = false;
     for (char c : css) {
-        if (c == '-') {
+        if (up) {
+            out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            up = false;
+        } else if (c == '-') {
             up = true;
-            continue;
+        } else {
+            out += c;
         }
-        out += up ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
-        up = false;
     }
     return out;
 }
 
-// Parses CSS text into (selector, declarations) pairs; false when it does not read.
-bool parseCss(const std::string& css,
-              std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>& out) {
+// "a, b" -> {"a", "b"}; false for an empty name or one with blanks inside.
+bool splitSelectors(const std::string& text, std::vector<std::string>& out) {
+    out.clear();
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t comma = std::min(text.find(',', start), text.size());
+        std::string name = trim(text.substr(start, comma - start));
+        if (name.empty() || std::any_of(name.begin(), name.end(), isBlank))
+            return false;
+        out.push_back(std::move(name));
+        start = comma + 1;
+    }
+    return true;
+}
+
+using Declarations = std::vector<std::pair<std::string, std::string>>;
+using CssRules = std::vector<std::pair<std::string, Declarations>>;
+
+// Reads CSS text character by character; false when it does not read, and
+// then nothing of it counts. A property's name runs to its ':' (a ';' or a
+// brace in it is part of the name, blanks only at its end), its value from
+// its first non-blank to the ';' or '}' that ends it. A '}' where a name
+// would start closes the block, and so does the end of the text there.
+bool parseCss(const std::string& css, CssRules& out) {
     std::string text;
     // Comments go first.
     for (size_t i = 0; i < css.size(); ++i) {
@@ -105,50 +132,75 @@ bool parseCss(const std::string& css,
         }
         text += css[i];
     }
-    size_t i = 0;
-    while (true) {
-        size_t open = text.find('{', i);
-        if (open == std::string::npos)
-            return trim(text.substr(i)).empty();
-        size_t close = text.find('}', open);
-        if (close == std::string::npos)
-            return false;
-        std::vector<std::pair<std::string, std::string>> declarations;
-        std::string body = text.substr(open + 1, close - open - 1);
-        size_t start = 0;
-        while (start < body.size()) {
-            size_t semi = body.find(';', start);
-            if (semi == std::string::npos)
-                semi = body.size();
-            std::string decl = body.substr(start, semi - start);
-            size_t colon = decl.find(':');
-            if (colon != std::string::npos) {
-                std::string name = trim(decl.substr(0, colon));
-                if (!name.empty()) {
-                    // A value keeps the blanks before the ';' or '}' that ends it.
-                    std::string value = decl.substr(colon + 1);
-                    value.erase(0, std::min(value.size(), value.find_first_not_of(" \t\r\n")));
-                    declarations.emplace_back(camelCase(name), value);
-                }
-            } else if (!trim(decl).empty()) {
+    enum class State { Selector, Name, AfterName, Value } state = State::Selector;
+    std::string selector, name, value;
+    std::vector<std::string> selectors;
+    Declarations declarations;
+    auto endDeclaration = [&] {
+        if (!name.empty())
+            declarations.emplace_back(camelCase(name), value);
+        name.clear();
+        value.clear();
+    };
+    auto closeBlock = [&] {
+        for (const std::string& s : selectors)
+            out.emplace_back(s, declarations);
+        declarations.clear();
+        selector.clear();
+        state = State::Selector;
+    };
+    for (char c : text) {
+        switch (state) {
+        case State::Selector:
+            if (c != '{') {
+                selector += c;
+            } else if (!splitSelectors(selector, selectors)) {
                 return false;
+            } else {
+                state = State::Name;
             }
-            start = semi + 1;
-        }
-        std::string selectors = text.substr(i, open - i);
-        size_t s = 0;
-        while (s <= selectors.size()) {
-            size_t comma = selectors.find(',', s);
-            if (comma == std::string::npos)
-                comma = selectors.size();
-            std::string name = trim(selectors.substr(s, comma - s));
-            if (name.empty())
+            break;
+        case State::Name:
+            if (name.empty() && isBlank(c))
+                break;
+            if (name.empty() && c == '}')
+                closeBlock();
+            else if (c == ':')
+                state = State::Value;
+            else
+                name += c;
+            if (isBlank(c))
+                state = State::AfterName;
+            break;
+        case State::AfterName:
+            if (c == ':')
+                state = State::Value;
+            else if (isBlank(c))
+                name += c;
+            else
                 return false;
-            out.emplace_back(name, declarations);
-            s = comma + 1;
+            break;
+        case State::Value:
+            if (value.empty() && isBlank(c))
+                break;
+            if (c == ';') {
+                endDeclaration();
+                state = State::Name;
+            } else if (c == '}') {
+                endDeclaration();
+                closeBlock();
+            } else {
+                value += c;
+            }
+            break;
         }
-        i = close + 1;
     }
+    if (state == State::Selector)
+        return trim(selector).empty();
+    if (state != State::Name || !name.empty())
+        return false;
+    closeBlock();
+    return true;
 }
 
 // A number as style values give it: the number a text starts with (blanks
@@ -254,48 +306,62 @@ text::TextFormat formatOfStyle(Interpreter& in, Object* style) {
     return f;
 }
 
+// Made by `new`, or by a subclass's constructor calling super(): its
+// object then inherits from the sheets' prototype.
 Value styleSheetCtor(Interpreter& in, Object* self, std::vector<Value>&) {
-    if (in.takeConstructing() && self)
+    bool constructing = in.takeConstructing();
+    if (!self || self->host)
+        return {};
+    Object* sheets = in.realm().prototypes["TextField.StyleSheet"];
+    bool inherits = false;
+    // A script can make the chain a loop: it is walked only so far.
+    int steps = 0;
+    for (Object* p = self->proto(); p && !inherits && steps < 256; p = p->proto(), ++steps)
+        inherits = p == sheets;
+    if (constructing || inherits)
         self->host = std::make_unique<StyleSheetHost>();
     return {};
 }
 
 Value getStyle(Interpreter& in, Object* self, std::vector<Value>& args) {
-    StyleSheetHost* sheet = sheetOf(self);
-    if (!sheet)
+    if (!sheetOf(self))
         return {};
-    Object** style = findStyle(*sheet, in.toString(arg(args, 0)));
-    return style ? Value(copyOf(in, *style)) : Value::null();
+    Object* css = tableOf(in, self, kCss, false);
+    Object* style = css ? in.get(css, in.toString(arg(args, 0))).objectOrNull() : nullptr;
+    return style ? Value(copyOf(in, style)) : Value::null();
 }
 
+// Anything but an object is kept as null.
 Value setStyle(Interpreter& in, Object* self, std::vector<Value>& args) {
-    StyleSheetHost* sheet = sheetOf(self);
-    if (sheet && !args.empty())
-        putStyle(in, *sheet, in.toString(args[0]), arg(args, 1).objectOrNull());
+    if (sheetOf(self) && !args.empty()) {
+        Object* style = arg(args, 1).objectOrNull();
+        putStyle(in, self, in.toString(args[0]), style ? copyOf(in, style) : nullptr);
+    }
     return {};
 }
 
 Value getStyleNames(Interpreter& in, Object* self, std::vector<Value>&) {
-    StyleSheetHost* sheet = sheetOf(self);
-    if (!sheet)
+    if (!sheetOf(self))
         return {};
     std::vector<Value> names;
-    for (const auto& [name, style] : sheet->styles)
-        names.emplace_back(name);
+    if (Object* css = tableOf(in, self, kCss, false))
+        for (const std::string& name : in.enumerate(css))
+            names.emplace_back(name);
     return in.makeArray(names);
 }
 
-Value clearStyles(Interpreter&, Object* self, std::vector<Value>&) {
-    if (StyleSheetHost* sheet = sheetOf(self))
-        sheet->styles.clear();
+// Both tables start again empty.
+Value clearStyles(Interpreter& in, Object* self, std::vector<Value>&) {
+    if (sheetOf(self))
+        for (const char* table : {kCss, kStyles})
+            self->define(table, Value(in.makeObject()), PropFlag::DontEnum);
     return {};
 }
 
 Value parseCSSMethod(Interpreter& in, Object* self, std::vector<Value>& args) {
-    StyleSheetHost* sheet = sheetOf(self);
-    if (!sheet)
+    if (!sheetOf(self))
         return {};
-    std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> rules;
+    CssRules rules;
     if (!parseCss(in.toString(arg(args, 0)), rules))
         return false;
     // A selector the text names again takes the new style whole; the
@@ -304,10 +370,7 @@ Value parseCSSMethod(Interpreter& in, Object* self, std::vector<Value>& args) {
         Object* style = in.makeObject();
         for (const auto& [name, value] : declarations)
             in.set(style, name, value);
-        if (Object** existing = findStyle(*sheet, selector))
-            *existing = style;
-        else
-            sheet->styles.emplace_back(selector, style);
+        putStyle(in, self, selector, style);
     }
     return true;
 }
@@ -341,17 +404,18 @@ constexpr NativeMethod kMethods[] = {
 
 std::optional<text::TextFormat> styleSheetFormat(Interpreter& in, Object* sheet,
                                                  const std::string& selector) {
-    StyleSheetHost* host = sheetOf(sheet);
-    if (!host)
+    if (!sheetOf(sheet))
         return std::nullopt;
-    Object** style = findStyle(*host, selector);
+    // What transform made when the style was set; a style it made nothing
+    // of reads by the built-in rules.
+    if (Object* styles = tableOf(in, sheet, kStyles, false))
+        if (const text::TextFormat* f = textFormatOf(in.get(styles, selector)))
+            return *f;
+    Object* css = tableOf(in, sheet, kCss, false);
+    Object* style = css ? in.get(css, selector).objectOrNull() : nullptr;
     if (!style)
         return std::nullopt;
-    // A script may override transform to make its own formats.
-    Value made = in.callMethod(sheet, "transform", {Value(*style)});
-    if (const text::TextFormat* f = textFormatOf(made))
-        return *f;
-    return formatOfStyle(in, *style);
+    return formatOfStyle(in, style);
 }
 
 void installStyleSheetClass(Interpreter& in) {

@@ -174,19 +174,41 @@ void writeVariable(Interpreter& in, const Field& f) {
 }
 
 text::StyleLookup styleLookup(Interpreter& in, const Field& f);
+bool hasStyleSheet(const Field& f);
+// The markup last given to a field with a style sheet, as given.
+std::optional<std::string>& styledSource(const Field& f);
+
+// A field with a style sheet reads whatever it is given, text too, as
+// markup styled by the sheet, and gives that markup back as it came.
+void setStyled(Interpreter& in, const Field& f, const std::string& value) {
+    text::setFieldHtml(*f.edit, value, styleLookup(in, f), in.version());
+    styledSource(f) = value;
+    writeVariable(in, f);
+    refit(in, f);
+}
 
 void setText(Interpreter& in, const Field& f, const std::string& value) {
+    if (hasStyleSheet(f)) {
+        setStyled(in, f, value);
+        return;
+    }
+    styledSource(f).reset();
     text::setFieldText(*f.edit, toU32(value));
     writeVariable(in, f);
     refit(in, f);
 }
 
 void setHtml(Interpreter& in, const Field& f, const std::string& value) {
+    if (hasStyleSheet(f)) {
+        setStyled(in, f, value);
+        return;
+    }
     if (!f.state->html) {
         setText(in, f, value);
         return;
     }
-    text::setFieldHtml(*f.edit, value, styleLookup(in, f), in.version());
+    styledSource(f).reset();
+    text::setFieldHtml(*f.edit, value, {}, in.version());
     writeVariable(in, f);
     refit(in, f);
 }
@@ -251,7 +273,11 @@ void setTextValue(Interpreter& in, const Field& f, const Value& v) {
 }
 
 Value getHtmlText(Interpreter& in, const Field& f) {
-    if (!f.state->html)
+    // A field with a style sheet gives back the markup it was given, and
+    // its text as markup when it was given none, HTML field or not.
+    if (hasStyleSheet(f) && styledSource(f))
+        return *styledSource(f);
+    if (!f.state->html && !hasStyleSheet(f))
         return toUtf8(f.edit->editor.text());
     // Movies before version 8 read an empty field's markup as empty.
     if (f.edit->editor.text().empty() && in.version() < 8)
@@ -592,6 +618,7 @@ Value getTarget(Interpreter& in, const Field& f) {
 class FieldHost : public HostData {
   public:
     Object* styleSheet = nullptr;
+    std::optional<std::string> styledSource;
     Value filters;
     Value tabIndex;
     std::string antiAliasType = "normal";
@@ -617,12 +644,27 @@ FieldHost& hostOf(Object* self) {
     return *host;
 }
 
+bool hasStyleSheet(const Field& f) {
+    return hostOf(f.self).styleSheet != nullptr;
+}
+std::optional<std::string>& styledSource(const Field& f) {
+    return hostOf(f.self).styledSource;
+}
+
 Value getStyleSheet(Interpreter&, const Field& f) {
     Object* sheet = hostOf(f.self).styleSheet;
     return sheet ? Value(sheet) : Value();
 }
-void setStyleSheet(Interpreter&, const Field& f, const Value& v) {
-    hostOf(f.self).styleSheet = v.objectOrNull();
+// Any object but a clip or a field is taken; anything else takes the
+// sheet away.
+void setStyleSheet(Interpreter& in, const Field& f, const Value& v) {
+    Object* sheet = v.objectOrNull();
+    if (sheet && (sheet->isClip() || in.clips().isTextField(sheet)))
+        sheet = nullptr;
+    FieldHost& host = hostOf(f.self);
+    host.styleSheet = sheet;
+    if (!sheet)
+        host.styledSource.reset();
 }
 
 Value getFilters(Interpreter& in, const Field& f) {
