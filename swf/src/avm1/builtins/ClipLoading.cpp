@@ -50,7 +50,8 @@ Value getBytesTotal(Interpreter& in, Object* self, std::vector<Value>&) {
 
 Value getSWFVersion(Interpreter& in, Object* self, std::vector<Value>&) {
     ClipRef ref;
-    if (!clipOf(self) || !in.clips().resolve(self, ref))
+    // A loaded picture is no movie: it has no version either.
+    if (!clipOf(self) || !in.clips().resolve(self, ref) || in.clips().stage().runner.movieIsImage(ref.movie))
         return Value(-1.0);
     return static_cast<double>(in.clips().versionOf(self));
 }
