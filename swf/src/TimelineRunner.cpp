@@ -166,6 +166,16 @@ void TimelineRunner::gotoFrame(const Instance& instance, int target) {
     // lies below.
     DisplayList old;
     std::swap(old.objects(), instance.list.objects());
+    // What a script made or moved to a depth of its own (0 and up to
+    // scripts) is no part of the timeline: it stays where it is, and the
+    // timeline cannot place over it.
+    constexpr int32_t kScriptDepthZero = 16384;
+    for (auto it = old.objects().lower_bound(kScriptDepthZero); it != old.objects().end();) {
+        if (it->second.placedFrame == 0)
+            instance.list.objects().insert(old.objects().extract(it++));
+        else
+            ++it;
+    }
     m_objectCount -= old.objects().size();
     Instance rebuild = instance;
     rebuild.previous = &old;

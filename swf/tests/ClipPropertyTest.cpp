@@ -230,6 +230,16 @@ TEST(ClipProperty, TheTimelineNoLongerMovesAClipAScriptMovedOrColoured) {
         {"its _alpha set",
          [](ActionAssembler& a) { setProperty(a, "clip", kAlpha, [](ActionAssembler& p) { p.num(50); }); },
          {"0", "50"}},
+        {"swapped away and back",
+         [](ActionAssembler& a) {
+             a.i32(0).str("other").i32(2).str("this").op(Code::GetVariable);
+             a.str("createEmptyMovieClip").op(Code::CallMethod).op(Code::Pop);
+             a.str("other").op(Code::GetVariable).i32(1).str("clip").op(Code::GetVariable);
+             a.str("swapDepths").op(Code::CallMethod).op(Code::Pop);
+             a.i32(-16383).i32(1).str("clip").op(Code::GetVariable);
+             a.str("swapDepths").op(Code::CallMethod).op(Code::Pop);
+         },
+         {"0", "100"}},
         {"coloured by a Color",
          [](ActionAssembler& a) {
              a.str("c").str("clip").op(Code::GetVariable).i32(1).str("Color").op(Code::NewObject);

@@ -987,11 +987,18 @@ bool ClipBridge::swapDepths(Object* clip, const Value& with) {
             return false;
         to = *at;
     }
+    // A clip a script moved between depths is the script's: its timeline no
+    // longer moves it.
+    mineObject->scriptTransformed = true;
     if (to == from)
         return true;
     auto& map = parent.list->objects();
     auto mine = map.extract(from);
     auto theirs = map.extract(to);
+    // Neither is where its timeline placed it any more.
+    mine.mapped().placedFrame = 0;
+    if (!theirs.empty())
+        theirs.mapped().placedFrame = 0;
     mine.key() = to;
     mine.mapped().depth = to;
     map.insert(std::move(mine));
