@@ -64,6 +64,7 @@ uint16_t TimelineRunner::addImage(std::vector<uint8_t> bytes, std::string url, i
     library->root = std::make_unique<Timeline>(Timeline::build(tags, 1));
     library->url = std::move(url);
     library->version = version;
+    library->image = true;
     return addLibrary(std::move(library));
 }
 
@@ -85,6 +86,9 @@ const Dictionary& TimelineRunner::dictionary(uint16_t movie) const {
 }
 int TimelineRunner::movieVersion(uint16_t movie) const {
     return library(movie).version;
+}
+bool TimelineRunner::movieIsImage(uint16_t movie) const {
+    return library(movie).image;
 }
 const std::string& TimelineRunner::movieUrl(uint16_t movie) const {
     return library(movie).url;
@@ -186,6 +190,16 @@ void TimelineRunner::gotoFrame(const Instance& instance, int target, bool action
     // lies below.
     DisplayList old;
     std::swap(old.objects(), instance.list.objects());
+    // What a script made or moved to a depth of its own (0 and up to
+    // scripts) is no part of the timeline: it stays where it is, and the
+    // timeline cannot place over it.
+    constexpr int32_t kScriptDepthZero = 16384;
+    for (auto it = old.objects().lower_bound(kScriptDepthZero); it != old.objects().end();) {
+        if (it->second.placedFrame == 0)
+            instance.list.objects().insert(old.objects().extract(it++));
+        else
+            ++it;
+    }
     m_objectCount -= old.objects().size();
     Instance rebuild = instance;
     rebuild.previous = &old;

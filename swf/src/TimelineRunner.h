@@ -109,6 +109,7 @@ class TimelineRunner {
     const Dictionary& dictionary(uint16_t movie) const;
     size_t movieCount() const { return m_libraries.size(); } // the main movie included
     int movieVersion(uint16_t movie) const;                  // 0 for the main movie: the caller knows it
+    bool movieIsImage(uint16_t movie) const;
     const std::string& movieUrl(uint16_t movie) const;
     size_t movieBytes(uint16_t movie) const; // loaded
     size_t movieBytesTotal(uint16_t movie) const;
@@ -194,6 +195,7 @@ class TimelineRunner {
         size_t totalBytes = 0; // 0: as many as were loaded
         int version = 0;
         bool failed = false; // a load that found no movie
+        bool image = false; // a picture shown as a movie: it has no version of its own
     };
     uint16_t addLibrary(std::unique_ptr<Library> library);
 

@@ -168,5 +168,43 @@ TEST(ClipDepth, AClipMadeWithAnEmptyNameHasNone) {
     EXPECT_EQ(traceWithClip(a), (std::vector<std::string>{"true", "true"}));
 }
 
+// Frame 1 places "a" at depth 1; frame 2 makes "kept" at depth 5 and "low"
+// at -50, and moves "a" to depth 10; frame 3 goes back to frame 1.
+TEST(ClipDepth, AGotoBackKeepsWhatScriptsPutAtTheirOwnDepths) {
+    SwfWriter w;
+    SpriteWriter empty;
+    empty.showFrame();
+    w.defineSprite(1, empty);
+    w.placeObject({.depth = 1, .characterId = 1, .name = "a"});
+    w.showFrame();
+    ActionAssembler second;
+    call(second, "this", "createEmptyMovieClip", 2, [](ActionAssembler& x) { x.i32(5).str("kept"); });
+    second.op(Code::Pop);
+    call(second, "this", "createEmptyMovieClip", 2, [](ActionAssembler& x) { x.i32(-50).str("low"); });
+    second.op(Code::Pop);
+    call(second, "a", "swapDepths", 1, [](ActionAssembler& x) { x.i32(10); });
+    second.op(Code::Pop);
+    w.doAction(second.end());
+    w.showFrame();
+    ActionAssembler third;
+    third.record(Code::GotoFrame, {0, 0}).op(Code::Stop);
+    for (const char* name : {"kept", "low"})
+        third.str(name).op(Code::GetVariable).op(Code::TypeOf).trace();
+    for (int depth : {10, -16383}) {
+        call(third, "this", "getInstanceAtDepth", 1, [&](ActionAssembler& x) { x.i32(depth); });
+        third.op(Code::TargetPath).trace();
+    }
+    w.doAction(third.end());
+    w.showFrame();
+    Player player;
+    std::vector<std::string> lines;
+    player.setTraceHandler([&](const std::string& l) { lines.push_back(l); });
+    ASSERT_TRUE(player.load(w.build()).ok());
+    player.tick();
+    player.tick();
+    // The moved "a" stays at 10; the timeline places a new "a" at its depth.
+    EXPECT_EQ(lines, (std::vector<std::string>{"movieclip", "undefined", "_level0.a", "_level0.a"}));
+}
+
 } // namespace
 } // namespace swf::tests

@@ -230,6 +230,16 @@ TEST(ClipProperty, TheTimelineNoLongerMovesAClipAScriptMovedOrColoured) {
         {"its _alpha set",
          [](ActionAssembler& a) { setProperty(a, "clip", kAlpha, [](ActionAssembler& p) { p.num(50); }); },
          {"0", "50"}},
+        {"swapped away and back",
+         [](ActionAssembler& a) {
+             a.i32(0).str("other").i32(2).str("this").op(Code::GetVariable);
+             a.str("createEmptyMovieClip").op(Code::CallMethod).op(Code::Pop);
+             a.str("other").op(Code::GetVariable).i32(1).str("clip").op(Code::GetVariable);
+             a.str("swapDepths").op(Code::CallMethod).op(Code::Pop);
+             a.i32(-16383).i32(1).str("clip").op(Code::GetVariable);
+             a.str("swapDepths").op(Code::CallMethod).op(Code::Pop);
+         },
+         {"0", "100"}},
         {"coloured by a Color",
          [](ActionAssembler& a) {
              a.str("c").str("clip").op(Code::GetVariable).i32(1).str("Color").op(Code::NewObject);
@@ -262,6 +272,52 @@ TEST(ClipProperty, WidthCannotScaleWhatIsThinnerThanATwip) {
     setProperty(a, "clip", 9, [](ActionAssembler& p) { p.num(20); });
     traceProperty(a, "clip", 9);
     EXPECT_EQ(traceWithClip(a), (std::vector<std::string>{"0", "100", "20"}));
+}
+
+TEST(ClipProperty, AChildNamedAsAPropertyHidesItFromMemberReads) {
+    // The root holds "clip" and a second clip named "_x".
+    SwfWriter w;
+    SpriteWriter empty;
+    empty.showFrame();
+    w.defineSprite(1, empty);
+    w.placeObject({.depth = 1, .characterId = 1, .name = "clip"});
+    w.placeObject({.depth = 2, .characterId = 1, .matrix = Matrix{1, 0, 0, 1, 200, 0}, .name = "_x"});
+    ActionAssembler a;
+    a.str("_root").op(Code::GetVariable).str("_x").op(Code::GetMember).op(Code::TargetPath).trace();
+    a.str("_root").op(Code::GetVariable).str("_x").num(42).op(Code::SetMember); // sets the property
+    traceProperty(a, "_level0", kX);
+    a.str("_root").op(Code::GetVariable).str("_x").op(Code::GetMember).str("_x").op(Code::GetMember).trace();
+    w.doAction(a.end());
+    w.showFrame();
+    EXPECT_EQ(traceFirstFrame(w), (std::vector<std::string>{"_level0._x", "42", "10"}));
+}
+
+TEST(ClipProperty, LevelNamesReadTheNumberTheirDigitsStart) {
+    struct Case {
+        const char* name;
+        const char* path; // targetPath of what it names, or "undefined"
+    };
+    const Case cases[] = {
+        {"_level0", "_level0"},
+        {"_flash0", "_level0"},
+        {"_level", "_level0"},
+        {"_level0a", "_level0"},
+        {"_level-1", "undefined"},
+        {"_level4294967296", "_level0"},
+        {"_level2147483648", "undefined"},
+
+    };
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        a.str(c.name).op(Code::GetVariable).op(Code::TargetPath).trace();
+        EXPECT_EQ(traceWithClip(a), std::vector<std::string>{c.path}) << c.name;
+    }
+    // A member of that name the root was given hides the level.
+    ActionAssembler a;
+    a.str("_root").op(Code::GetVariable).str("_level0").num(50).op(Code::SetMember);
+    a.str("_level0").op(Code::GetVariable).trace();
+    a.str("_root").op(Code::GetVariable).str("_level0").op(Code::GetMember).trace();
+    EXPECT_EQ(traceWithClip(a), (std::vector<std::string>{"50", "50"}));
 }
 
 } // namespace

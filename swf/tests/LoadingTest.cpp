@@ -820,11 +820,12 @@ TEST_F(MovieFolder, AnImageLoadsIntoAClipAsABitmap) {
     ActionAssembler second;
     traceMember(second, "holder", "_url");
     traceCall(second, "holder", "getBytesTotal");
+    traceCall(second, "holder", "getSWFVersion"); // a picture has no version
     second.op(ActionCode::Stop);
     fs::path main = writeMovie(movie() / "main.swf", 8, {first.end(), second.end()});
     MovieRun run;
     runMovie(run, main, 2);
-    EXPECT_EQ(run.lines, (std::vector<std::string>{"file:///pixel.png", std::to_string(png.size())}));
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"file:///pixel.png", std::to_string(png.size()), "-1"}));
     // The clip holds the bitmap, found in the image's own characters.
     const swf::DisplayObject& holder = run.player.displayList().objects().begin()->second;
     ASSERT_TRUE(holder.children);

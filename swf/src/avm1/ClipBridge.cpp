@@ -585,19 +585,31 @@ bool ClipBridge::rootName(Object* from, const std::string& name, Object*& out) {
         out = rootOf(from);
         return true;
     }
-    // "_flashN" is an old name of "_levelN".
+    // "_flashN" is an old name of "_levelN". A name of its own (no part of a
+    // path) is read as the number its digits start, wrapped to 32 bits:
+    // "_level" and "_level0a" are level 0.
     constexpr size_t kPrefix = 6; // "_level", "_flash"
-    if (name.size() <= kPrefix || name.size() > kPrefix + 5 ||
-        (!probe->sameName(name.substr(0, kPrefix), "_level") &&
-         !probe->sameName(name.substr(0, kPrefix), "_flash")))
+    if (name.size() < kPrefix || (!probe->sameName(name.substr(0, kPrefix), "_level") &&
+                                  !probe->sameName(name.substr(0, kPrefix), "_flash")))
         return false;
-    int number = 0;
-    for (size_t i = kPrefix; i < name.size(); ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(name[i])))
-            return false;
-        number = number * 10 + (name[i] - '0');
+    const bool lax = name.find_first_of(".:/") == std::string::npos;
+    size_t i = kPrefix;
+    const bool negative = lax && i < name.size() && name[i] == '-';
+    if (negative)
+        ++i;
+    uint32_t number = 0;
+    for (; i < name.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(name[i]))) {
+            if (!lax)
+                return false;
+            break;
+        }
+        number = number * 10 + static_cast<uint32_t>(name[i] - '0');
     }
-    out = level(number);
+    if (!lax && name.size() == kPrefix)
+        return false;
+    const auto wrapped = static_cast<int32_t>(negative ? 0u - number : number);
+    out = level(wrapped);
     return true;
 }
 
@@ -1038,11 +1050,18 @@ bool ClipBridge::swapDepths(Object* clip, const Value& with) {
             return false;
         to = *at;
     }
+    // A clip a script moved between depths is the script's: its timeline no
+    // longer moves it.
+    mineObject->scriptTransformed = true;
     if (to == from)
         return true;
     auto& map = parent.list->objects();
     auto mine = map.extract(from);
     auto theirs = map.extract(to);
+    // Neither is where its timeline placed it any more.
+    mine.mapped().placedFrame = 0;
+    if (!theirs.empty())
+        theirs.mapped().placedFrame = 0;
     mine.key() = to;
     mine.mapped().depth = to;
     map.insert(std::move(mine));

@@ -113,9 +113,11 @@ Value Interpreter::get(Object* o, const std::string& name) {
             return {};
         if (self->isClip())
             self = o;
-        int index = m_clips.propertyIndex(name);
-        if (index >= 0)
-            return m_clips.clipProperty(o, index);
+        // The clip's own members come first, then the names of levels, then
+        // its children, and only then its properties: a child named "_x"
+        // hides the property from a member read.
+        if (Object::Slot* own = findOwnVisible(o, name))
+            return own->getter ? readAccessor(o, name, self) : own->value;
         // SWF 4 movies knew none of these names: there they are plain variables.
         if (version() >= 5) {
             if (o->sameName(name, "_parent"))
@@ -126,10 +128,11 @@ Value Interpreter::get(Object* o, const std::string& name) {
             if (o->sameName(name, "_global"))
                 return m_realm.global;
         }
-        if (Object::Slot* own = findOwnVisible(o, name))
-            return own->getter ? readAccessor(o, name, self) : own->value;
         if (Object* child = m_clips.childByName(o, name, &ref))
             return child;
+        int index = m_clips.propertyIndex(name);
+        if (index >= 0)
+            return m_clips.clipProperty(o, index);
     }
     if (o->kind() == ObjectKind::Array && name == "length")
         return static_cast<double>(o->length);

@@ -158,8 +158,12 @@ Value Interpreter::getVariable(Context& ctx, const std::string& name) {
             if (Object::Slot* slot = findOwnVisible(scope, name); slot && !slot->getter)
                 return slot->value;
         Object* named = nullptr;
-        if (m_clips.rootName(ctx.target, name, named))
+        if (m_clips.rootName(ctx.target, name, named)) {
+            // A member of that name the timeline was given hides the level.
+            if (Object::Slot* own = ctx.target ? findOwnVisible(ctx.target, name) : nullptr; own && !own->getter)
+                return own->value;
             return named ? Value(named) : Value();
+        }
         if (probe->sameName(name, "_global"))
             return m_realm.global;
     }

@@ -50,7 +50,9 @@ Value getBytesTotal(Interpreter& in, Object* self, std::vector<Value>&) {
 
 Value getSWFVersion(Interpreter& in, Object* self, std::vector<Value>&) {
     ClipRef ref;
-    if (!clipOf(self) || !in.clips().resolve(self, ref) || in.clips().stage().runner.loadFailed(ref.movie))
+    // A load that found no movie, or a picture shown as one, has no version.
+    if (!clipOf(self) || !in.clips().resolve(self, ref) || in.clips().stage().runner.loadFailed(ref.movie) ||
+        in.clips().stage().runner.movieIsImage(ref.movie))
         return Value(-1.0);
     return static_cast<double>(in.clips().versionOf(self));
 }
