@@ -607,6 +607,33 @@ TEST(Script, RegisteredClassesAreFoundByTheirSymbolNameWhenClipsAreMade) {
     }
 }
 
+// createEmptyMovieClip runs the new clip's onConstruct before it returns,
+// as a script of its own: a throw in it is reported and ends only it.
+TEST(Script, CreateEmptyMovieClipRunsOnConstructAsAScriptOfItsOwn) {
+    struct Case {
+        bool throws;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {false, {"made a", "returned a", "after"}},
+        {true, {"made a", "Warning: Uncaught exception, oops", "returned a", "after"}},
+    };
+    for (const Case& c : cases) {
+        ActionAssembler hook; // trace("made " + this._name) [; throw "oops"]
+        hook.str("made ").str("this").op(kGetVariable).str("_name").op(kGetMember).op(kAdd2).trace();
+        if (c.throws)
+            hook.str("oops").op(kThrow);
+        ActionAssembler a;
+        a.str("MovieClip").op(kGetVariable).str("prototype").op(kGetMember).str("onConstruct");
+        defineFunction(a, "", {}, hook.bytes());
+        a.op(kSetMember);
+        a.str("returned ").i32(1).str("a").i32(2).str("createEmptyMovieClip").op(kCallFunction);
+        a.str("_name").op(kGetMember).op(kAdd2).trace();
+        a.str("after").trace();
+        EXPECT_EQ(traceOf(a.end()), c.lines) << c.throws;
+    }
+}
+
 TEST(Script, RegisterClassAnswersFalseForWrongArguments) {
     struct Case {
         const char* what;
