@@ -229,12 +229,8 @@ void TimelineRunner::nameBeforeStart(DisplayObject& object, const PlaceObjectRec
 
 void TimelineRunner::runFrame(const Instance& instance, int frame, bool actions) {
     ++m_framesRun;
-    // A frame's own actions go into the queue before those of the sprites it
-    // places, which start (and queue their first frame) as they are placed.
-    if (actions && m_sink)
-        for (const Tag& tag : instance.timeline.frame(frame))
-            if (tag.code == TagCode::DoAction)
-                m_sink->frameActions(instance.serial, tag.body);
+    // A frame's actions go into the queue where their tags stand among the
+    // placements: a sprite placed before them queues its first frame first.
     for (const Tag& tag : instance.timeline.frame(frame)) {
         switch (tag.code) {
         case TagCode::PlaceObject:
@@ -256,7 +252,9 @@ void TimelineRunner::runFrame(const Instance& instance, int frame, bool actions)
             break;
         }
         case TagCode::DoAction:
-            break; // queued above
+            if (actions && m_sink)
+                m_sink->frameActions(instance.serial, tag.body);
+            break;
         case TagCode::StartSound:
         case TagCode::StartSound2:
             if (actions && m_soundSink)

@@ -460,8 +460,9 @@ TEST(Script, SpritesRunTheirOwnFrameActionsOnTheirTimeline) {
     w.showFrame();
     ScriptRun run;
     play(run, w.build(), 3);
-    // The sprite stopped itself on its first frame.
-    EXPECT_EQ(run.lines, (std::vector<std::string>{"root", "_level0.clip"}));
+    // The sprite stopped itself on its first frame, which it ran as it was
+    // placed, before the root's script that follows the placement.
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"_level0.clip", "root"}));
 }
 
 TEST(Script, ScriptsSetClipProperties) {
@@ -698,10 +699,11 @@ TEST(Script, TimelineClipsOfARegisteredSymbolAreConstructedBeforeFrameScripts) {
     w.showFrame();
     ScriptRun run;
     play(run, w.build());
-    ASSERT_GE(run.lines.size(), 4u);
-    // The parent runs first, so its child has no class yet.
-    EXPECT_EQ(std::vector<std::string>(run.lines.begin(), run.lines.begin() + 4),
-              (std::vector<std::string>{"true", "box undefined", "new kid undefined", "ball"}));
+    ASSERT_GE(run.lines.size(), 5u);
+    // The parent runs first, so its child has no class yet; the child's load
+    // event, queued as it was placed, comes before the script after it.
+    EXPECT_EQ(std::vector<std::string>(run.lines.begin(), run.lines.begin() + 5),
+              (std::vector<std::string>{"true", "box undefined", "new kid undefined", "load kid", "ball"}));
 }
 
 // x = new XML(text)
