@@ -204,14 +204,13 @@ bool TimelineRunner::adoptObject(DisplayObject& object, DisplayList* previous) {
 void TimelineRunner::nameInstance(DisplayObject& object) {
     if (!object.name.empty() || !object.character)
         return;
-    // Objects scripts can reach get "instanceN" from one count; shapes and
-    // static text have no name and take no number.
+    // Clips, buttons and fields get "instanceN" from one count; shapes,
+    // static text and videos have no name and take no number.
     switch (object.character->tagCode) {
     case TagCode::DefineSprite:
     case TagCode::DefineButton:
     case TagCode::DefineButton2:
     case TagCode::DefineEditText:
-    case TagCode::DefineVideoStream:
         object.name = "instance" + std::to_string(++m_instanceCount);
         break;
     default:
