@@ -242,14 +242,13 @@ bool TimelineRunner::adoptObject(DisplayObject& object, DisplayList* previous) {
 void TimelineRunner::nameInstance(DisplayObject& object) {
     if (!object.name.empty() || !object.character)
         return;
-    // Objects scripts can reach get "instanceN" from one count; shapes and
-    // static text have no name and take no number.
+    // Clips, buttons and fields get "instanceN" from one count; shapes,
+    // static text and videos have no name and take no number.
     switch (object.character->tagCode) {
     case TagCode::DefineSprite:
     case TagCode::DefineButton:
     case TagCode::DefineButton2:
     case TagCode::DefineEditText:
-    case TagCode::DefineVideoStream:
         object.name = "instance" + std::to_string(++m_instanceCount);
         break;
     default:
@@ -267,12 +266,8 @@ void TimelineRunner::nameBeforeStart(DisplayObject& object, const PlaceObjectRec
 
 void TimelineRunner::runFrame(const Instance& instance, int frame, bool actions) {
     ++m_framesRun;
-    // A frame's own actions go into the queue before those of the sprites it
-    // places, which start (and queue their first frame) as they are placed.
-    if (actions && m_sink)
-        for (const Tag& tag : instance.timeline.frame(frame))
-            if (tag.code == TagCode::DoAction)
-                m_sink->frameActions(instance.serial, tag.body);
+    // A frame's actions go into the queue where their tags stand among the
+    // placements: a sprite placed before them queues its first frame first.
     for (const Tag& tag : instance.timeline.frame(frame)) {
         switch (tag.code) {
         case TagCode::PlaceObject:
@@ -294,7 +289,9 @@ void TimelineRunner::runFrame(const Instance& instance, int frame, bool actions)
             break;
         }
         case TagCode::DoAction:
-            break; // queued above
+            if (actions && m_sink)
+                m_sink->frameActions(instance.serial, tag.body);
+            break;
         case TagCode::StartSound:
         case TagCode::StartSound2:
             if (actions && m_soundSink)

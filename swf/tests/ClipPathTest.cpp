@@ -156,6 +156,26 @@ TEST(ClipPath, DefaultNamesCountOnlyUnnamedScriptableObjects) {
     EXPECT_EQ(run(w, 1), expected);
 }
 
+// for-in over a clip lists its own members, then its display objects by
+// name, the newest first: named shapes too, unnamed ones not.
+TEST(ClipPath, ForInOverAClipListsItsDisplayObjectsByName) {
+    SwfWriter w(8);
+    defineNestedClips(w);
+    w.defineRectangle(3, {0, 200, 0, 200}, {255, 0, 0});
+    w.placeObject({.depth = 4, .characterId = 1});
+    w.placeObject({.depth = 2, .characterId = 3});
+    w.placeObject({.depth = 3, .characterId = 2, .name = "outer"});
+    w.placeObject({.depth = 1, .characterId = 3, .name = "box"});
+    ActionAssembler a;
+    a.str("v").i32(1).op(Code::SetVariable);
+    a.str("this").op(Code::GetVariable).op(Code::Enumerate2);
+    for (int i = 0; i < 5; ++i)
+        a.trace();
+    w.doAction(a.end()).showFrame();
+    std::vector<std::string> expected{"v", "box", "outer", "instance1", "undefined"};
+    EXPECT_EQ(run(w, 1), expected);
+}
+
 // gotoAndStop(n): the frame counts from 0 in 32 bits, so 0 and below go
 // nowhere and the lowest number wraps past the end; texts and objects name
 // labels or numbers.

@@ -106,6 +106,17 @@ TEST(FrameOrder, NestedClipsStepInTheOrderTheyWerePlaced) {
     EXPECT_EQ(run(w, 3), expected);
 }
 
+// A frame's scripts queue where their tags stand: a sprite placed between
+// two of them runs its first frame between them.
+TEST(FrameOrder, AFramesScriptsQueueWhereTheirTagsStandAmongPlacements) {
+    SwfWriter w(8);
+    defineTracingSprite(w, 1, "s", 2, true);
+    w.doAction(traceFrame("before")).placeObject({.depth = 1, .characterId = 1});
+    w.doAction(traceFrame("after")).showFrame();
+    std::vector<std::string> expected{"before1", "s1", "after1"};
+    EXPECT_EQ(run(w, 1), expected);
+}
+
 // A sprite whose tags end without the End tag is still loading: it stays on
 // its last frame instead of going round; a complete one loops.
 TEST(FrameOrder, ASpriteWithoutItsEndTagWaitsOnItsLastFrame) {
@@ -200,7 +211,7 @@ TEST(FrameOrder, QuitEndsTheMovie) {
     w.doAction(quitScript()).doAction(traceFrame("after")).showFrame();
     w.doAction(traceFrame("root")).showFrame();
     int last = 0;
-    std::vector<std::string> expected{"root1", "s1", "s2", "after2"};
+    std::vector<std::string> expected{"s1", "root1", "s2", "after2"};
     EXPECT_EQ(run(w, 5, &last), expected);
     EXPECT_EQ(last, 2);
 }

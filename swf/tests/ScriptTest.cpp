@@ -460,8 +460,9 @@ TEST(Script, SpritesRunTheirOwnFrameActionsOnTheirTimeline) {
     w.showFrame();
     ScriptRun run;
     play(run, w.build(), 3);
-    // The sprite stopped itself on its first frame.
-    EXPECT_EQ(run.lines, (std::vector<std::string>{"root", "_level0.clip"}));
+    // The sprite stopped itself on its first frame, which it ran as it was
+    // placed, before the root's script that follows the placement.
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"_level0.clip", "root"}));
 }
 
 TEST(Script, ScriptsSetClipProperties) {
@@ -607,6 +608,33 @@ TEST(Script, RegisteredClassesAreFoundByTheirSymbolNameWhenClipsAreMade) {
     }
 }
 
+// createEmptyMovieClip runs the new clip's onConstruct before it returns,
+// as a script of its own: a throw in it is reported and ends only it.
+TEST(Script, CreateEmptyMovieClipRunsOnConstructAsAScriptOfItsOwn) {
+    struct Case {
+        bool throws;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {false, {"made a", "returned a", "after"}},
+        {true, {"made a", "Warning: Uncaught exception, oops", "returned a", "after"}},
+    };
+    for (const Case& c : cases) {
+        ActionAssembler hook; // trace("made " + this._name) [; throw "oops"]
+        hook.str("made ").str("this").op(kGetVariable).str("_name").op(kGetMember).op(kAdd2).trace();
+        if (c.throws)
+            hook.str("oops").op(kThrow);
+        ActionAssembler a;
+        a.str("MovieClip").op(kGetVariable).str("prototype").op(kGetMember).str("onConstruct");
+        defineFunction(a, "", {}, hook.bytes());
+        a.op(kSetMember);
+        a.str("returned ").i32(1).str("a").i32(2).str("createEmptyMovieClip").op(kCallFunction);
+        a.str("_name").op(kGetMember).op(kAdd2).trace();
+        a.str("after").trace();
+        EXPECT_EQ(traceOf(a.end()), c.lines) << c.throws;
+    }
+}
+
 TEST(Script, RegisterClassAnswersFalseForWrongArguments) {
     struct Case {
         const char* what;
@@ -671,10 +699,11 @@ TEST(Script, TimelineClipsOfARegisteredSymbolAreConstructedBeforeFrameScripts) {
     w.showFrame();
     ScriptRun run;
     play(run, w.build());
-    ASSERT_GE(run.lines.size(), 4u);
-    // The parent runs first, so its child has no class yet.
-    EXPECT_EQ(std::vector<std::string>(run.lines.begin(), run.lines.begin() + 4),
-              (std::vector<std::string>{"true", "box undefined", "new kid undefined", "ball"}));
+    ASSERT_GE(run.lines.size(), 5u);
+    // The parent runs first, so its child has no class yet; the child's load
+    // event, queued as it was placed, comes before the script after it.
+    EXPECT_EQ(std::vector<std::string>(run.lines.begin(), run.lines.begin() + 5),
+              (std::vector<std::string>{"true", "box undefined", "new kid undefined", "load kid", "ball"}));
 }
 
 // x = new XML(text)

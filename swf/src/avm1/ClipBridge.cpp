@@ -396,6 +396,22 @@ bool ClipBridge::resolve(Object* clip, ClipRef& out, bool withTimeline) {
     return true;
 }
 
+std::vector<std::string> ClipBridge::childNames(Object* clip) {
+    ClipRef ref;
+    std::vector<std::string> names;
+    if (!resolve(clip, ref, false) || !ref.list)
+        return names;
+    std::vector<const DisplayObject*> named;
+    for (const auto& [depth, object] : ref.list->objects())
+        if (!object.name.empty())
+            named.push_back(&object);
+    std::sort(named.begin(), named.end(),
+              [](const DisplayObject* a, const DisplayObject* b) { return a->serial > b->serial; });
+    for (const DisplayObject* object : named)
+        names.push_back(object->name);
+    return names;
+}
+
 Object* ClipBridge::childByName(Object* clip, const std::string& name, const ClipRef* resolved) {
     ClipRef own;
     if (name.empty() || (!resolved && !resolve(clip, own)))

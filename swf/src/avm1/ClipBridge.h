@@ -105,6 +105,9 @@ class ClipBridge {
     // neither a list nor a timeline.
     bool resolve(Object* clip, ClipRef& out) { return resolve(clip, out, true); }
     bool scriptable(const DisplayObject& object) const;
+    // The names of a clip's display objects as a for-in lists them: the
+    // newest first, each named one whatever its kind.
+    std::vector<std::string> childNames(Object* clip);
     // `resolved`, when given, is what resolve(clip) gave, to save a second walk.
     Object* childByName(Object* clip, const std::string& name, const ClipRef* resolved = nullptr);
     // The script object of a text field (made on first use); the one of a

@@ -323,19 +323,21 @@ std::vector<std::string> Interpreter::enumerate(Object* o) {
     std::vector<std::string> names;
     std::unordered_set<std::string> seen;
     int hops = 0;
+    auto keyOf = [&](const std::string& name) {
+        if (caseSensitive())
+            return name;
+        std::string k = name;
+        for (char& c : k)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return k;
+    };
     // The walk goes up from o, each object's members oldest first, and the
     // loop sees the names in the reverse order: inherited members come
     // before own ones, and each object lists its newest first.
     for (Object* cur = o; cur && hops < kMaxChain; cur = cur->proto(), ++hops) {
         const auto& slots = cur->slots();
         for (auto it = slots.begin(); it != slots.end(); ++it) {
-            std::string key = caseSensitive() ? it->name : [&] {
-                std::string k = it->name;
-                for (char& c : k)
-                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                return k;
-            }();
-            if (!seen.insert(key).second)
+            if (!seen.insert(keyOf(it->name)).second)
                 continue;
             if (!(it->flags & PropFlag::DontEnum) && PropFlag::visibleTo(it->flags, runningVersion()))
                 names.push_back(it->name);
@@ -344,6 +346,11 @@ std::vector<std::string> Interpreter::enumerate(Object* o) {
             break;
     }
     std::reverse(names.begin(), names.end());
+    // A clip's display objects follow its own members.
+    if (o && o->isClip())
+        for (std::string& name : m_clips.childNames(o))
+            if (seen.insert(keyOf(name)).second)
+                names.push_back(std::move(name));
     return names;
 }
 

@@ -77,7 +77,16 @@ Value createEmptyMovieClip(Interpreter& in, Object* self, std::vector<Value>& ar
         return Value();
     std::string name = in.toString(args[0]);
     Object* clip = in.clips().createEmptyClip(self, name, scriptDepth(in, args[1]));
-    return clip ? Value(clip) : Value();
+    if (!clip)
+        return Value();
+    // The new clip's onConstruct (MovieClip.prototype's, as a rule) runs at
+    // once, as a script of its own: what it throws ends it alone.
+    if (in.has(clip, "onConstruct")) {
+        in.callMethod(clip, "onConstruct", {});
+        if (std::optional<Value> thrown = in.takeThrown())
+            in.trace("Warning: Uncaught exception, " + in.toString(*thrown));
+    }
+    return clip;
 }
 
 Value attachMovie(Interpreter& in, Object* self, std::vector<Value>& args) {
