@@ -320,5 +320,25 @@ TEST(ClipProperty, LevelNamesReadTheNumberTheirDigitsStart) {
     EXPECT_EQ(traceWithClip(a), (std::vector<std::string>{"50", "50"}));
 }
 
+TEST(ClipProperty, ATurnedClipTakesItsWidthAlongItsOwnAxes) {
+    // A 200 x 100 drawing turned a quarter: _width scales the clip's own x
+    // axis as if unturned, and the y axis keeps the height it shows.
+    ActionAssembler a;
+    auto call = [&](const std::function<void(ActionAssembler&)>& args, int count, const char* method) {
+        args(a);
+        a.i32(count).str("clip").op(Code::GetVariable).str(method).op(Code::CallMethod).op(Code::Pop);
+    };
+    call([](ActionAssembler& p) { p.i32(100).i32(0xff0000); }, 2, "beginFill");
+    call([](ActionAssembler& p) { p.num(0).num(200); }, 2, "lineTo");
+    call([](ActionAssembler& p) { p.num(100).num(200); }, 2, "lineTo");
+    call([](ActionAssembler& p) { p.num(100).num(0); }, 2, "lineTo");
+    call([](ActionAssembler&) {}, 0, "endFill");
+    setProperty(a, "clip", kRotation, [](ActionAssembler& p) { p.num(90); });
+    setProperty(a, "clip", 8, [](ActionAssembler& p) { p.num(50); });
+    for (int index : {kXScale, kYScale, 8, 9})
+        traceProperty(a, "clip", index);
+    EXPECT_EQ(traceWithClip(a), (std::vector<std::string>{"50", "100", "100", "100"}));
+}
+
 } // namespace
 } // namespace swf::tests

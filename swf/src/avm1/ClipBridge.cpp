@@ -159,6 +159,13 @@ Box localBox(const ClipRef& ref, const Stage& stage) {
 
 using ScriptScale = DisplayObject::ScriptScale;
 
+// A box in a parent's space: each corner mapped.
+Box parentBox(const Box& local, const Matrix& m) {
+    Box box;
+    box.add(local, m);
+    return box;
+}
+
 bool sameTurnAndScale(const Matrix& x, const Matrix& y) {
     // Bit for bit, so that a matrix a script made from an infinite scale
     // (and so holding NaN) still matches itself.
@@ -677,9 +684,7 @@ Value ClipBridge::clipProperty(Object* clip, int index) {
         return own->visible;
     case 8:
     case 9: {
-        Box local = localBox(ref, m_stage);
-        Box box;
-        box.add(local, m);
+        const Box box = parentBox(localBox(ref, m_stage), m);
         if (box.empty)
             return 0.0;
         return round((index == 8 ? box.xMax - box.xMin : box.yMax - box.yMin) / 20.0, 100);
@@ -799,13 +804,27 @@ void ClipBridge::setClipProperty(Object* clip, int index, const Value& v) {
         break;
     case 8:
     case 9: {
-        Box local = localBox(ref, m_stage);
-        // Measured in whole twips: what is thinner than one has no size to scale.
-        double size = index == 8 ? std::round(local.xMax) - std::round(local.xMin)
-                                 : std::round(local.yMax) - std::round(local.yMin);
-        if (!std::isfinite(n) || local.empty || size <= 0)
+        // The scales are chosen as if the clip were not turned: the asked
+        // size along one axis, the size it shows now along the other. Sizes
+        // are whole twips: what is thinner than one has no size to scale.
+        const Box local = localBox(ref, m_stage);
+        const Box shown = parentBox(local, o->matrix);
+        const double w = std::round(local.xMax) - std::round(local.xMin);
+        const double h = std::round(local.yMax) - std::round(local.yMin);
+        const double turn = scale.rotation * std::numbers::pi / 180;
+        const double cs = std::abs(std::cos(turn)), sn = std::abs(std::sin(turn));
+        const double alongX = cs * w + sn * h, alongY = sn * w + cs * h;
+        const double asked = index == 8 ? alongX : alongY, other = index == 8 ? alongY : alongX;
+        if (!std::isfinite(n) || local.empty || asked <= 0)
             break;
-        (index == 8 ? scale.xScale : scale.yScale) = n * 20 / size * 100;
+        // The other axis keeps its scale when it has no size to measure.
+        double& askedScale = index == 8 ? scale.xScale : scale.yScale;
+        double& otherScale = index == 8 ? scale.yScale : scale.xScale;
+        askedScale = n * 20 / asked * 100;
+        if (other > 0) {
+            const double shownOther = index == 8 ? shown.yMax - shown.yMin : shown.xMax - shown.xMin;
+            otherScale = std::copysign(shownOther / other * 100, otherScale);
+        }
         applyScale(*o, scale);
         break;
     }
