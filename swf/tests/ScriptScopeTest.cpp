@@ -251,6 +251,26 @@ TEST(ScriptScope, ForInVisitsInheritedMembersFirstThenOwnNewestFirst) {
     EXPECT_EQ(traceInVersion(a, 7), (std::vector<std::string>{"a", "c", "shadowed", "b", "undefined"}));
 }
 
+TEST(ScriptScope, AReferenceToARemovedRenamedClipFindsTheClipAtItsFirstName) {
+    // clip = createEmptyMovieClip("first", 1); clip._name = "renamed"; trace(clip);
+    // clip.removeMovieClip(); createEmptyMovieClip(<name>, 2); trace(clip)
+    struct Case {
+        const char* newName;
+        const char* seen;
+    };
+    for (const Case& c : {Case{"first", "_level0.first"}, Case{"renamed", ""}}) {
+        ActionAssembler a;
+        a.str("clip").i32(1).str("first").i32(2).str("createEmptyMovieClip").op(Code::CallFunction);
+        a.op(Code::SetVariable);
+        a.str("clip").op(Code::GetVariable).str("_name").str("renamed").op(Code::SetMember);
+        a.str("clip").op(Code::GetVariable).trace();
+        a.i32(0).str("clip").op(Code::GetVariable).str("removeMovieClip").op(Code::CallMethod).op(Code::Pop);
+        a.i32(2).str(c.newName).i32(2).str("createEmptyMovieClip").op(Code::CallFunction).op(Code::Pop);
+        a.str("clip").op(Code::GetVariable).trace();
+        EXPECT_EQ(traceInVersion(a, 8), (std::vector<std::string>{"_level0.renamed", c.seen})) << c.newName;
+    }
+}
+
 constexpr const char* kPrimitiveWarning =
     "Parameters of primitive types are no longer coerced into the required type - Object.";
 
