@@ -221,12 +221,8 @@ void TimelineRunner::nameInstance(DisplayObject& object) {
 
 void TimelineRunner::runFrame(const Instance& instance, int frame, bool actions) {
     ++m_framesRun;
-    // A frame's own actions go into the queue before those of the sprites it
-    // places, which start (and queue their first frame) as they are placed.
-    if (actions && m_sink)
-        for (const Tag& tag : instance.timeline.frame(frame))
-            if (tag.code == TagCode::DoAction)
-                m_sink->frameActions(instance.serial, tag.body);
+    // Actions queue in the order of the frame's tags: a sprite placed before
+    // the frame's DoAction starts (and queues its first frame) before it.
     for (const Tag& tag : instance.timeline.frame(frame)) {
         switch (tag.code) {
         case TagCode::PlaceObject:
@@ -248,7 +244,9 @@ void TimelineRunner::runFrame(const Instance& instance, int frame, bool actions)
             break;
         }
         case TagCode::DoAction:
-            break; // queued above
+            if (actions && m_sink)
+                m_sink->frameActions(instance.serial, tag.body);
+            break;
         case TagCode::StartSound:
         case TagCode::StartSound2:
             if (actions && m_soundSink)

@@ -110,7 +110,7 @@ TEST(FrameOrder, QuitEndsTheMovie) {
     w.doAction(quitScript()).doAction(traceFrame("after")).showFrame();
     w.doAction(traceFrame("root")).showFrame();
     int last = 0;
-    std::vector<std::string> expected{"root1", "s1", "s2", "after2"};
+    std::vector<std::string> expected{"s1", "root1", "s2", "after2"};
     EXPECT_EQ(run(w, 5, &last), expected);
     EXPECT_EQ(last, 2);
 }

@@ -460,8 +460,9 @@ TEST(Script, SpritesRunTheirOwnFrameActionsOnTheirTimeline) {
     w.showFrame();
     ScriptRun run;
     play(run, w.build(), 3);
-    // The sprite stopped itself on its first frame.
-    EXPECT_EQ(run.lines, (std::vector<std::string>{"root", "_level0.clip"}));
+    // The sprite, placed before the root's actions, runs its first frame
+    // first; it stopped itself there.
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"_level0.clip", "root"}));
 }
 
 TEST(Script, ScriptsSetClipProperties) {
@@ -629,10 +630,11 @@ TEST(Script, TimelineClipsOfARegisteredSymbolAreConstructedBeforeFrameScripts) {
     w.showFrame();
     ScriptRun run;
     play(run, w.build());
-    ASSERT_GE(run.lines.size(), 4u);
-    // The parent runs first, so its child has no class yet.
-    EXPECT_EQ(std::vector<std::string>(run.lines.begin(), run.lines.begin() + 4),
-              (std::vector<std::string>{"true", "box undefined", "new kid undefined", "ball"}));
+    ASSERT_GE(run.lines.size(), 5u);
+    // The parent's constructor runs first, so its child has no class yet;
+    // the clips, placed before the frame's actions, load before them.
+    EXPECT_EQ(std::vector<std::string>(run.lines.begin(), run.lines.begin() + 5),
+              (std::vector<std::string>{"true", "box undefined", "new kid undefined", "load kid", "ball"}));
 }
 
 // x = new XML(text)
