@@ -158,6 +158,31 @@ TEST(ScriptScope, TargetPathNamesTextFieldsAndOnlyDisplayObjects) {
     EXPECT_EQ(traceInVersion(a, 8), (std::vector<std::string>{"_level0.field", "undefined", "undefined"}));
 }
 
+constexpr const char* kPrimitiveWarning =
+    "Parameters of primitive types are no longer coerced into the required type - Object.";
+
+// createEmptyMovieClip("a", 1); root_var = 5; trace(getProperty(<path>, _target))
+TEST(ScriptScope, DotsInTargetPathsSeparateOnlyBetweenNames) {
+    struct Case {
+        const char* path;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"_level0.a", {"/a"}},
+        {"_level0...", {"/"}},        // the dots after a name go nowhere, not up
+        {"a/..", {"/"}},              // after a slash ".." is the parent
+        {".root_var", {"undefined"}}, // a leading dot is part of the name
+        {":root_var", {kPrimitiveWarning, "undefined"}},
+    };
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        a.i32(1).str("a").i32(2).str("createEmptyMovieClip").op(Code::CallFunction).op(Code::Pop);
+        a.str("root_var").i32(5).op(Code::SetVariable);
+        a.str(c.path).i32(11).op(Code::GetProperty).trace();
+        EXPECT_EQ(traceInVersion(a, 6), c.lines) << c.path;
+    }
+}
+
 TEST(ScriptScope, TellTargetFindsAClipAgainByItsPath) {
     // a = createEmptyMovieClip("c", 1); b = createEmptyMovieClip("c", 2); a.x = "a"; b.x = "b";
     // tellTarget(b) { trace(x) }; trace(b.x)
@@ -270,9 +295,6 @@ TEST(ScriptScope, AReferenceToARemovedRenamedClipFindsTheClipAtItsFirstName) {
         EXPECT_EQ(traceInVersion(a, 8), (std::vector<std::string>{"_level0.renamed", c.seen})) << c.newName;
     }
 }
-
-constexpr const char* kPrimitiveWarning =
-    "Parameters of primitive types are no longer coerced into the required type - Object.";
 
 // o = {}; o.t = <value>; trace(delete "o.t.y"); trace(getProperty("o.t", _x));
 TEST(ScriptScope, PathsThroughPlainValuesReachNothingAndSaySo) {

@@ -37,13 +37,16 @@ Object* Interpreter::resolveTargetPath(Object* base, const std::string& path, Co
     while (i < path.size()) {
         if (!cur)
             return nullptr;
-        if (path.compare(i, 2, "..") == 0 &&
+        // ".." goes up as an element of its own: not after a '.' ("_level0...").
+        bool ownElement = i == 0 || path[i - 1] == '/' || path[i - 1] == ':';
+        if (ownElement && path.compare(i, 2, "..") == 0 &&
             (i + 2 == path.size() || path[i + 2] == '/' || path[i + 2] == ':')) {
             cur = cur->clipParent;
             i += 2;
             slash = true;
         } else {
-            size_t end = i;
+            // A leading '.' belongs to the name: it separates nothing.
+            size_t end = i == 0 && path[0] == '.' ? 1 : i;
             while (end < path.size() && path[end] != '/' && path[end] != ':' && (slash || path[end] != '.'))
                 ++end;
             std::string name = path.substr(i, end - i);
