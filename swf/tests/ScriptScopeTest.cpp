@@ -1,6 +1,7 @@
 // What scripts reach by name: the scopes a running function closes over, per
 // the version of the movie that defined it, and paths through plain values.
 #include <gtest/gtest.h>
+#include <swf/testing/SwfWriter.h>
 
 #include <string>
 #include <vector>
@@ -181,6 +182,39 @@ TEST(ScriptScope, DotsInTargetPathsSeparateOnlyBetweenNames) {
         a.str(c.path).i32(11).op(Code::GetProperty).trace();
         EXPECT_EQ(traceInVersion(a, 6), c.lines) << c.path;
     }
+}
+
+// An SWF 4 movie whose root holds clip "a", which holds clip "child"; its
+// script traces "t:" + getProperty(<path>, _target) and typeof eval(<path>).
+std::vector<std::string> swf4Target(const std::string& path) {
+    testing::SwfWriter w(4);
+    testing::SpriteWriter empty;
+    empty.showFrame();
+    w.defineSprite(1, empty);
+    testing::SpriteWriter outer;
+    outer.placeObject({.depth = 1, .characterId = 1, .name = "child"}).showFrame();
+    w.defineSprite(2, outer);
+    w.placeObject({.depth = 1, .characterId = 2, .name = "a"});
+    ActionAssembler a;
+    a.str("t:").str(path).i32(11).op(Code::GetProperty).op(Code::StringAdd).trace();
+    a.str(path).op(Code::GetVariable).op(Code::TypeOf).trace();
+    w.doAction(a.end());
+    w.showFrame();
+    return traceFirstFrame(w);
+}
+
+TEST(ScriptScope, Swf4PathsKnowSlashesAloneAndClipsAreNoValues) {
+    struct Case {
+        const char* path;
+        const char* target;
+    };
+    const Case cases[] = {
+        {"a", "t:/a"},         {"/a/child", "t:/a/child"}, {"a/..", "t:/"},
+        {"a:child", "t:"},     {"a.child", "t:"},          {"_root/a", "t:"},
+        {"_level0/a", "t:/a"}, {"_level0:a", "t:/"}, // the level's number ends at its last digit
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(swf4Target(c.path), (std::vector<std::string>{c.target, "undefined"})) << c.path;
 }
 
 TEST(ScriptScope, TellTargetFindsAClipAgainByItsPath) {
