@@ -1,6 +1,7 @@
 // What scripts reach by name: the scopes a running function closes over, per
 // the version of the movie that defined it, and paths through plain values.
 #include <gtest/gtest.h>
+#include <swf/testing/SwfWriter.h>
 
 #include <string>
 #include <vector>
@@ -158,6 +159,64 @@ TEST(ScriptScope, TargetPathNamesTextFieldsAndOnlyDisplayObjects) {
     EXPECT_EQ(traceInVersion(a, 8), (std::vector<std::string>{"_level0.field", "undefined", "undefined"}));
 }
 
+constexpr const char* kPrimitiveWarning =
+    "Parameters of primitive types are no longer coerced into the required type - Object.";
+
+// createEmptyMovieClip("a", 1); root_var = 5; trace(getProperty(<path>, _target))
+TEST(ScriptScope, DotsInTargetPathsSeparateOnlyBetweenNames) {
+    struct Case {
+        const char* path;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"_level0.a", {"/a"}},
+        {"_level0...", {"/"}},        // the dots after a name go nowhere, not up
+        {"a/..", {"/"}},              // after a slash ".." is the parent
+        {".root_var", {"undefined"}}, // a leading dot is part of the name
+        {":root_var", {kPrimitiveWarning, "undefined"}},
+    };
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        a.i32(1).str("a").i32(2).str("createEmptyMovieClip").op(Code::CallFunction).op(Code::Pop);
+        a.str("root_var").i32(5).op(Code::SetVariable);
+        a.str(c.path).i32(11).op(Code::GetProperty).trace();
+        EXPECT_EQ(traceInVersion(a, 6), c.lines) << c.path;
+    }
+}
+
+// An SWF 4 movie whose root holds clip "a", which holds clip "child"; its
+// script traces "t:" + getProperty(<path>, _target) and typeof eval(<path>).
+std::vector<std::string> swf4Target(const std::string& path) {
+    testing::SwfWriter w(4);
+    testing::SpriteWriter empty;
+    empty.showFrame();
+    w.defineSprite(1, empty);
+    testing::SpriteWriter outer;
+    outer.placeObject({.depth = 1, .characterId = 1, .name = "child"}).showFrame();
+    w.defineSprite(2, outer);
+    w.placeObject({.depth = 1, .characterId = 2, .name = "a"});
+    ActionAssembler a;
+    a.str("t:").str(path).i32(11).op(Code::GetProperty).op(Code::StringAdd).trace();
+    a.str(path).op(Code::GetVariable).op(Code::TypeOf).trace();
+    w.doAction(a.end());
+    w.showFrame();
+    return traceFirstFrame(w);
+}
+
+TEST(ScriptScope, Swf4PathsKnowSlashesAloneAndClipsAreNoValues) {
+    struct Case {
+        const char* path;
+        const char* target;
+    };
+    const Case cases[] = {
+        {"a", "t:/a"},         {"/a/child", "t:/a/child"}, {"a/..", "t:/"},
+        {"a:child", "t:"},     {"a.child", "t:"},          {"_root/a", "t:"},
+        {"_level0/a", "t:/a"}, {"_level0:a", "t:/"}, // the level's number ends at its last digit
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(swf4Target(c.path), (std::vector<std::string>{c.target, "undefined"})) << c.path;
+}
+
 TEST(ScriptScope, TellTargetFindsAClipAgainByItsPath) {
     // a = createEmptyMovieClip("c", 1); b = createEmptyMovieClip("c", 2); a.x = "a"; b.x = "b";
     // tellTarget(b) { trace(x) }; trace(b.x)
@@ -251,8 +310,25 @@ TEST(ScriptScope, ForInVisitsInheritedMembersFirstThenOwnNewestFirst) {
     EXPECT_EQ(traceInVersion(a, 7), (std::vector<std::string>{"a", "c", "shadowed", "b", "undefined"}));
 }
 
-constexpr const char* kPrimitiveWarning =
-    "Parameters of primitive types are no longer coerced into the required type - Object.";
+TEST(ScriptScope, AReferenceToARemovedRenamedClipFindsTheClipAtItsFirstName) {
+    // clip = createEmptyMovieClip("first", 1); clip._name = "renamed"; trace(clip);
+    // clip.removeMovieClip(); createEmptyMovieClip(<name>, 2); trace(clip)
+    struct Case {
+        const char* newName;
+        const char* seen;
+    };
+    for (const Case& c : {Case{"first", "_level0.first"}, Case{"renamed", ""}}) {
+        ActionAssembler a;
+        a.str("clip").i32(1).str("first").i32(2).str("createEmptyMovieClip").op(Code::CallFunction);
+        a.op(Code::SetVariable);
+        a.str("clip").op(Code::GetVariable).str("_name").str("renamed").op(Code::SetMember);
+        a.str("clip").op(Code::GetVariable).trace();
+        a.i32(0).str("clip").op(Code::GetVariable).str("removeMovieClip").op(Code::CallMethod).op(Code::Pop);
+        a.i32(2).str(c.newName).i32(2).str("createEmptyMovieClip").op(Code::CallFunction).op(Code::Pop);
+        a.str("clip").op(Code::GetVariable).trace();
+        EXPECT_EQ(traceInVersion(a, 8), (std::vector<std::string>{"_level0.renamed", c.seen})) << c.newName;
+    }
+}
 
 // o = {}; o.t = <value>; trace(delete "o.t.y"); trace(getProperty("o.t", _x));
 TEST(ScriptScope, PathsThroughPlainValuesReachNothingAndSaySo) {

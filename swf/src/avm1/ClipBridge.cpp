@@ -351,6 +351,7 @@ Object* ClipBridge::clipObject(Object* parent, DisplayObject& object) {
     clip->clipParent = parent;
     clip->clipDepth = object.depth;
     clip->clipName = parent ? defaultName(object) : std::string(); // a level has no name
+    clip->clipBirthName = clip->clipName;
     m_clips.emplace(object.serial, clip);
     return clip;
 }
@@ -491,7 +492,7 @@ Object* ClipBridge::liveClip(Object* clip, ClipRef& out) {
         return clip;
     std::vector<const std::string*> names;
     for (Object* cur = clip; cur && cur != m_root && names.size() < 128; cur = cur->clipParent)
-        names.push_back(&cur->clipName);
+        names.push_back(cur == clip ? &cur->clipBirthName : &cur->clipName);
     Object* found = m_root;
     for (auto it = names.rbegin(); it != names.rend() && found; ++it)
         found = childByName(found, **it);

@@ -269,6 +269,7 @@ class Interpreter : public detail::ActionSink {
     bool callWatcher(Object* o, Object::Watcher& watcher, const std::string& name, Value& value);
     // A variable path: the clip or object and the member it names; whole
     // when the path names the clip itself.
+    Object* resolveSwf4Path(Object* base, const std::string& path);
     bool splitPath(Context& ctx, const std::string& name, Object*& owner, std::string& member, bool& whole);
     std::string frameSerialPrefix() const;
 

@@ -120,6 +120,9 @@ class Object {
     Object* clipParent = nullptr;
     int32_t clipDepth = 0;
     std::string clipName;
+    // The name it was made with: once it is gone, a reference to it finds
+    // the clip now at the path of that name, whatever it was renamed to.
+    std::string clipBirthName;
     // Clips, buttons and text fields: their own _focusrect (unset: the movie's).
     std::optional<bool> focusRect;
     // Clips and buttons: the tabIndex a script gave them.

@@ -3,6 +3,7 @@
 #include <swf/Tag.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "Context.h"
 #include "Interpreter.h"
@@ -24,7 +25,48 @@ bool isPath(const std::string& name) {
 // "_parent" go up; an element may be empty, except between two '/'. head,
 // when given, is the running script, whose variables in scope the first
 // element of a relative path may name.
+// SWF 4 paths know '/' alone: ':' and '.' are parts of names, only clips are
+// found, "_root" is a name like any other, and a first "_levelN" is that
+// level, read as far as its digits go.
+Object* Interpreter::resolveSwf4Path(Object* base, const std::string& path) {
+    Object* cur = base;
+    size_t i = 0;
+    if (!path.empty() && path[0] == '/') {
+        cur = m_clips.rootOf(base);
+        i = 1;
+    }
+    bool first = i == 0;
+    while (i <= path.size() && cur) {
+        size_t end = std::min(path.find('/', i), path.size());
+        std::string name = path.substr(i, end - i);
+        if (name.empty()) {
+            // An empty element is skipped, except between two '/'.
+            if (i > 0 && end < path.size() && path[i - 1] == '/')
+                return nullptr;
+        } else if (name == "..") {
+            cur = cur->clipParent;
+        } else if (constexpr size_t kPrefix = 6;
+                   first && name.size() > kPrefix && std::isdigit(static_cast<unsigned char>(name[kPrefix])) &&
+                   (cur->sameName(name.substr(0, kPrefix), "_level") ||
+                    cur->sameName(name.substr(0, kPrefix), "_flash"))) {
+            int number = 0;
+            for (size_t k = kPrefix; k < name.size() && std::isdigit(static_cast<unsigned char>(name[k])); ++k)
+                number = std::min(number * 10 + (name[k] - '0'), 65536);
+            cur = m_clips.level(number);
+        } else {
+            cur = cur->isClip() ? m_clips.childByName(cur, name) : nullptr;
+        }
+        first = false;
+        if (end == path.size())
+            break;
+        i = end + 1;
+    }
+    return cur;
+}
+
 Object* Interpreter::resolveTargetPath(Object* base, const std::string& path, Context* head) {
+    if (version() < 5)
+        return resolveSwf4Path(base, path);
     Object* cur = base;
     size_t i = 0;
     bool slash = false;
@@ -37,13 +79,16 @@ Object* Interpreter::resolveTargetPath(Object* base, const std::string& path, Co
     while (i < path.size()) {
         if (!cur)
             return nullptr;
-        if (path.compare(i, 2, "..") == 0 &&
+        // ".." goes up as an element of its own: not after a '.' ("_level0...").
+        bool ownElement = i == 0 || path[i - 1] == '/' || path[i - 1] == ':';
+        if (ownElement && path.compare(i, 2, "..") == 0 &&
             (i + 2 == path.size() || path[i + 2] == '/' || path[i + 2] == ':')) {
             cur = cur->clipParent;
             i += 2;
             slash = true;
         } else {
-            size_t end = i;
+            // A leading '.' belongs to the name: it separates nothing.
+            size_t end = i == 0 && path[0] == '.' ? 1 : i;
             while (end < path.size() && path[end] != '/' && path[end] != ':' && (slash || path[end] != '.'))
                 ++end;
             std::string name = path.substr(i, end - i);
@@ -116,8 +161,9 @@ Object* Interpreter::scopeLookup(Context& ctx, const std::string& name) {
 
 bool Interpreter::splitPath(Context& ctx, const std::string& name, Object*& owner, std::string& member,
                             bool& whole) {
-    // The variable follows the last ':' or '.'; a path with neither names a clip.
-    auto cut = name.find_last_of(":.");
+    // The variable follows the last ':' or '.' (in SWF 4 ':' alone); a path
+    // with neither names a clip.
+    auto cut = version() < 5 ? name.rfind(':') : name.find_last_of(":.");
     whole = cut == std::string::npos;
     if (whole) {
         member.clear();
@@ -247,7 +293,7 @@ void Interpreter::setTarget(Context& ctx, const Value& target) {
     // first answers.
     if (clip && clip->isClip()) {
         ClipRef ref;
-        if (Object* live = m_clips.liveClip(clip, ref))
+        if (Object* live = version() >= 5 ? m_clips.liveClip(clip, ref) : nullptr)
             if (Object* found = resolveTargetPath(ctx.baseTarget, m_clips.targetPath(live)))
                 clip = found;
     } else {

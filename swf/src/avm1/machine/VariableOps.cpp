@@ -8,7 +8,11 @@ using Ctx = Interpreter::Context;
 
 void getVariable(Interpreter& in, Ctx& ctx, Step&) {
     std::string name = in.toString(ctx.pop());
-    ctx.stack.push_back(in.getVariable(ctx, name));
+    Value v = in.getVariable(ctx, name);
+    // SWF 4 has no clip values: a name or path of a clip reads as nothing.
+    if (in.version() < 5 && v.isObject() && v.asObject()->isClip())
+        v = Value();
+    ctx.stack.push_back(std::move(v));
 }
 
 void setVariable(Interpreter& in, Ctx& ctx, Step&) {
