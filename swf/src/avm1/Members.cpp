@@ -192,8 +192,18 @@ Value Interpreter::resolveMissing(Object* o, Object* self, const std::string& na
 Value Interpreter::getOf(const Value& base, const std::string& name) {
     if (base.isObject())
         return get(base.asObject(), name);
-    if (base.isString() && name == "length")
-        return static_cast<double>(utf16Length(base.asString()));
+    if (base.isString() && name == "length") {
+        // The built-in String needs no box for this; a movie's own class is
+        // made as any box would be.
+        Value ctor = boxingClass("String");
+        Object* c = ctor.objectOrNull();
+        if (unwinding() || !c || !c->isFunction())
+            return Value();
+        if (isBuiltInBoxing(c, m_realm.stringProto))
+            return static_cast<double>(utf16Length(base.asString()));
+        Object* boxed = construct(ctor, {base}).objectOrNull();
+        return boxed ? get(boxed, name) : Value();
+    }
     Object* boxed = toObject(base);
     return boxed ? get(boxed, name) : Value();
 }

@@ -58,7 +58,7 @@ Value callSuper(Interpreter& in, Object* super, const std::string& name, std::ve
     Object* home = super->superHome;
     if (name.empty()) {
         Value ctor = home ? in.get(home, "__constructor__") : Value();
-        return in.call(ctor, super->superThis, std::move(args), home ? home->proto() : nullptr);
+        return in.callSuperConstructor(ctor, super->superThis, std::move(args), home ? home->proto() : nullptr);
     }
     Object* from = home ? home->proto() : nullptr;
     Object* holder = nullptr;
@@ -102,7 +102,14 @@ void newMethod(Interpreter& in, Ctx& ctx, Step&) {
     Value base = ctx.pop();
     std::vector<Value> args = popArgs(in, ctx);
     std::string name = nameValue.isUndefined() ? std::string() : in.toString(nameValue);
-    Value ctor = name.empty() ? base : in.getOf(base, name);
+    Value ctor = base;
+    if (!name.empty()) {
+        ctor = in.getOf(base, name);
+    } else if (!base.isObject()) {
+        // new "text"() boxes the text first, as a call on it does.
+        Object* boxed = in.toObject(base);
+        ctor = boxed ? Value(boxed) : Value();
+    }
     ctx.callSkipped = base.isNullish();
     ctx.stack.push_back(in.construct(ctor, std::move(args)));
 }
