@@ -205,4 +205,24 @@ TEST(ScriptGlobals, ACallWithNoObjectForThisRunsOnGlobal) {
     EXPECT_EQ(swf::tests::traceInVersion(a, 8), (std::vector<std::string>{"true", "true"}));
 }
 
+TEST(ScriptGlobals, Version5TextIsReadAsLatin1) {
+    struct Case {
+        int version;
+        const char* pushed;
+        const char* traced;
+        const char* length;
+    } cases[] = {
+        {5, "A\xC5", "A\xC3\x85", "2"},
+        {5, "\xC3\x85", "\xC3\x83\xC2\x85", "2"}, // two Latin-1 characters
+        {6, "A\xC3\x85", "A\xC3\x85", "2"},
+    };
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        a.str(c.pushed).trace();
+        a.str(c.pushed).str("length").op(Op::GetMember).trace();
+        EXPECT_EQ(swf::tests::traceInVersion(a, c.version), (std::vector<std::string>{c.traced, c.length}))
+            << c.version << " " << c.traced;
+    }
+}
+
 } // namespace
