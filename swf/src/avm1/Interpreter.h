@@ -141,6 +141,8 @@ class Interpreter : public detail::ActionSink {
     Object::Slot* findOwnVisible(Object* o, const std::string& name);
     std::vector<std::string> enumerate(Object* o);
     bool instanceOf(Object* o, Object* ctor);
+    // A class's own "prototype" as stored, without running a getter there.
+    Object* ownPrototype(Object* ctor);
 
     // Calls; a pending throw or abort leaves the result undefined.
     Value call(const Value& fn, Object* self, std::vector<Value> args, Object* home = nullptr);

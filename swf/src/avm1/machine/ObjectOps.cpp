@@ -174,11 +174,13 @@ void implementsOp(Interpreter& in, Ctx& ctx, Step&) {
     Object* ctor = ctx.pop().objectOrNull();
     size_t n = popCount(in, ctx);
     std::vector<Object*> interfaces;
-    for (size_t i = 0; i < n; ++i)
-        if (Object* o = ctx.pop().objectOrNull())
-            interfaces.push_back(o);
+    for (size_t i = 0; i < n; ++i) {
+        Object* o = ctx.pop().objectOrNull();
+        Object* p = o ? in.ownPrototype(o) : nullptr;
+        interfaces.push_back(p && !p->isClip() ? p : nullptr);
+    }
     if (ctor)
-        if (Object* proto = in.get(ctor, "prototype").objectOrNull())
+        if (Object* proto = in.ownPrototype(ctor); proto && proto->interfaces.empty())
             proto->interfaces = std::move(interfaces);
 }
 
