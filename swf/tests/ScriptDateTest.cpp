@@ -92,30 +92,35 @@ TEST(ScriptDate, UtcAndTodayComeFromTheArgumentsAndTheClock) {
         (std::vector<std::string>{"946684800000", "0", "undefined", "Sat Feb 3 04:05:06 GMT+0545 2001"}));
 }
 
-TEST(ScriptDate, CallingDateOnAnObjectMakesAPlainOneADateAndLeavesANativeOneAlone) {
+TEST(ScriptDate, SuperIntoDateMakesAPlainObjectADateAndLeavesANativeOneAlone) {
     struct Case {
         void (*make)(ActionAssembler&);
-        const char* type; // typeof Date.prototype.getTime.call(o) after Date.call(o, 5)
+        const char* type; // typeof of a Date getter called on the object afterwards
     } cases[] = {
         {[](ActionAssembler& x) { x.i32(0).op(ActionCode::InitObject); }, "number"},
         {[](ActionAssembler& x) { x.i32(0).op(ActionCode::InitArray); }, "undefined"},
         {[](ActionAssembler& x) { x.i32(0).str("XML").op(ActionCode::NewObject); }, "undefined"},
     };
+    // function () { super(5); }
+    ActionAssembler body;
+    body.i32(5).i32(1).str("super").op(ActionCode::GetVariable).undef().op(ActionCode::CallMethod);
+    body.op(ActionCode::Pop);
     for (const Case& c : cases) {
         ActionAssembler a;
         a.str("o");
         c.make(a);
         a.op(ActionCode::SetVariable);
-        // Date.call(o, 5)
-        a.i32(5).str("o").op(ActionCode::GetVariable).i32(2).str("Date").op(ActionCode::GetVariable);
-        a.str("call").op(ActionCode::CallMethod).op(ActionCode::Pop);
-        a.str("o").op(ActionCode::GetVariable).i32(1).str("Date").op(ActionCode::GetVariable);
-        a.str("prototype").op(ActionCode::GetMember).str("getTime").op(ActionCode::GetMember);
-        a.str("call").op(ActionCode::CallMethod).op(ActionCode::TypeOf).trace();
-        // The getters answer nothing on an object that is no date.
-        a.str("o").op(ActionCode::GetVariable).i32(1).str("Date").op(ActionCode::GetVariable);
-        a.str("prototype").op(ActionCode::GetMember).str("getDate").op(ActionCode::GetMember);
-        a.str("call").op(ActionCode::CallMethod).op(ActionCode::TypeOf).trace();
+        // o.__constructor__ = Date; o.f = function...; o.f();
+        a.str("o").op(ActionCode::GetVariable).str("__constructor__").str("Date").op(ActionCode::GetVariable);
+        a.op(ActionCode::SetMember);
+        a.str("o").op(ActionCode::GetVariable).str("f").defineFunction("", {}, body.bytes());
+        a.op(ActionCode::SetMember);
+        a.i32(0).str("o").op(ActionCode::GetVariable).str("f").op(ActionCode::CallMethod).op(ActionCode::Pop);
+        for (const char* getter : {"getTime", "getDate"}) {
+            a.str("o").op(ActionCode::GetVariable).i32(1).str("Date").op(ActionCode::GetVariable);
+            a.str("prototype").op(ActionCode::GetMember).str(getter).op(ActionCode::GetMember);
+            a.str("call").op(ActionCode::CallMethod).op(ActionCode::TypeOf).trace();
+        }
         EXPECT_EQ(swf::tests::traceFrameScript(a), (std::vector<std::string>{c.type, c.type})) << c.type;
     }
 }

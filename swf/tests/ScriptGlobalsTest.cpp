@@ -152,4 +152,77 @@ TEST(ScriptGlobals, SetNativeNumbersTheNamesFromTheIndexAndSkipsEmptyOnes) {
     EXPECT_EQ(swf::tests::traceInVersion(a, 8), (std::vector<std::string>{"2", "0", "undefined"}));
 }
 
+TEST(ScriptGlobals, PrimitivesAreBoxedByWhatTheGlobalOfTheirClassNameIsNow) {
+    struct Case {
+        const char* global;
+        void (*replacement)(ActionAssembler&); // pushes the new global
+        void (*value)(ActionAssembler&);
+        const char* member;
+        std::vector<std::string> traced;
+    };
+    // function Box(v) { trace("made " + v); } Box.prototype.tag = "mine";
+    auto box = [](ActionAssembler& x) { x.str("Box").op(Op::GetVariable); };
+    const Case cases[] = {
+        {"Number", box, [](ActionAssembler& x) { x.i32(42); }, "tag", {"made 42", "mine"}},
+        {"String", box, [](ActionAssembler& x) { x.str("abc"); }, "length", {"made abc", "undefined"}},
+        {"Boolean", box, [](ActionAssembler& x) { x.boolean(true); }, "tag", {"made true", "mine"}},
+        {"Number",
+         [](ActionAssembler& x) { x.i32(0).op(Op::InitObject); },
+         [](ActionAssembler& x) { x.i32(1); },
+         "toString",
+         {"undefined"}},
+        {"String",
+         [](ActionAssembler& x) { x.str("no class"); },
+         [](ActionAssembler& x) { x.str("abc"); },
+         "length",
+         {"undefined"}},
+    };
+    ActionAssembler made;
+    made.str("made ").str("v").op(Op::GetVariable).op(Op::Add2).trace();
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        a.defineFunction("Box", {"v"}, made.bytes());
+        a.str("Box").op(Op::GetVariable).str("prototype").op(Op::GetMember).str("tag").str("mine");
+        a.op(Op::SetMember);
+        a.str("_global").op(Op::GetVariable).str(c.global);
+        c.replacement(a);
+        a.op(Op::SetMember);
+        c.value(a);
+        a.str(c.member).op(Op::GetMember).trace();
+        EXPECT_EQ(swf::tests::traceInVersion(a, 8), c.traced) << c.global << "." << c.member;
+    }
+}
+
+TEST(ScriptGlobals, ACallWithNoObjectForThisRunsOnGlobal) {
+    ActionAssembler body;
+    body.str("this").op(Op::GetVariable).str("_global").op(Op::GetVariable).op(Op::StrictEquals).trace();
+    ActionAssembler a;
+    a.defineFunction("f", {}, body.bytes());
+    for (auto push : {+[](ActionAssembler& x) { x.undef(); }, +[](ActionAssembler& x) { x.null(); }}) {
+        push(a);
+        a.i32(1).str("f").op(Op::GetVariable).str("call").op(Op::CallMethod).op(Op::Pop);
+    }
+    EXPECT_EQ(swf::tests::traceInVersion(a, 8), (std::vector<std::string>{"true", "true"}));
+}
+
+TEST(ScriptGlobals, Version5TextIsReadAsLatin1) {
+    struct Case {
+        int version;
+        const char* pushed;
+        const char* traced;
+        const char* length;
+    } cases[] = {
+        {5, "A\xC5", "A\xC3\x85", "2"},
+        {5, "\xC3\x85", "\xC3\x83\xC2\x85", "2"}, // two Latin-1 characters
+        {6, "A\xC3\x85", "A\xC3\x85", "2"},
+    };
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        a.str(c.pushed).trace();
+        a.str(c.pushed).str("length").op(Op::GetMember).trace();
+        EXPECT_EQ(swf::tests::traceInVersion(a, c.version), (std::vector<std::string>{c.traced, c.length}))
+            << c.version << " " << c.traced;
+    }
+}
+
 } // namespace

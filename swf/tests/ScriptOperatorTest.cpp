@@ -284,4 +284,66 @@ TEST(ScriptOperators, TextsOrderByCharacterCodesWithSurrogatePairsJoined) {
     }
 }
 
+TEST(ScriptOperators, OldStringActionsCountUtf16UnitsFromVersion6) {
+    struct Case {
+        int version;
+        void (*script)(ActionAssembler&);
+        const char* traced;
+    } cases[] = {
+        {6,
+         [](ActionAssembler& x) {
+             x.str("\xF0\x9F\x98\x8B"
+                   "ab")
+                 .op(Op::StringLength)
+                 .trace();
+         },
+         "4"},
+        {6,
+         [](ActionAssembler& x) {
+             x.str("\xF0\x9F\x98\x8B"
+                   "ab")
+                 .op(Op::MBStringLength)
+                 .trace();
+         },
+         "4"},
+        {6, [](ActionAssembler& x) { x.str("\xE6\x84\x9B").op(Op::CharToAscii).trace(); }, "24859"},
+        {6, [](ActionAssembler& x) { x.str("\xF0\x9F\x98\x8B").op(Op::MBCharToAscii).trace(); }, "65533"},
+        {6, [](ActionAssembler& x) { x.i32(0xd801).op(Op::AsciiToChar).trace(); }, "\xEF\xBF\xBD"},
+        {6, [](ActionAssembler& x) { x.i32(0).op(Op::MBAsciiToChar).trace(); }, ""},
+        {6,
+         [](ActionAssembler& x) {
+             x.str("\xF0\x9F\x98\x8B"
+                   "ab")
+                 .i32(1)
+                 .i32(2)
+                 .op(Op::MBStringExtract)
+                 .trace();
+         },
+         "\xF0\x9F\x98\x8B"},
+        {6,
+         [](ActionAssembler& x) {
+             x.str("\xF0\x9F\x98\x8B"
+                   "ab")
+                 .num(4294967299.0)
+                 .num(-4294967295.0);
+             x.op(Op::StringExtract).trace();
+         },
+         "a"},
+        {5,
+         [](ActionAssembler& x) {
+             x.str("\xC5"
+                   "b")
+                 .op(Op::StringLength)
+                 .trace();
+         },
+         "2"},
+        {5, [](ActionAssembler& x) { x.i32(0x1c5).op(Op::AsciiToChar).trace(); }, "\xC3\x85"},
+    };
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        c.script(a);
+        EXPECT_EQ(run(a, c.version), (std::vector<std::string>{c.traced})) << c.version << " " << c.traced;
+    }
+}
+
 } // namespace

@@ -102,4 +102,40 @@ TEST(ScriptPrototype, ProtoNameIgnoresCaseBeforeVersion7) {
     }
 }
 
+// <name> implements <interfaces...> (each a variable's name)
+void implement(ActionAssembler& a, const char* name, std::initializer_list<const char*> interfaces) {
+    for (const char* i : interfaces)
+        a.str(i).op(Op::GetVariable);
+    a.i32(static_cast<int32_t>(interfaces.size())).str(name).op(Op::GetVariable).op(Op::ImplementsOp);
+}
+
+void traceInstanceOf(ActionAssembler& a, const char* ctor) {
+    a.str("obj").op(Op::GetVariable).str(ctor).op(Op::GetVariable).op(Op::InstanceOf).trace();
+}
+
+TEST(ScriptPrototype, AClassDeclaresItsInterfacesOnceWithTheirPrototypesAtThatTime) {
+    ActionAssembler getter;
+    getter.str("getter ran").trace().str("kept").op(Op::GetVariable).op(Op::Return);
+    ActionAssembler a;
+    for (const char* f : {"C", "I", "J", "N"})
+        a.defineFunction(f, {}, {});
+    a.str("obj").i32(0).str("C").op(Op::NewObject).op(Op::SetVariable);
+    // K = {} has no prototype when it is declared; it gets one afterwards.
+    a.str("K").i32(0).op(Op::InitObject).op(Op::SetVariable);
+    implement(a, "C", {});
+    traceInstanceOf(a, "I"); // false: nothing declared
+    implement(a, "C", {"I", "K"});
+    a.str("K").op(Op::GetVariable).str("prototype").i32(0).op(Op::InitObject).op(Op::SetMember);
+    implement(a, "C", {"J"}); // C has declared already
+    implement(a, "I", {"N"}); // an interface's own interfaces count
+    // I.prototype read through a getter by scripts; instanceof takes it as stored.
+    a.str("kept").str("I").op(Op::GetVariable).str("prototype").op(Op::GetMember).op(Op::SetVariable);
+    a.null().defineFunction("", {}, getter.bytes()).str("prototype").i32(3).str("I").op(Op::GetVariable);
+    a.str("addProperty").op(Op::CallMethod).op(Op::Pop);
+    for (const char* c : {"I", "J", "K", "N"})
+        traceInstanceOf(a, c);
+    EXPECT_EQ(swf::tests::traceInVersion(a, 8),
+              (std::vector<std::string>{"false", "true", "false", "false", "true"}));
+}
+
 } // namespace

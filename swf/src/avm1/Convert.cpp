@@ -154,27 +154,53 @@ Value Interpreter::toPrimitive(const Value& v) {
 }
 
 Object* Interpreter::toObject(const Value& v) {
+    const char* className = nullptr;
+    ObjectKind kind = ObjectKind::Plain;
+    Object* proto = nullptr;
     switch (v.type()) {
     case ValueType::Object:
         return v.asObject();
-    case ValueType::String: {
-        Object* o = make(ObjectKind::String, m_realm.stringProto);
-        o->primitive = v;
-        return o;
-    }
-    case ValueType::Number: {
-        Object* o = make(ObjectKind::Number, m_realm.numberProto);
-        o->primitive = v;
-        return o;
-    }
-    case ValueType::Boolean: {
-        Object* o = make(ObjectKind::Boolean, m_realm.booleanProto);
-        o->primitive = v;
-        return o;
-    }
+    case ValueType::String:
+        className = "String", kind = ObjectKind::String, proto = m_realm.stringProto;
+        break;
+    case ValueType::Number:
+        className = "Number", kind = ObjectKind::Number, proto = m_realm.numberProto;
+        break;
+    case ValueType::Boolean:
+        className = "Boolean", kind = ObjectKind::Boolean, proto = m_realm.booleanProto;
+        break;
     default:
         return nullptr;
     }
+    // A value is boxed by whatever the global of its class's name is now: a
+    // movie may have put its own class there. The built-in one boxes directly.
+    Value ctor = boxingClass(className);
+    Object* c = ctor.objectOrNull();
+    if (unwinding() || !c || !c->isFunction())
+        return nullptr;
+    if (isBuiltInBoxing(c, proto)) {
+        Object* o = make(kind, proto);
+        o->primitive = v;
+        return o;
+    }
+    return construct(ctor, {v}).objectOrNull();
+}
+
+Value Interpreter::boxingClass(const char* className) {
+    // Read as a member of _global (a getter there runs), but a missing one is
+    // not resolved.
+    Object* holder = nullptr;
+    Object::Slot* slot = findSlot(m_realm.global, className, &holder);
+    if (!slot)
+        return Value();
+    return slot->getter ? readAccessor(holder, className, m_realm.global) : slot->value;
+}
+
+bool Interpreter::isBuiltInBoxing(Object* ctor, Object* proto) {
+    if (!ctor->native)
+        return false;
+    Object::Slot* own = ctor->findOwn("prototype");
+    return own && own->value.objectOrNull() == proto;
 }
 
 std::string Interpreter::typeOf(const Value& v) {

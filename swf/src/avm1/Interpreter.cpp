@@ -335,12 +335,22 @@ Value Interpreter::callMethod(Object* self, const std::string& name, std::vector
     return call(get(self, name), self, std::move(args));
 }
 
+Value Interpreter::callSuperConstructor(const Value& ctor, Object* self, std::vector<Value> args, Object* home) {
+    Object* c = ctor.objectOrNull();
+    m_constructing = c && c->isFunction() && c->native;
+    Value r = call(ctor, self, std::move(args), home);
+    m_constructing = false;
+    return r;
+}
+
 Value Interpreter::construct(const Value& ctor, std::vector<Value> args) {
     Object* c = ctor.objectOrNull();
     if (!c || !c->isFunction())
         return {};
-    Object* proto = get(c, "prototype").objectOrNull();
-    Object* obj = make(ObjectKind::Plain, proto);
+    Value protoValue = get(c, "prototype");
+    Object* obj = make(ObjectKind::Plain, nullptr);
+    obj->setProtoValue(protoValue); // a prototype that is no object is kept as it is
+    Object* proto = obj->proto();
     obj->define("__constructor__", c, PropFlag::DontEnum);
     if (version() < 6)
         obj->define("constructor", c, PropFlag::DontEnum);

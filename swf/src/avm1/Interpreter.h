@@ -144,11 +144,19 @@ class Interpreter : public detail::ActionSink {
     Object::Slot* findOwnVisible(Object* o, const std::string& name);
     std::vector<std::string> enumerate(Object* o);
     bool instanceOf(Object* o, Object* ctor);
+    // A class's own "prototype" as stored, without running a getter there.
+    Object* ownPrototype(Object* ctor);
 
     // Calls; a pending throw or abort leaves the result undefined.
     Value call(const Value& fn, Object* self, std::vector<Value> args, Object* home = nullptr);
     Value callMethod(Object* self, const std::string& name, std::vector<Value> args);
     Value construct(const Value& ctor, std::vector<Value> args);
+    // The global that boxes values of a class now, and whether it is the
+    // built-in one with its own prototype.
+    Value boxingClass(const char* className);
+    bool isBuiltInBoxing(Object* ctor, Object* proto);
+    // super(...) reaching a built-in constructor: it sets up `self` as `new` would.
+    Value callSuperConstructor(const Value& ctor, Object* self, std::vector<Value> args, Object* home);
     bool unwinding() const { return m_unwind != Unwind::None; }
     // True once, for the built-in that `new` is calling right now.
     bool takeConstructing() {

@@ -195,8 +195,18 @@ Value Interpreter::resolveMissing(Object* o, Object* self, const std::string& na
 Value Interpreter::getOf(const Value& base, const std::string& name) {
     if (base.isObject())
         return get(base.asObject(), name);
-    if (base.isString() && name == "length")
-        return static_cast<double>(utf16Length(base.asString()));
+    if (base.isString() && name == "length") {
+        // The built-in String needs no box for this; a movie's own class is
+        // made as any box would be.
+        Value ctor = boxingClass("String");
+        Object* c = ctor.objectOrNull();
+        if (unwinding() || !c || !c->isFunction())
+            return Value();
+        if (isBuiltInBoxing(c, m_realm.stringProto))
+            return static_cast<double>(utf16Length(base.asString()));
+        Object* boxed = construct(ctor, {base}).objectOrNull();
+        return boxed ? get(boxed, name) : Value();
+    }
     Object* boxed = toObject(base);
     return boxed ? get(boxed, name) : Value();
 }
@@ -354,23 +364,35 @@ std::vector<std::string> Interpreter::enumerate(Object* o) {
     return names;
 }
 
+Object* Interpreter::ownPrototype(Object* ctor) {
+    Object::Slot* slot = findOwnVisible(ctor, "prototype");
+    return slot ? slot->value.objectOrNull() : nullptr;
+}
+
 bool Interpreter::instanceOf(Object* o, Object* ctor) {
     if (!o || !ctor)
         return false;
-    Object* proto = get(ctor, "prototype").objectOrNull();
-    if (!proto)
+    // The class's own prototype as stored (a getter there is not run); a
+    // plain value there is boxed, and a box is no prototype of anything.
+    Object::Slot* slot = findOwnVisible(ctor, "prototype");
+    if (!slot)
+        return false;
+    Object* proto = slot->value.isObject() ? slot->value.asObject() : toObject(slot->value);
+    if (!proto || unwinding())
         return false;
     int hops = 0;
     for (Object* cur = o->proto(); cur && hops < kMaxChain; cur = cur->proto(), ++hops) {
         if (cur == proto)
             return true;
-        // Interfaces a class implements, and the ones they extend.
+        // Interfaces a class implements, and the ones they implement in turn;
+        // an interface's own prototype chain is not followed.
         std::vector<Object*> work(cur->interfaces.begin(), cur->interfaces.end());
         for (size_t i = 0; i < work.size() && i < 1024; ++i) {
-            if (work[i] == ctor)
+            if (!work[i])
+                continue;
+            if (work[i] == proto)
                 return true;
-            if (Object* p = get(work[i], "prototype").objectOrNull())
-                work.insert(work.end(), p->interfaces.begin(), p->interfaces.end());
+            work.insert(work.end(), work[i]->interfaces.begin(), work[i]->interfaces.end());
         }
     }
     return false;

@@ -145,7 +145,9 @@ class Object {
                 return &w;
         return nullptr;
     }
-    // Interfaces a constructor's prototype declares (implements).
+    // The prototypes of the interfaces a constructor's prototype declares
+    // (implements), taken when it declared them: null for one that had none
+    // a class could be. A class that has declared some declares no more.
     std::vector<Object*> interfaces;
     // A built-in class's own state; its class checks the type before use.
     std::unique_ptr<HostData> host;

@@ -33,6 +33,14 @@ std::vector<uint32_t> decodeUtf8(std::string_view text) {
     return out;
 }
 
+std::string latin1ToUtf8(std::string_view raw) {
+    std::string out;
+    out.reserve(raw.size());
+    for (char ch : raw)
+        appendUtf8(out, static_cast<uint8_t>(ch));
+    return out;
+}
+
 void appendUtf8(std::string& out, uint32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);

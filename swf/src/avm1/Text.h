@@ -11,6 +11,9 @@ namespace swf::avm1 {
 std::vector<uint32_t> decodeUtf8(std::string_view text);
 std::string encodeUtf8(const std::vector<uint32_t>& chars, size_t from = 0, size_t count = SIZE_MAX);
 void appendUtf8(std::string& out, uint32_t c);
+// Text of a version 5 movie is in the system's code page, read as Latin-1
+// (as the text fields' variable names are).
+std::string latin1ToUtf8(std::string_view raw);
 size_t utf8Length(std::string_view text);
 
 // The String methods count UTF-16 units as movies do: a character past

@@ -10,7 +10,7 @@ namespace {
 Value booleanCtor(Interpreter& in, Object* self, std::vector<Value>& args) {
     bool constructing = in.takeConstructing();
     bool b = in.toBoolean(arg(args, 0));
-    if (constructing && self) {
+    if (constructing && self && self->kind() == ObjectKind::Plain) {
         self->setKind(ObjectKind::Boolean);
         self->primitive = b;
         return self;

@@ -143,12 +143,12 @@ void fieldsFrom(Interpreter& in, const std::vector<Value>& args, double (&f)[7])
 
 Value dateCtor(Interpreter& in, Object* self, std::vector<Value>& args) {
     const bool constructing = in.takeConstructing();
-    // A plain object that a subclass's super() (or Date.call) hands over
-    // becomes a date; one that is already something native (an array, a
-    // clip, a sound...) stays what it is.
-    const bool plainSelf = self && self->kind() == ObjectKind::Plain && !self->host;
-    if (!constructing && !plainSelf)
+    if (!constructing)
         return formatDate(std::floor(in.timeOfDay())); // Date() called is today's text
+    // An object that is already something native (an array, a clip, a
+    // sound...) stays what it is when a subclass's super() reaches Date.
+    if (self && (self->kind() != ObjectKind::Plain || self->host))
+        return Value();
     double t = 0;
     if (args.empty()) {
         t = std::floor(in.timeOfDay());

@@ -535,13 +535,13 @@ const NativeProperty* propertyNamed(const KindSpec& spec, const char* name) {
 // The constructor of one kind: its defaults, then each argument given
 // through the property's own setter, so that it is clamped the same way.
 template <FilterClass Cls> Value filterCtor(Interpreter& in, Object* self, std::vector<Value>& args) {
-    bool constructing = in.takeConstructing();
+    in.takeConstructing();
     if (!self)
         return Value();
     // Called again on a filter (a second super()), it reads its arguments
     // into a filter it then drops: the object keeps its own.
     std::unique_ptr<HostData> kept;
-    if (!constructing && self->host)
+    if (self->host)
         kept = std::move(self->host);
     auto data = std::make_unique<FilterData>();
     data->state = defaults(Cls);

@@ -9,14 +9,20 @@
 namespace swf::avm1 {
 namespace {
 
+// A `this` that is no object (or boxes to none) is _global.
+Object* thisFor(Interpreter& in, const Value& v) {
+    Object* o = in.toObject(v);
+    return o ? o : in.global();
+}
+
 Value functionCall(Interpreter& in, Object* self, std::vector<Value>& args) {
-    Object* thisObject = in.toObject(arg(args, 0));
+    Object* thisObject = thisFor(in, arg(args, 0));
     std::vector<Value> rest(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
     return in.call(self, thisObject, std::move(rest));
 }
 
 Value functionApply(Interpreter& in, Object* self, std::vector<Value>& args) {
-    Object* thisObject = in.toObject(arg(args, 0));
+    Object* thisObject = thisFor(in, arg(args, 0));
     std::vector<Value> list;
     if (Object* a = arg(args, 1).objectOrNull()) {
         double n = in.toNumber(in.get(a, "length"));

@@ -15,7 +15,7 @@ namespace {
 Value numberCtor(Interpreter& in, Object* self, std::vector<Value>& args) {
     bool constructing = in.takeConstructing();
     double n = args.empty() ? 0.0 : in.toNumber(args[0]);
-    if (constructing && self) {
+    if (constructing && self && self->kind() == ObjectKind::Plain) {
         self->setKind(ObjectKind::Number);
         self->primitive = n;
         return self;

@@ -23,7 +23,7 @@ std::string thisString(Interpreter& in, Object* self) {
 Value stringCtor(Interpreter& in, Object* self, std::vector<Value>& args) {
     bool constructing = in.takeConstructing();
     std::string s = args.empty() ? std::string() : in.toString(args[0]);
-    if (constructing && self) {
+    if (constructing && self && self->kind() == ObjectKind::Plain) {
         self->setKind(ObjectKind::String);
         self->define("length", static_cast<double>(utf16Length(s)),
                      PropFlag::DontEnum | PropFlag::DontDelete);

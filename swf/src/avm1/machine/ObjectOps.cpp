@@ -50,7 +50,7 @@ Value callSuper(Interpreter& in, Object* super, const std::string& name, std::ve
     if (name.empty()) {
         // Only a real __constructor__ counts: __resolve is not asked.
         Value ctor = home && in.findSlot(home, "__constructor__") ? in.get(home, "__constructor__") : Value();
-        return in.call(ctor, super->superThis, std::move(args), home ? home->proto() : nullptr);
+        return in.callSuperConstructor(ctor, super->superThis, std::move(args), home ? home->proto() : nullptr);
     }
     Object* from = home ? home->proto() : nullptr;
     Object* holder = nullptr;
@@ -115,7 +115,14 @@ void newMethod(Interpreter& in, Ctx& ctx, Step&) {
     Value base = ctx.pop();
     std::vector<Value> args = popArgs(in, ctx);
     std::string name = nameValue.isUndefined() ? std::string() : in.toString(nameValue);
-    Value ctor = name.empty() ? base : in.getOf(base, name);
+    Value ctor = base;
+    if (!name.empty()) {
+        ctor = in.getOf(base, name);
+    } else if (!base.isObject()) {
+        // new "text"() boxes the text first, as a call on it does.
+        Object* boxed = in.toObject(base);
+        ctor = boxed ? Value(boxed) : Value();
+    }
     ctx.callSkipped = base.isNullish();
     ctx.stack.push_back(in.construct(ctor, std::move(args)));
 }
@@ -180,11 +187,13 @@ void implementsOp(Interpreter& in, Ctx& ctx, Step&) {
     Object* ctor = ctx.pop().objectOrNull();
     size_t n = popCount(in, ctx);
     std::vector<Object*> interfaces;
-    for (size_t i = 0; i < n; ++i)
-        if (Object* o = ctx.pop().objectOrNull())
-            interfaces.push_back(o);
+    for (size_t i = 0; i < n; ++i) {
+        Object* o = ctx.pop().objectOrNull();
+        Object* p = o ? in.ownPrototype(o) : nullptr;
+        interfaces.push_back(p && !p->isClip() ? p : nullptr);
+    }
     if (ctor)
-        if (Object* proto = in.get(ctor, "prototype").objectOrNull())
+        if (Object* proto = in.ownPrototype(ctor); proto && proto->interfaces.empty())
             proto->interfaces = std::move(interfaces);
 }
 

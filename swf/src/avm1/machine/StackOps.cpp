@@ -1,4 +1,5 @@
 // Push, Pop, duplicates, registers and the constant pool.
+#include "../Text.h"
 #include "Ops.h"
 
 namespace swf::avm1 {
@@ -12,7 +13,7 @@ void push(Interpreter&, Interpreter::Context& ctx, Step& s) {
         Value v;
         switch (type) {
         case 0:
-            v = r.cString();
+            v = ctx.version <= 5 ? latin1ToUtf8(r.cString()) : r.cString();
             break;
         case 1:
             v = static_cast<double>(r.f32());
@@ -83,7 +84,7 @@ void constantPool(Interpreter&, Interpreter::Context& ctx, Step& s) {
     for (uint16_t i = 0; i < count && !r.failed(); ++i) {
         std::string text = r.cString();
         if (!r.failed())
-            pool->push_back(std::move(text));
+            pool->push_back(ctx.version <= 5 ? latin1ToUtf8(text) : std::move(text));
     }
     ctx.pool = std::move(pool);
 }

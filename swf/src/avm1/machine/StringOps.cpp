@@ -22,10 +22,24 @@ void stringCompare(Interpreter& in, Ctx& ctx, Step& s) {
     pushBool(ctx, s.op == ActionCode::StringLess ? a < b : a > b);
 }
 
-void stringLength(Interpreter& in, Ctx& ctx, Step& s) {
+// From version 6 both the byte and the multibyte forms count UTF-16 units,
+// as the String methods do. Older movies' text came as one byte a
+// character, which is one character here.
+std::vector<uint32_t> unitsOf(const Ctx& ctx, std::string_view text) {
+    return ctx.version >= 6 ? toUtf16Units(text) : decodeUtf8(text);
+}
+
+std::string textOf(const Ctx& ctx, const std::vector<uint32_t>& units, size_t from, size_t count) {
+    return ctx.version >= 6 ? fromUtf16Units(units, from, count) : encodeUtf8(units, from, count);
+}
+
+bool isSurrogate(uint32_t c) {
+    return c >= 0xd800 && c <= 0xdfff;
+}
+
+void stringLength(Interpreter& in, Ctx& ctx, Step&) {
     std::string text = in.toString(ctx.pop());
-    size_t n = s.op == ActionCode::MBStringLength ? utf8Length(text) : text.size();
-    ctx.stack.emplace_back(static_cast<double>(n));
+    ctx.stack.emplace_back(static_cast<double>(unitsOf(ctx, text).size()));
 }
 
 void stringAdd(Interpreter& in, Ctx& ctx, Step&) {
@@ -35,40 +49,36 @@ void stringAdd(Interpreter& in, Ctx& ctx, Step&) {
         ctx.stack.emplace_back(a + b);
 }
 
-// StringExtract, MBStringExtract: 1-based index, count (negative: to the end).
-void stringExtract(Interpreter& in, Ctx& ctx, Step& s) {
-    bool multibyte = s.op == ActionCode::MBStringExtract;
-    double count = in.toInteger(ctx.pop());
-    double index = in.toInteger(ctx.pop());
+// StringExtract, MBStringExtract: 1-based index, count (negative: to the
+// end), both 32-bit numbers.
+void stringExtract(Interpreter& in, Ctx& ctx, Step&) {
+    double count = in.toInt32(ctx.pop());
+    double index = in.toInt32(ctx.pop());
     std::string text = in.toString(ctx.pop());
-    auto chars = multibyte ? decodeUtf8(text) : std::vector<uint32_t>(text.begin(), text.end());
-    double size = static_cast<double>(chars.size());
+    auto units = unitsOf(ctx, text);
+    double size = static_cast<double>(units.size());
     double from = std::clamp(index - 1, 0.0, size);
     double n = count < 0 ? size - from : std::clamp(count, 0.0, size - from);
-    if (multibyte)
-        ctx.stack.emplace_back(encodeUtf8(chars, static_cast<size_t>(from), static_cast<size_t>(n)));
-    else
-        ctx.stack.emplace_back(text.substr(static_cast<size_t>(from), static_cast<size_t>(n)));
+    ctx.stack.emplace_back(textOf(ctx, units, static_cast<size_t>(from), static_cast<size_t>(n)));
 }
 
+// CharToAscii, MBCharToAscii: the first unit's code; half of a surrogate
+// pair reads as the replacement character.
 void charToAscii(Interpreter& in, Ctx& ctx, Step&) {
-    std::string text = in.toString(ctx.pop());
-    ctx.stack.emplace_back(text.empty() ? 0.0 : static_cast<double>(static_cast<uint8_t>(text[0])));
+    auto units = unitsOf(ctx, in.toString(ctx.pop()));
+    uint32_t c = units.empty() ? 0 : units[0];
+    ctx.stack.emplace_back(static_cast<double>(isSurrogate(c) ? 0xfffd : c));
 }
 
-void mbCharToAscii(Interpreter& in, Ctx& ctx, Step&) {
-    auto chars = decodeUtf8(in.toString(ctx.pop()));
-    ctx.stack.emplace_back(chars.empty() ? 0.0 : static_cast<double>(chars[0]));
-}
-
-// AsciiToChar, MBAsciiToChar: before version 6 the byte form makes one byte.
+// AsciiToChar, MBAsciiToChar: before version 6 the byte form makes one
+// byte's character. Code 0 ends the text at once; a lone surrogate is the
+// replacement character.
 void asciiToChar(Interpreter& in, Ctx& ctx, Step& s) {
     uint32_t code = toUint32(in.toNumber(ctx.pop()));
+    code &= s.op == ActionCode::AsciiToChar && ctx.version < 6 ? 0xffu : 0xffffu;
     std::string text;
-    if (s.op == ActionCode::AsciiToChar && ctx.version < 6)
-        text += static_cast<char>(code & 0xff);
-    else
-        appendUtf8(text, code & 0xffff);
+    if (code != 0)
+        appendUtf8(text, isSurrogate(code) ? 0xfffd : code);
     ctx.stack.emplace_back(std::move(text));
 }
 
@@ -84,7 +94,7 @@ void addStringOps(OpTable& t) {
     setOp(t, ActionCode::StringExtract, stringExtract);
     setOp(t, ActionCode::MBStringExtract, stringExtract);
     setOp(t, ActionCode::CharToAscii, charToAscii);
-    setOp(t, ActionCode::MBCharToAscii, mbCharToAscii);
+    setOp(t, ActionCode::MBCharToAscii, charToAscii);
     setOp(t, ActionCode::AsciiToChar, asciiToChar);
     setOp(t, ActionCode::MBAsciiToChar, asciiToChar);
 }
