@@ -108,6 +108,8 @@ void drawAliasedBorder(QPainter& painter, const QRectF& device, const QColor& li
         return;
     painter.resetTransform();
     painter.fillRect(QRect(x0, y0, x1 - x0, y1 - y0), fill);
+    if (line.alpha() == 0)
+        return; // a background alone
     painter.fillRect(QRect(x0, y0, x1 - x0 + 1, 1), line);
     painter.fillRect(QRect(x0, y0, 1, y1 - y0 + 1), line);
     painter.fillRect(QRect(x0, y1, x1 - x0, 1), line);
@@ -707,8 +709,10 @@ void StagePainter::drawEditText(QPainter& painter, const DisplayObject& object, 
                                     ct);
     };
     painter.setWorldTransform(t);
-    if (state.border && !painter.testRenderHint(QPainter::Antialiasing) && t.type() <= QTransform::TxScale) {
-        drawAliasedBorder(painter, t.mapRect(bounds), colour(state.borderColor),
+    if ((state.border || state.background) && !painter.testRenderHint(QPainter::Antialiasing) &&
+        t.type() <= QTransform::TxScale) {
+        drawAliasedBorder(painter, t.mapRect(bounds),
+                          state.border ? colour(state.borderColor) : QColor(Qt::transparent),
                           state.background ? colour(state.backgroundColor) : QColor(Qt::transparent));
         painter.setWorldTransform(t);
     } else if (state.border || state.background) {

@@ -2,6 +2,7 @@
 
 #include <swf/geometry/Font.h>
 #include <swf/geometry/Text.h>
+#include <swf/text/FieldSetup.h>
 
 namespace swf::render::test {
 namespace {
@@ -186,6 +187,25 @@ TEST(Text, AliasedBorderEdgesHalfwayFallOnTheLowerPixel) {
     EXPECT_TRUE(pixelNear(image, 15, 20, Qt::black, 0));
     EXPECT_TRUE(pixelNear(image, 15, 11, Qt::white, 0));
     EXPECT_TRUE(pixelNear(image, 21, 15, QColor(0, 255, 0), 0));
+}
+
+// A background without a border fills the same snapped pixel box.
+TEST(Text, AliasedBackgroundAloneFillsTheSnappedBox) {
+    Scene scene;
+    scene.renderer().setAntialiasing(false);
+    scene.define(2, 48, fontBody(2));
+    const auto body = editTextBody(1, Rect{210, 410, 210, 410}, 2, 400, Rgba{0, 0, 0, 255}, "", false, true);
+    scene.define(1, 37, body);
+    DisplayObject& field = scene.place(1, 1);
+    field.editField = text::makeEditField(geometry::parseEditText(body), nullptr);
+    field.editField->text.border = false;
+    field.editField->text.background = true;
+    field.editField->text.backgroundColor = 0x0000ff;
+    QImage image = scene.render(40, 40, QColor(0, 255, 0));
+    EXPECT_TRUE(pixelNear(image, 10, 10, Qt::blue, 0));
+    EXPECT_TRUE(pixelNear(image, 19, 19, Qt::blue, 0));
+    EXPECT_TRUE(pixelNear(image, 20, 15, QColor(0, 255, 0), 0));
+    EXPECT_TRUE(pixelNear(image, 15, 20, QColor(0, 255, 0), 0));
 }
 
 TEST(Text, HtmlMarkupIsRemoved) {
