@@ -730,6 +730,75 @@ TEST_F(MovieFolder, AClipALoadFailedForHasNoFramesAndTheAddressItAskedFor) {
     }
 }
 
+// ImportAssets (or ImportAssets2) of one character: `id` as `name` from `url`.
+std::vector<uint8_t> importBody(const std::string& url, uint16_t id, const std::string& name, bool second) {
+    std::vector<uint8_t> body(url.begin(), url.end());
+    body.push_back(0);
+    if (second)
+        body.insert(body.end(), {1, 0});
+    body.insert(body.end(), {1, 0, uint8_t(id), uint8_t(id >> 8)});
+    body.insert(body.end(), name.begin(), name.end());
+    body.push_back(0);
+    return body;
+}
+
+TEST_F(MovieFolder, ImportedCharactersArePlacedFromTheMovieThatExportsThem) {
+    // lib.swf (version 6) exports a sprite that says where it runs and its
+    // movie's version; its own timeline never runs.
+    {
+        swf::testing::SwfWriter w(6);
+        swf::testing::SpriteWriter sprite;
+        ActionAssembler a;
+        a.str("ball in ").str("this").op(ActionCode::GetVariable).op(ActionCode::Add2).trace();
+        traceCall(a, "this", "getSWFVersion");
+        sprite.doAction(a.end());
+        sprite.showFrame();
+        w.defineSprite(3, sprite);
+        w.tag(swf::TagCode::ExportAssets, std::vector<uint8_t>{1, 0, 3, 0, 'b', 'a', 'l', 'l', 0});
+        w.doAction(ActionAssembler().str("lib's own timeline").trace().end());
+        w.showFrame();
+        auto bytes = w.build();
+        std::ofstream(movie() / "lib.swf", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    struct Case {
+        const char* what;
+        std::string url;
+        std::string name;
+        bool second;
+        std::vector<std::string> lines;
+        size_t warnings;
+    } cases[] = {
+        {"ImportAssets", "lib.swf", "ball", false, {"ball in _level0.b", "6", "ball in _level0.c", "6"}, 0},
+        {"ImportAssets2", "lib.swf", "ball", true, {"ball in _level0.b", "6", "ball in _level0.c", "6"}, 0},
+        {"a name not exported", "lib.swf", "cube", true, {}, 0},
+        {"a file that is not there", "none.swf", "ball", true, {}, 1},
+        {"a file outside the folder", "../outside/lib.swf", "ball", true, {}, 1},
+    };
+    for (const Case& c : cases) {
+        swf::testing::SwfWriter w(8);
+        w.tag(c.second ? swf::TagCode::ImportAssets2 : swf::TagCode::ImportAssets,
+              importBody(c.url, 9, c.name, c.second));
+        swf::testing::Place place{.depth = 1, .characterId = 9};
+        place.name = "b";
+        w.placeObject(place);
+        // attachMovie(name, "c", 2): by the name it was imported as.
+        ActionAssembler attach;
+        attach.i32(2).str("c").str(c.name).i32(3).str("this").op(ActionCode::GetVariable);
+        attach.str("attachMovie").op(ActionCode::CallMethod).op(ActionCode::Pop);
+        w.doAction(attach.end());
+        w.showFrame();
+        auto bytes = w.build();
+        std::ofstream(movie() / "main.swf", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        MovieRun run;
+        runMovie(run, movie() / "main.swf", 1);
+        EXPECT_EQ(run.lines, c.lines) << c.what;
+        EXPECT_EQ(run.warnings.size(), c.warnings) << c.what;
+        EXPECT_EQ(run.player.displayList().objects().size(), c.lines.empty() ? 0u : 2u) << c.what;
+    }
+}
+
 TEST_F(MovieFolder, AnUnloadedLevelIsGoneAndAnUnloadCancelsTheLoadBeforeIt) {
     writeChild(movie());
     ActionAssembler first;

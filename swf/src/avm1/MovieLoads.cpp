@@ -4,7 +4,6 @@
 // MovieClip.prototype.
 // FIXME: pointer input (buttons, hit tests) reaches neither the levels above
 // level 0 nor the buttons of movies loaded into clips.
-// FIXME: ImportAssets and ImportAssets2 load nothing yet.
 // FIXME: a movie loaded into level 0 keeps the main movie's frame rate,
 // background colour and case rules.
 #include "MovieLoads.h"
