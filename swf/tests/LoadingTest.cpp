@@ -560,7 +560,8 @@ TEST_F(SharedObjectStore, ClearEmptiesTheDataAndRemovesTheFile) {
 fs::path writeMovie(const fs::path& file, int version, const std::vector<std::vector<uint8_t>>& frames) {
     swf::testing::SwfWriter w(version);
     for (const auto& actions : frames) {
-        w.doAction(actions);
+        if (!actions.empty()) // an empty frame has no script
+            w.doAction(actions);
         w.showFrame();
     }
     auto bytes = w.build();
@@ -615,9 +616,10 @@ TEST_F(MovieFolder, AMovieLoadedIntoALevelRunsThereWithItsOwnRootAndVersion) {
     ActionAssembler second;
     traceMember(second, "_level2", "childVar");
     second.op(ActionCode::Stop);
-    fs::path main = writeMovie(movie() / "main.swf", 8, {first.end(), second.end()});
+    // The movie arrives at the end of the frame after the one that asked.
+    fs::path main = writeMovie(movie() / "main.swf", 8, {first.end(), {}, second.end()});
     MovieRun run;
-    runMovie(run, main, 2);
+    runMovie(run, main, 3);
     EXPECT_EQ(run.lines, (std::vector<std::string>{"undefined", "child in _level2", "_level2",
                                                    "file:///child.swf", "6", "from child"}));
     EXPECT_EQ(run.player.levelList().objects().size(), 1u);
@@ -637,9 +639,9 @@ TEST_F(MovieFolder, AMovieLoadedIntoAClipReplacesItsContentButKeepsItsPlace) {
         traceMember(second, "holder", member);
     traceCall(second, "holder", "getDepth");
     second.op(ActionCode::Stop);
-    fs::path main = writeMovie(movie() / "main.swf", 8, {first.end(), second.end()});
+    fs::path main = writeMovie(movie() / "main.swf", 8, {first.end(), {}, second.end()});
     MovieRun run;
-    runMovie(run, main, 2);
+    runMovie(run, main, 3);
     EXPECT_EQ(run.lines,
               (std::vector<std::string>{"kept?", "child in _level0.holder", "_level0", "file:///child.swf",
                                         "6", "undefined", "40", "holder", "from child", "5"}));
@@ -667,9 +669,9 @@ TEST_F(MovieFolder, AMovieLoadedIntoLevelZeroReplacesTheMainMovie) {
     runMovie(run, main, 3);
     // The level loaded before goes with the movie it was loaded over; the
     // root keeps nothing of the main movie.
-    EXPECT_EQ(run.lines,
-              (std::vector<std::string>{"named", "child in _level1", "_level1", "file:///child.swf", "6",
-                                        "undefined", "", "undefined", "file:///next.swf", "1", "6"}));
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"named", "main frame 2", "child in _level1", "_level1",
+                                                   "file:///child.swf", "6", "undefined", "", "undefined",
+                                                   "file:///next.swf", "1", "6"}));
     EXPECT_TRUE(run.player.levelList().objects().empty());
     EXPECT_TRUE(run.player.displayList().objects().empty());
     EXPECT_EQ(run.player.totalFrames(), 1);
@@ -701,9 +703,9 @@ TEST_F(MovieFolder, ALoadedMoviesCodeSeesThePropertiesOfItsOwnVersion) {
     second.str("_global").op(ActionCode::GetVariable).str("o").op(ActionCode::GetMember);
     second.str("t").op(ActionCode::GetMember).trace();
     second.op(ActionCode::Stop);
-    fs::path main = writeMovie(movie() / "main.swf", 8, {first.end(), second.end()});
+    fs::path main = writeMovie(movie() / "main.swf", 8, {first.end(), {}, second.end()});
     MovieRun run;
-    runMovie(run, main, 2);
+    runMovie(run, main, 3);
     EXPECT_EQ(run.lines, (std::vector<std::string>{"undefined", "42", "undefined", "42"}));
 }
 
@@ -814,9 +816,9 @@ TEST_F(MovieFolder, AnUnloadedLevelIsGoneAndAnUnloadCancelsTheLoadBeforeIt) {
     third.str("_level1").op(ActionCode::GetVariable).trace();
     traceMember(third, "holder", "childVar");
     third.op(ActionCode::Stop);
-    fs::path main = writeMovie(movie() / "main.swf", 8, {first.end(), second.end(), third.end()});
+    fs::path main = writeMovie(movie() / "main.swf", 8, {first.end(), {}, second.end(), third.end()});
     MovieRun run;
-    runMovie(run, main, 3);
+    runMovie(run, main, 4);
     EXPECT_EQ(run.lines, (std::vector<std::string>{"child in _level1", "_level1", "file:///child.swf", "6",
                                                    "undefined", "undefined"}));
     EXPECT_TRUE(run.player.levelList().objects().empty());
@@ -858,6 +860,10 @@ TEST_F(MovieFolder, ALoaderHearsItsEventsInOrderAndARefusedFileAsAnError) {
                              "true",
                              "true",
                              "true",
+                             // A file refused or not there fails at the end of
+                             // the frame; a movie arrives a frame later.
+                             "onLoadError _level0.b URLNotFound 0",
+                             "onLoadError _level0.c URLNotFound 0",
                              "onLoadStart _level0.a undefined undefined",
                              "onLoadProgress _level0.a " + size + " " + size,
                              "onLoadComplete _level0.a 0 undefined",
@@ -866,8 +872,6 @@ TEST_F(MovieFolder, ALoaderHearsItsEventsInOrderAndARefusedFileAsAnError) {
                              "file:///child.swf",
                              "6",
                              "onLoadInit _level0.a undefined undefined",
-                             "onLoadError _level0.b URLNotFound 0",
-                             "onLoadError _level0.c URLNotFound 0",
                          }));
     ASSERT_EQ(run.warnings.size(), 1u); // the refused address, not the missing file
     EXPECT_NE(run.warnings[0].find("../outside/secret.swf"), std::string::npos);
@@ -890,9 +894,9 @@ TEST_F(MovieFolder, AnImageLoadsIntoAClipAsABitmap) {
     traceMember(second, "holder", "_url");
     traceCall(second, "holder", "getBytesTotal");
     second.op(ActionCode::Stop);
-    fs::path main = writeMovie(movie() / "main.swf", 8, {first.end(), second.end()});
+    fs::path main = writeMovie(movie() / "main.swf", 8, {first.end(), {}, second.end()});
     MovieRun run;
-    runMovie(run, main, 2);
+    runMovie(run, main, 3);
     EXPECT_EQ(run.lines, (std::vector<std::string>{"file:///pixel.png", std::to_string(png.size())}));
     // The clip holds the bitmap, found in the image's own characters.
     const swf::DisplayObject& holder = run.player.displayList().objects().begin()->second;
