@@ -18,6 +18,7 @@
 #include "avm1/ScriptLoads.h"
 #include "avm1/builtins/HostBuiltins.h"
 #include "input/InputDispatcher.h"
+#include "loading/ImportedMovies.h"
 #include "media/MovieAudio.h"
 
 namespace swf {
@@ -155,6 +156,9 @@ Result<void> Player::load(std::span<const uint8_t> fileBytes, size_t maxUncompre
     l.scripts->setDateSource(m_state->dateSource);
     l.scripts->setViewSize(m_state->viewWidth, m_state->viewHeight);
     l.runner.setActionSink(l.scripts.get());
+    l.runner.setImportReader(
+        loading::importReader(loading::Loader::folderOf(moviePath),
+                              [scripts = l.scripts.get()](const std::string& line) { scripts->warn(line); }));
     l.bridge = std::make_unique<avm1::InputBridge>(*l.scripts);
     l.geometry.setSwfVersion(l.movie->version());
     l.input = std::make_unique<input::InputDispatcher>(l.list, l.dictionary, l.geometry, *l.bridge,

@@ -351,6 +351,10 @@ void TimelineRunner::runRootTag(Library& lib, const Tag& tag) {
             dictionary.setJpegTables(tag.body);
         return;
     }
+    if (tag.code == TagCode::ImportAssets || tag.code == TagCode::ImportAssets2) {
+        runImport(lib, tag);
+        return;
+    }
     if (tag.code == TagCode::ExportAssets) {
         Reader r(tag.body);
         uint16_t count = r.u16();
@@ -405,8 +409,9 @@ void TimelineRunner::startSprite(DisplayObject& object, int nesting) {
 void TimelineRunner::place(const Instance& instance, const PlaceObjectRecord& record, int frame) {
     DisplayObject* existing = instance.list.at(record.depth);
     const CharacterDef* character = nullptr;
+    uint16_t owner = instance.movie; // an imported character's movie places its timeline
     if (record.characterId) {
-        character = library(instance.movie).dictionary->find(*record.characterId);
+        character = findCharacter(instance.movie, *record.characterId, owner);
         if (!character)
             return; // placed before (or without) its definition
     }
@@ -420,7 +425,7 @@ void TimelineRunner::place(const Instance& instance, const PlaceObjectRecord& re
                 return;
             existing = &instance.list.objects()[record.depth];
             existing->depth = record.depth;
-            existing->movie = instance.movie;
+            existing->movie = owner;
             existing->placedFrame = frame;
             existing->serial = ++m_nextSerial;
             ++m_objectCount;
@@ -433,6 +438,7 @@ void TimelineRunner::place(const Instance& instance, const PlaceObjectRecord& re
                 m_objectCount -= countBelow(*target);
             target->children.reset();
             target->spriteFrame = 0;
+            target->movie = owner;
             target->characterId = character->id;
             target->character = character;
             if (character->tagCode == TagCode::DefineSprite) {
@@ -450,7 +456,7 @@ void TimelineRunner::place(const Instance& instance, const PlaceObjectRecord& re
             return; // a new placement needs a character and a free depth
         DisplayObject& object = instance.list.objects()[record.depth];
         object.depth = record.depth;
-        object.movie = instance.movie;
+        object.movie = owner;
         object.characterId = character->id;
         object.character = character;
         object.placedFrame = frame;

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -130,6 +132,17 @@ class TimelineRunner {
     void advanceSprites(DisplayList& list, int nesting);
 
     void setActionSink(ActionSink* sink) { m_sink = sink; }
+
+    // A movie another one imports characters from (ImportAssets): read by
+    // the address the importer gives, or nothing (the reader says why where
+    // warnings go). Unset, nothing is imported.
+    struct ImportedFile {
+        std::shared_ptr<const Movie> movie;
+        std::string url; // what its clips' _url says
+        size_t fileBytes = 0;
+    };
+    using ImportReader = std::function<std::optional<ImportedFile>(const std::string& url)>;
+    void setImportReader(ImportReader reader) { m_importReader = std::move(reader); }
     void setSoundSink(SoundSink* sink) { m_soundSink = sink; }
 
     // Script-made objects on a list: a character (a sprite starts at its first
@@ -141,7 +154,10 @@ class TimelineRunner {
     void removeAt(DisplayList& list, int32_t depth, uint64_t ownerSerial = ActionSink::kNoOwner) {
         remove(list, depth, ownerSerial);
     }
-    // The character of an ExportAssets name, 0 when none.
+    // The character an id names in a movie, its own or an imported one;
+    // `owner` receives the movie whose character it is.
+    const CharacterDef* findCharacter(uint16_t movie, uint16_t id, uint16_t& owner) const;
+    // The character of an ExportAssets name (or of an imported one), 0 when none.
     uint16_t exported(const std::string& name, uint16_t movie = 0) const;
     // The names a movie exported a character by.
     std::vector<std::string> exportNames(uint16_t id, uint16_t movie = 0) const;
@@ -161,6 +177,11 @@ class TimelineRunner {
     void runFrame(const Instance& instance, int frame, bool actions);
     struct Library;
     void runRootTag(Library& library, const Tag& tag);
+    // ImportAssets and ImportAssets2: the named exports of another movie
+    // become characters of this one. The other movie is read once, its
+    // definitions registered, its timeline never run.
+    void runImport(Library& library, const Tag& tag);
+    uint16_t importedMovie(const std::string& url);
     Library& library(uint16_t movie) const;
     void place(const Instance& instance, const PlaceObjectRecord& record, int frame);
     void remove(DisplayList& list, int32_t depth, uint64_t ownerSerial);
@@ -184,6 +205,8 @@ class TimelineRunner {
         std::unordered_map<uint16_t, std::unique_ptr<const Timeline>> sprites;
         std::unordered_map<std::string, uint16_t> exports;
         std::vector<uint16_t> initRun; // sprites whose init actions ran
+        // Imported characters: this movie's id, the movie and id they are there.
+        std::unordered_map<uint16_t, std::pair<uint16_t, uint16_t>> imports;
         // Loaded movies only.
         std::shared_ptr<const Movie> movie;
         std::unique_ptr<Dictionary> ownDictionary;
@@ -206,6 +229,9 @@ class TimelineRunner {
     uint64_t m_instanceCount = 0; // default names given so far
     ActionSink* m_sink = nullptr;
     SoundSink* m_soundSink = nullptr;
+    ImportReader m_importReader;
+    std::unordered_map<std::string, uint16_t> m_importedMovies; // by address; 0: could not be read
+    int m_importNesting = 0;
     CharacterDef m_emptyClip{0, TagCode::DefineSprite, {}};
     CharacterDef m_scriptBitmap{0, TagCode::DefineBitsLossless2, {}};
 };

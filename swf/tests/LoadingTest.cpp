@@ -560,7 +560,8 @@ TEST_F(SharedObjectStore, ClearEmptiesTheDataAndRemovesTheFile) {
 fs::path writeMovie(const fs::path& file, int version, const std::vector<std::vector<uint8_t>>& frames) {
     swf::testing::SwfWriter w(version);
     for (const auto& actions : frames) {
-        w.doAction(actions);
+        if (!actions.empty()) // an empty frame has no script
+            w.doAction(actions);
         w.showFrame();
     }
     auto bytes = w.build();
@@ -615,9 +616,10 @@ TEST_F(MovieFolder, AMovieLoadedIntoALevelRunsThereWithItsOwnRootAndVersion) {
     ActionAssembler second;
     traceMember(second, "_level2", "childVar");
     second.op(ActionCode::Stop);
-    fs::path main = writeMovie(movie() / "main.swf", 8, {first.end(), second.end()});
+    // The movie arrives at the end of the frame after the one that asked.
+    fs::path main = writeMovie(movie() / "main.swf", 8, {first.end(), {}, second.end()});
     MovieRun run;
-    runMovie(run, main, 2);
+    runMovie(run, main, 3);
     EXPECT_EQ(run.lines, (std::vector<std::string>{"undefined", "child in _level2", "_level2",
                                                    "file:///child.swf", "6", "from child"}));
     EXPECT_EQ(run.player.levelList().objects().size(), 1u);
@@ -637,9 +639,9 @@ TEST_F(MovieFolder, AMovieLoadedIntoAClipReplacesItsContentButKeepsItsPlace) {
         traceMember(second, "holder", member);
     traceCall(second, "holder", "getDepth");
     second.op(ActionCode::Stop);
-    fs::path main = writeMovie(movie() / "main.swf", 8, {first.end(), second.end()});
+    fs::path main = writeMovie(movie() / "main.swf", 8, {first.end(), {}, second.end()});
     MovieRun run;
-    runMovie(run, main, 2);
+    runMovie(run, main, 3);
     EXPECT_EQ(run.lines,
               (std::vector<std::string>{"kept?", "child in _level0.holder", "_level0", "file:///child.swf",
                                         "6", "undefined", "40", "holder", "from child", "5"}));
@@ -667,9 +669,9 @@ TEST_F(MovieFolder, AMovieLoadedIntoLevelZeroReplacesTheMainMovie) {
     runMovie(run, main, 3);
     // The level loaded before goes with the movie it was loaded over; the
     // root keeps nothing of the main movie.
-    EXPECT_EQ(run.lines,
-              (std::vector<std::string>{"named", "child in _level1", "_level1", "file:///child.swf", "6",
-                                        "undefined", "", "undefined", "file:///next.swf", "1", "6"}));
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"named", "main frame 2", "child in _level1", "_level1",
+                                                   "file:///child.swf", "6", "undefined", "", "undefined",
+                                                   "file:///next.swf", "1", "6"}));
     EXPECT_TRUE(run.player.levelList().objects().empty());
     EXPECT_TRUE(run.player.displayList().objects().empty());
     EXPECT_EQ(run.player.totalFrames(), 1);
@@ -701,9 +703,9 @@ TEST_F(MovieFolder, ALoadedMoviesCodeSeesThePropertiesOfItsOwnVersion) {
     second.str("_global").op(ActionCode::GetVariable).str("o").op(ActionCode::GetMember);
     second.str("t").op(ActionCode::GetMember).trace();
     second.op(ActionCode::Stop);
-    fs::path main = writeMovie(movie() / "main.swf", 8, {first.end(), second.end()});
+    fs::path main = writeMovie(movie() / "main.swf", 8, {first.end(), {}, second.end()});
     MovieRun run;
-    runMovie(run, main, 2);
+    runMovie(run, main, 3);
     EXPECT_EQ(run.lines, (std::vector<std::string>{"undefined", "42", "undefined", "42"}));
 }
 
@@ -730,6 +732,75 @@ TEST_F(MovieFolder, AClipALoadFailedForHasNoFramesAndTheAddressItAskedFor) {
     }
 }
 
+// ImportAssets (or ImportAssets2) of one character: `id` as `name` from `url`.
+std::vector<uint8_t> importBody(const std::string& url, uint16_t id, const std::string& name, bool second) {
+    std::vector<uint8_t> body(url.begin(), url.end());
+    body.push_back(0);
+    if (second)
+        body.insert(body.end(), {1, 0});
+    body.insert(body.end(), {1, 0, uint8_t(id), uint8_t(id >> 8)});
+    body.insert(body.end(), name.begin(), name.end());
+    body.push_back(0);
+    return body;
+}
+
+TEST_F(MovieFolder, ImportedCharactersArePlacedFromTheMovieThatExportsThem) {
+    // lib.swf (version 6) exports a sprite that says where it runs and its
+    // movie's version; its own timeline never runs.
+    {
+        swf::testing::SwfWriter w(6);
+        swf::testing::SpriteWriter sprite;
+        ActionAssembler a;
+        a.str("ball in ").str("this").op(ActionCode::GetVariable).op(ActionCode::Add2).trace();
+        traceCall(a, "this", "getSWFVersion");
+        sprite.doAction(a.end());
+        sprite.showFrame();
+        w.defineSprite(3, sprite);
+        w.tag(swf::TagCode::ExportAssets, std::vector<uint8_t>{1, 0, 3, 0, 'b', 'a', 'l', 'l', 0});
+        w.doAction(ActionAssembler().str("lib's own timeline").trace().end());
+        w.showFrame();
+        auto bytes = w.build();
+        std::ofstream(movie() / "lib.swf", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    struct Case {
+        const char* what;
+        std::string url;
+        std::string name;
+        bool second;
+        std::vector<std::string> lines;
+        size_t warnings;
+    } cases[] = {
+        {"ImportAssets", "lib.swf", "ball", false, {"ball in _level0.b", "6", "ball in _level0.c", "6"}, 0},
+        {"ImportAssets2", "lib.swf", "ball", true, {"ball in _level0.b", "6", "ball in _level0.c", "6"}, 0},
+        {"a name not exported", "lib.swf", "cube", true, {}, 0},
+        {"a file that is not there", "none.swf", "ball", true, {}, 1},
+        {"a file outside the folder", "../outside/lib.swf", "ball", true, {}, 1},
+    };
+    for (const Case& c : cases) {
+        swf::testing::SwfWriter w(8);
+        w.tag(c.second ? swf::TagCode::ImportAssets2 : swf::TagCode::ImportAssets,
+              importBody(c.url, 9, c.name, c.second));
+        swf::testing::Place place{.depth = 1, .characterId = 9};
+        place.name = "b";
+        w.placeObject(place);
+        // attachMovie(name, "c", 2): by the name it was imported as.
+        ActionAssembler attach;
+        attach.i32(2).str("c").str(c.name).i32(3).str("this").op(ActionCode::GetVariable);
+        attach.str("attachMovie").op(ActionCode::CallMethod).op(ActionCode::Pop);
+        w.doAction(attach.end());
+        w.showFrame();
+        auto bytes = w.build();
+        std::ofstream(movie() / "main.swf", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        MovieRun run;
+        runMovie(run, movie() / "main.swf", 1);
+        EXPECT_EQ(run.lines, c.lines) << c.what;
+        EXPECT_EQ(run.warnings.size(), c.warnings) << c.what;
+        EXPECT_EQ(run.player.displayList().objects().size(), c.lines.empty() ? 0u : 2u) << c.what;
+    }
+}
+
 TEST_F(MovieFolder, AnUnloadedLevelIsGoneAndAnUnloadCancelsTheLoadBeforeIt) {
     writeChild(movie());
     ActionAssembler first;
@@ -745,9 +816,9 @@ TEST_F(MovieFolder, AnUnloadedLevelIsGoneAndAnUnloadCancelsTheLoadBeforeIt) {
     third.str("_level1").op(ActionCode::GetVariable).trace();
     traceMember(third, "holder", "childVar");
     third.op(ActionCode::Stop);
-    fs::path main = writeMovie(movie() / "main.swf", 8, {first.end(), second.end(), third.end()});
+    fs::path main = writeMovie(movie() / "main.swf", 8, {first.end(), {}, second.end(), third.end()});
     MovieRun run;
-    runMovie(run, main, 3);
+    runMovie(run, main, 4);
     EXPECT_EQ(run.lines, (std::vector<std::string>{"child in _level1", "_level1", "file:///child.swf", "6",
                                                    "undefined", "undefined"}));
     EXPECT_TRUE(run.player.levelList().objects().empty());
@@ -789,6 +860,10 @@ TEST_F(MovieFolder, ALoaderHearsItsEventsInOrderAndARefusedFileAsAnError) {
                              "true",
                              "true",
                              "true",
+                             // A file refused or not there fails at the end of
+                             // the frame; a movie arrives a frame later.
+                             "onLoadError _level0.b URLNotFound 0",
+                             "onLoadError _level0.c URLNotFound 0",
                              "onLoadStart _level0.a undefined undefined",
                              "onLoadProgress _level0.a " + size + " " + size,
                              "onLoadComplete _level0.a 0 undefined",
@@ -797,8 +872,6 @@ TEST_F(MovieFolder, ALoaderHearsItsEventsInOrderAndARefusedFileAsAnError) {
                              "file:///child.swf",
                              "6",
                              "onLoadInit _level0.a undefined undefined",
-                             "onLoadError _level0.b URLNotFound 0",
-                             "onLoadError _level0.c URLNotFound 0",
                          }));
     ASSERT_EQ(run.warnings.size(), 1u); // the refused address, not the missing file
     EXPECT_NE(run.warnings[0].find("../outside/secret.swf"), std::string::npos);
@@ -822,9 +895,9 @@ TEST_F(MovieFolder, AnImageLoadsIntoAClipAsABitmap) {
     traceCall(second, "holder", "getBytesTotal");
     traceCall(second, "holder", "getSWFVersion"); // a picture has no version
     second.op(ActionCode::Stop);
-    fs::path main = writeMovie(movie() / "main.swf", 8, {first.end(), second.end()});
+    fs::path main = writeMovie(movie() / "main.swf", 8, {first.end(), {}, second.end()});
     MovieRun run;
-    runMovie(run, main, 2);
+    runMovie(run, main, 3);
     EXPECT_EQ(run.lines, (std::vector<std::string>{"file:///pixel.png", std::to_string(png.size()), "-1"}));
     // The clip holds the bitmap, found in the image's own characters.
     const swf::DisplayObject& holder = run.player.displayList().objects().begin()->second;

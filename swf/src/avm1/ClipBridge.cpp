@@ -953,13 +953,15 @@ Object* ClipBridge::placeClip(Object* parent, uint16_t characterId, const std::s
     std::optional<int32_t> at = listDepth(depth);
     if (!at || !resolve(parent, ref) || !ref.list)
         return nullptr;
-    const CharacterDef* def = characterId ? m_stage.runner.dictionary(ref.movie).find(characterId) : nullptr;
+    uint16_t owner = ref.movie; // an imported character belongs to the movie that exports it
+    const CharacterDef* def =
+        characterId ? m_stage.runner.findCharacter(ref.movie, characterId, owner) : nullptr;
     if (characterId && !def)
         return nullptr;
     // A script placement replaces what was at that depth.
     if (ref.list->at(*at))
         m_stage.runner.removeAt(*ref.list, *at, ref.serial);
-    DisplayObject* object = m_stage.runner.placeCharacter(*ref.list, *at, def, name, ref.nesting, ref.movie);
+    DisplayObject* object = m_stage.runner.placeCharacter(*ref.list, *at, def, name, ref.nesting, owner);
     if (!object)
         return nullptr;
     return scriptable(*object) ? clipObject(parent, *object) : nullptr;

@@ -2,6 +2,10 @@
 
 #include <swf/DisplayList.h>
 
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
 #include "../input/InputDispatcher.h"
 #include "Interpreter.h"
 
@@ -238,6 +242,37 @@ void InputBridge::focusChanged(uint64_t oldSerial, uint64_t newSerial) {
         m_in.callMethod(o, "onSetFocus", {oldValue});
     if (Object* selection = m_in.get(m_in.global(), "Selection").objectOrNull())
         m_in.callMethod(selection, "broadcastMessage", {std::string("onSetFocus"), oldValue, newValue});
+}
+
+void InputBridge::linkClicked(uint64_t fieldSerial, const std::string& url) {
+    constexpr std::string_view kScheme = "asfunction:";
+    if (url.size() < kScheme.size() ||
+        !std::equal(kScheme.begin(), kScheme.end(), url.begin(),
+                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
+        return; // FIXME: other links would open in a browser window; none opens here
+    const std::string call = url.substr(kScheme.size());
+    const size_t comma = call.find(',');
+    const std::string path = call.substr(0, comma);
+    std::vector<Value> args;
+    if (comma != std::string::npos)
+        args.emplace_back(call.substr(comma + 1));
+    if (path.empty())
+        return;
+    Object* field = m_in.clips().textFieldForSerial(fieldSerial);
+    Object* self = field && field->clipParent ? field->clipParent : m_in.rootClip();
+    // "a.b.f": f of the member a.b of the field's clip.
+    size_t start = 0;
+    for (size_t dot = path.find('.'); dot != std::string::npos && self; dot = path.find('.', start)) {
+        self = m_in.get(self, path.substr(start, dot - start)).objectOrNull();
+        start = dot + 1;
+    }
+    const std::string name = path.substr(start);
+    if (self && start == 0 && !m_in.has(self, name))
+        self = m_in.realm().global; // a plain name not on the clip is a global function's
+    if (!self || name.empty())
+        return;
+    m_in.callMethod(self, name, std::move(args));
+    m_in.runQueued();
 }
 
 } // namespace swf::avm1

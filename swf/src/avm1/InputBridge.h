@@ -32,6 +32,10 @@ class InputBridge : public input::ScriptHost {
     void writeVariable(uint64_t clipSerial, const std::string& path, const std::string& value) override;
     void textChanged(uint64_t fieldSerial) override;
     void focusChanged(uint64_t oldSerial, uint64_t newSerial) override;
+    // asfunction:name[,text] calls the function `name` (a path from the
+    // field's clip, else a global) on the object holding it, with the text
+    // after the first comma as its one argument.
+    void linkClicked(uint64_t fieldSerial, const std::string& url) override;
 
     // What scripts see of an object that has or had the focus.
     Value focusValue(uint64_t serial);

@@ -4,7 +4,6 @@
 // MovieClip.prototype.
 // FIXME: pointer input (buttons, hit tests) reaches neither the levels above
 // level 0 nor the buttons of movies loaded into clips.
-// FIXME: ImportAssets and ImportAssets2 load nothing yet.
 // FIXME: a movie loaded into level 0 keeps the main movie's frame rate,
 // background colour and case rules.
 #include "MovieLoads.h"
@@ -29,6 +28,10 @@ bool isImage(const std::vector<uint8_t>& b) {
         return b.size() >= sig.size() && std::equal(sig.begin(), sig.end(), b.begin());
     };
     return starts({0xFF, 0xD8}) || starts({0x89, 'P', 'N', 'G'}) || starts({'G', 'I', 'F', '8'});
+}
+
+bool isMovieFile(const std::vector<uint8_t>& b) {
+    return b.size() >= 3 && (b[0] == 'F' || b[0] == 'C' || b[0] == 'Z') && b[1] == 'W' && b[2] == 'S';
 }
 
 } // namespace
@@ -86,11 +89,17 @@ bool MovieLoads::unload(Target target, Object* listener) {
         return false;
     // An unload cancels the loads into the same target still waiting: they
     // start (a loader hears so) but never arrive.
+    auto sameTarget = [&](const Job& job) {
+        return job.ticket && job.target.clip == target.clip && job.target.level == target.level;
+    };
     for (Job& job : m_jobs)
-        if (job.ticket && job.target.clip == target.clip && job.target.level == target.level) {
+        if (sameTarget(job)) {
             m_loader.cancel(job.ticket);
             job.cancelled = true;
         }
+    for (auto& [job, done] : m_arrived)
+        if (sameTarget(job))
+            job.cancelled = true;
     m_jobs.push_back({0, target, listener, {}});
     return true;
 }
@@ -134,15 +143,21 @@ void MovieLoads::broadcast(Object* listener, const char* event, std::vector<Valu
 }
 
 void MovieLoads::finish() {
-    if (m_jobs.empty())
+    if (m_jobs.empty() && m_arrived.empty())
         return;
+    for (const auto& [job, done] : std::exchange(m_arrived, {}))
+        finishJob(job, &done);
     std::vector<Job> jobs;
     jobs.swap(m_jobs);
     std::vector<loading::Loader::Finished> read = m_loader.finishAll();
     for (const Job& job : jobs) {
         auto done = std::find_if(read.begin(), read.end(),
                                  [&](const loading::Loader::Finished& f) { return f.ticket == job.ticket; });
-        finishJob(job, job.ticket && done != read.end() ? &*done : nullptr);
+        const bool found = job.ticket && done != read.end();
+        if (found && done->ok && !job.cancelled && (isImage(done->bytes) || isMovieFile(done->bytes)))
+            m_arrived.emplace_back(job, std::move(*done));
+        else
+            finishJob(job, found ? &*done : nullptr);
     }
     m_in.runQueued();
 }
@@ -285,6 +300,10 @@ bool MovieLoads::progress(Target target, double& loaded, double& total) {
 
 void MovieLoads::mark() const {
     for (const Job& job : m_jobs) {
+        Heap::mark(job.target.clip);
+        Heap::mark(job.listener);
+    }
+    for (const auto& [job, done] : m_arrived) {
         Heap::mark(job.target.clip);
         Heap::mark(job.listener);
     }

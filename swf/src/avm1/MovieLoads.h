@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <swf/avm1/Value.h>
@@ -51,7 +52,7 @@ class MovieLoads {
     // False when the target is not a clip or level on stage.
     bool progress(Target target, double& loaded, double& total);
 
-    bool waiting() const { return !m_jobs.empty(); }
+    bool waiting() const { return !m_jobs.empty() || !m_arrived.empty(); }
     void finish();
     void mark() const;
 
@@ -84,6 +85,10 @@ class MovieLoads {
     std::filesystem::path m_folder;
     loading::Loader m_loader;
     std::vector<Job> m_jobs;
+    // Files read at the end of the frame that asked for them: their movies
+    // arrive at the end of the next one. A file that is not there fails at
+    // once.
+    std::vector<std::pair<Job, loading::Loader::Finished>> m_arrived;
 };
 
 } // namespace swf::avm1

@@ -348,6 +348,7 @@ void InputDispatcher::handle(const InputEvent& event) {
                 m_selecting = field;
             }
         }
+        followLinkAtPointer();
         apply(m_tracker.press(pick()));
         break;
     case K::MouseUp:
@@ -655,6 +656,38 @@ bool InputDispatcher::moveFocusTo(uint64_t serial, FocusBy by) {
         ++field.revision;
     }
     return true;
+}
+
+void InputDispatcher::followLinkAtPointer() {
+    // Any text field takes the pointer here, selectable or not; what lies
+    // above it hides its links.
+    class LinkHooks : public geometry::HitHooks {
+      public:
+        Role role(const DisplayObject& o) const override {
+            return o.editField ? Role::Target : HitHooks::role(o);
+        }
+    } hooks;
+    geometry::StageGeometry g(m_dictionary, m_cache);
+    geometry::HitPath path = g.topmostAt(m_root, m_pointer, hooks);
+    if (path.empty() || !path.back()->editField)
+        return;
+    const uint64_t serial = path.back()->serial;
+    Located at = locate(serial);
+    Matrix toLocal;
+    if (!at.object || !at.object->editField ||
+        !geometry::invert(at.parentToStage * at.object->matrix, toLocal))
+        return;
+    const EditField& field = *at.object->editField;
+    text::FontFinder fonts(m_dictionary, m_cache);
+    const text::TextLayout layout = text::layoutField(
+        field.editor.text(), field.text, field.editor.password(), fonts.forField(field.text, false));
+    const Point p = geometry::apply(toLocal, m_pointer);
+    std::optional<size_t> index = text::charUnder(layout, field.text, p.x, p.y);
+    if (!index || *index >= field.text.formats.size())
+        return;
+    const std::string url = field.text.formats.at(*index).url.value_or("");
+    if (!url.empty())
+        m_host.linkClicked(serial, url);
 }
 
 void InputDispatcher::placeCaret(uint64_t fieldSerial, bool extend) {

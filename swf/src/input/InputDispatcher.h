@@ -108,6 +108,8 @@ class InputDispatcher {
     Roles askRoles();
     PointerTarget pick();
     uint64_t pickTextField();
+    // The link of the text under the pointer, if any, goes to the scripts.
+    void followLinkAtPointer();
     void apply(const std::vector<PointerTransition>& transitions);
     void runButtonActions(const Located& button, uint16_t condition, uint8_t keyCode);
     const std::vector<ButtonCondAction>& buttonActions(const CharacterDef& def);

@@ -64,6 +64,11 @@ class ScriptHost {
     // The old object's onKillFocus, the new one's onSetFocus, then Selection's
     // listeners (0: nothing had or has the focus).
     virtual void focusChanged(uint64_t oldSerial, uint64_t newSerial) = 0;
+    // A link in a text field was clicked: its address as the text gives it.
+    virtual void linkClicked(uint64_t fieldSerial, const std::string& url) {
+        (void)fieldSerial;
+        (void)url;
+    }
 };
 
 } // namespace swf::input

@@ -81,4 +81,23 @@ size_t charIndexAt(const TextLayout& layout, const TextFieldState& field, double
     return line.end;
 }
 
+std::optional<size_t> charUnder(const TextLayout& layout, const TextFieldState& field, double x, double y) {
+    if (layout.lines.empty())
+        return std::nullopt;
+    const size_t first =
+        static_cast<size_t>(std::clamp(field.scroll, 1, static_cast<int>(layout.lines.size())) - 1);
+    const double px = (x - field.bounds.xMin) / 20.0 - kGutter + field.hscroll;
+    const double py = (y - field.bounds.yMin) / 20.0 - kGutter + layout.lines[first].top;
+    for (const LayoutLine& line : layout.lines) {
+        if (py < line.top || py >= line.top + line.height())
+            continue;
+        for (size_t i = line.begin; i < line.end && i < layout.charX.size() && i < layout.advances.size();
+             ++i)
+            if (px >= layout.charX[i] && px < layout.charX[i] + layout.advances[i])
+                return i;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 } // namespace swf::text

@@ -367,6 +367,61 @@ TEST_F(PlayerInputTest, AButtonATimelinePlacesAgainOnEachLoopKeepsThePointer) {
     EXPECT_EQ(traces, (std::vector<std::string>{"rollOver", "dragOut", "dragOver", "rollOut"}));
 }
 
+// path.name = function (input) { trace(label + " " + input + " " + (this == self)); }
+void defineTracer(ActionAssembler& a, const std::string& path, const std::string& name,
+                  const std::string& label, const std::string& self) {
+    ActionAssembler body;
+    body.str(label + " ").str("input").op(Op::GetVariable).op(Op::Add2).str(" ").op(Op::Add2);
+    body.str("this").op(Op::GetVariable).str(self).op(Op::GetVariable).op(Op::Equals2).op(Op::Add2).trace();
+    a.str(path).op(Op::GetVariable).str(name);
+    a.defineFunction("", {"input"}, body.bytes()).op(Op::SetMember);
+}
+
+TEST_F(PlayerInputTest, AsfunctionLinksCallTheirFunctionWithTheTextAfterTheComma) {
+    // Four one-line fields 50 pixels apart in the clip "box", each showing one link.
+    const char* links[] = {"asfunction:near, with a space", "ASFUNCTION:far,a,b,c", "asfunction:f3.own",
+                           "http://example.com/"};
+    SwfWriter w;
+    EditTextSpec spec;
+    spec.bounds = {0, 4000, 0, 400};
+    spec.readOnly = true;
+    spec.selectable = false;
+    spec.border = false;
+    swf::testing::defineEditText(w, 1, spec);
+    SpriteWriter box;
+    for (uint16_t i = 0; i < 4; ++i)
+        box.placeObject({.depth = uint16_t(i + 1),
+                         .characterId = 1,
+                         .matrix = at(0, 1000.0 * i),
+                         .name = "f" + std::to_string(i + 1)});
+    box.showFrame();
+    w.defineSprite(2, box);
+    w.placeObject({.depth = 1, .characterId = 2, .name = "box"});
+    ActionAssembler a;
+    for (int i = 0; i < 4; ++i) {
+        std::string field = "box.f" + std::to_string(i + 1);
+        a.str(field).op(Op::GetVariable).str("html").boolean(true).op(Op::SetMember);
+        a.str(field).op(Op::GetVariable).str("htmlText");
+        a.str(std::string("<a href='") + links[i] + "'>WWWWWWWW</a>").op(Op::SetMember);
+    }
+    defineTracer(a, "box", "near", "box", "box");
+    defineTracer(a, "_global", "far", "global", "_global");
+    defineTracer(a, "box.f3", "own", "field", "box.f3");
+    a.op(Op::Stop);
+    w.doAction(a.end());
+    w.showFrame();
+    load(w.build());
+    // Points in twips: 4 pixels in, 8 down each field's line.
+    click(80, 160);   // near, on the clip
+    click(80, 1160);  // far, a global, with every comma after the first kept
+    click(80, 2160);  // a path from the clip, no argument
+    click(80, 3160);  // not a script link
+    click(3800, 160); // beside the text
+    click(80, 4000);  // below every field
+    EXPECT_EQ(traces, (std::vector<std::string>{"box  with a space true", "global a,b,c true",
+                                                "field undefined true"}));
+}
+
 TEST_F(PlayerInputTest, AClickFocusesAnInputFieldOnlyWhenItCanBeSelected) {
     for (bool selectable : {true, false}) {
         SwfWriter w;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -40,5 +41,8 @@ TextLayout layoutField(const std::u32string& text, const TextFieldState& field, 
 // it when the point is on its right half. Points above or below the text
 // take its first or last line, points beside a line its start or end.
 size_t charIndexAt(const TextLayout& layout, const TextFieldState& field, double x, double y);
+// The character whose box holds the point, or none (between lines, past a
+// line's end, outside the text).
+std::optional<size_t> charUnder(const TextLayout& layout, const TextFieldState& field, double x, double y);
 
 } // namespace swf::text

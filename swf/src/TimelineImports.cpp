@@ -1,0 +1,75 @@
+// Characters a movie imports from another one (ImportAssets).
+#include <swf/Movie.h>
+#include <swf/Reader.h>
+
+#include "TimelineRunner.h"
+
+namespace swf::detail {
+namespace {
+// Imports within imported movies go this deep.
+constexpr int kMaxImportNesting = 8;
+} // namespace
+
+const CharacterDef* TimelineRunner::findCharacter(uint16_t movie, uint16_t id, uint16_t& owner) const {
+    const Library& lib = library(movie);
+    owner = movie;
+    if (const CharacterDef* own = lib.dictionary->find(id))
+        return own;
+    auto imported = lib.imports.find(id);
+    if (imported == lib.imports.end())
+        return nullptr;
+    owner = imported->second.first;
+    return library(owner).dictionary->find(imported->second.second);
+}
+
+uint16_t TimelineRunner::importedMovie(const std::string& url) {
+    if (!m_importReader || m_importNesting >= kMaxImportNesting)
+        return 0;
+    if (auto known = m_importedMovies.find(url); known != m_importedMovies.end())
+        return known->second;
+    // Read once: a movie importing from itself, or from a file that is not
+    // there, does not read again.
+    m_importedMovies[url] = 0;
+    std::optional<ImportedFile> file = m_importReader(url);
+    if (!file || !file->movie)
+        return 0;
+    std::shared_ptr<const Movie> movie = file->movie;
+    uint16_t index = addMovie(movie, std::move(file->url), file->fileBytes);
+    if (index == 0)
+        return 0;
+    m_importedMovies[url] = index;
+    ++m_importNesting;
+    for (const Tag& tag : movie->tags())
+        runRootTag(library(index), tag);
+    --m_importNesting;
+    return index;
+}
+
+void TimelineRunner::runImport(Library& lib, const Tag& tag) {
+    Reader r(tag.body);
+    std::string url = r.cString();
+    if (tag.code == TagCode::ImportAssets2)
+        r.skip(2); // reserved
+    uint16_t count = r.u16();
+    if (r.failed() || count == 0)
+        return;
+    uint16_t from = importedMovie(url);
+    if (from == 0)
+        return;
+    const Library& source = library(from);
+    for (uint16_t i = 0; i < count; ++i) {
+        uint16_t id = r.u16();
+        std::string name = r.cString();
+        if (r.failed())
+            return;
+        // A name the other movie does not export leaves the id undefined.
+        auto exported = source.exports.find(name);
+        if (exported == source.exports.end())
+            continue;
+        lib.imports.emplace(id, std::pair{from, exported->second});
+        // Scripts attach it by the name it was imported as.
+        lib.exports.emplace(std::move(name), id);
+    }
+}
+
+} // namespace swf::detail
