@@ -4,6 +4,7 @@
 #include <swf/PlaceObject.h>
 #include <swf/Reader.h>
 #include <swf/TagStream.h>
+#include <swf/geometry/Button.h>
 
 #include <algorithm>
 #include <cctype>
@@ -156,11 +157,11 @@ void TimelineRunner::emptyClip(DisplayObject& object) {
 }
 
 size_t TimelineRunner::countBelow(const DisplayObject& object) {
-    if (!object.children)
-        return 0;
     size_t count = 0;
-    for (const auto& [depth, child] : object.children->objects())
-        count += 1 + countBelow(child);
+    for (const DisplayList* list : {object.children.get(), object.buttonParts.get()})
+        if (list)
+            for (const auto& [depth, child] : list->objects())
+                count += 1 + countBelow(child);
     return count;
 }
 
@@ -230,6 +231,7 @@ bool TimelineRunner::adoptObject(DisplayObject& object, DisplayList* previous) {
     object.buttonState = before->buttonState;
     object.videoScreen = std::move(before->videoScreen);
     object.name = before->name;
+    object.buttonParts = std::move(before->buttonParts);
     if (!before->children)
         return true;
     object.children = std::move(before->children);
@@ -406,6 +408,43 @@ void TimelineRunner::startSprite(DisplayObject& object, int nesting) {
               1);
 }
 
+bool TimelineRunner::isButton(const CharacterDef* character) {
+    return character &&
+           (character->tagCode == TagCode::DefineButton || character->tagCode == TagCode::DefineButton2);
+}
+
+void TimelineRunner::startButton(DisplayObject& object, int nesting) {
+    object.buttonParts = std::make_unique<DisplayList>();
+    if (nesting >= kMaxNesting)
+        return;
+    const Dictionary& dictionary = *library(object.movie).dictionary;
+    const CharacterDef* cxform = dictionary.findAttachment(object.character->id, TagCode::DefineButtonCxform);
+    geometry::Button button = geometry::parseButton(object.character->tagCode, object.character->body,
+                                                    cxform ? cxform->body : std::span<const uint8_t>{});
+    for (const geometry::ButtonRecord* record : button.recordsFor(geometry::ButtonState::Up)) {
+        const CharacterDef* character = dictionary.find(record->characterId);
+        // The clips among the records, one a depth; the rest stay drawings.
+        if (!character || character->tagCode != TagCode::DefineSprite ||
+            object.buttonParts->at(record->depth) || m_objectCount >= kMaxDisplayObjects)
+            continue;
+        DisplayObject& part = object.buttonParts->objects()[record->depth];
+        part.depth = record->depth;
+        part.movie = object.movie;
+        part.characterId = character->id;
+        part.character = character;
+        part.matrix = record->matrix;
+        part.colorTransform = record->colorTransform;
+        part.filters = record->filters;
+        part.blendMode = record->blendMode;
+        part.serial = ++m_nextSerial;
+        ++m_objectCount;
+        nameInstance(part);
+        startSprite(part, nesting + 1);
+        if (m_sink)
+            m_sink->clipPlaced(part.serial, {});
+    }
+}
+
 void TimelineRunner::place(const Instance& instance, const PlaceObjectRecord& record, int frame) {
     DisplayObject* existing = instance.list.at(record.depth);
     const CharacterDef* character = nullptr;
@@ -437,6 +476,7 @@ void TimelineRunner::place(const Instance& instance, const PlaceObjectRecord& re
             if (target->children)
                 m_objectCount -= countBelow(*target);
             target->children.reset();
+            target->buttonParts.reset();
             target->spriteFrame = 0;
             target->movie = owner;
             target->characterId = character->id;
@@ -444,6 +484,9 @@ void TimelineRunner::place(const Instance& instance, const PlaceObjectRecord& re
             if (character->tagCode == TagCode::DefineSprite) {
                 nameBeforeStart(*target, record);
                 startSprite(*target, instance.nesting);
+            } else if (isButton(character)) {
+                nameBeforeStart(*target, record);
+                startButton(*target, instance.nesting);
             }
         }
     } else {
@@ -469,6 +512,9 @@ void TimelineRunner::place(const Instance& instance, const PlaceObjectRecord& re
             nameBeforeStart(object, record);
             startSprite(object, instance.nesting);
             placedNew = true;
+        } else if (isButton(character) && !adopted) {
+            nameBeforeStart(object, record);
+            startButton(object, instance.nesting);
         }
     }
     if (record.matrix && !target->scriptTransformed)
@@ -513,6 +559,8 @@ void TimelineRunner::remove(DisplayList& list, int32_t depth, uint64_t ownerSeri
 
 void TimelineRunner::gatherSprites(DisplayList& list, int nesting, std::vector<SteppingSprite>& sprites) {
     for (auto& [depth, object] : list.objects()) {
+        if (object.buttonParts)
+            gatherSprites(*object.buttonParts, nesting + 1, sprites);
         if (!object.children)
             continue;
         if (object.spriteFrame != 0)
@@ -589,6 +637,8 @@ DisplayObject* TimelineRunner::placeCharacter(DisplayList& list, int32_t depth, 
         // An empty clip has no frames to run but is a clip on frame 1.
         if (object.spriteFrame == 0)
             object.spriteFrame = 1;
+    } else if (isButton(character)) {
+        startButton(object, nesting);
     }
     return &object;
 }

@@ -186,11 +186,14 @@ class TimelineRunner {
     void place(const Instance& instance, const PlaceObjectRecord& record, int frame);
     void remove(DisplayList& list, int32_t depth, uint64_t ownerSerial);
     void startSprite(DisplayObject& object, int nesting);
+    // Gives a placed button the objects of its up state.
+    void startButton(DisplayObject& object, int nesting);
     bool adoptObject(DisplayObject& object, DisplayList* previous);
     // Gives an unnamed object scripts can reach its default name.
     void nameInstance(DisplayObject& object);
     void nameBeforeStart(DisplayObject& object, const PlaceObjectRecord& record);
     static size_t countBelow(const DisplayObject& object);
+    static bool isButton(const CharacterDef* character);
     struct SteppingSprite {
         DisplayObject* object;
         int nesting; // of the list holding it

@@ -220,6 +220,8 @@ void ClipBridge::makeClipObjects(Object* parent, DisplayList& list, int nesting)
     for (auto& [depth, object] : list.objects()) {
         if (object.children)
             makeClipObjects(clipObject(parent, object), *object.children, nesting + 1);
+        else if (object.buttonParts && scriptable(object))
+            makeClipObjects(clipObject(parent, object), *object.buttonParts, nesting + 1);
         else if (scriptable(object))
             clipObject(parent, object);
     }
@@ -265,6 +267,8 @@ void ClipBridge::markLive() {
                 Heap::mark(clip); // clips and text fields
             if (object.children)
                 work.push_back(object.children.get());
+            if (object.buttonParts)
+                work.push_back(object.buttonParts.get());
         }
 }
 
@@ -375,10 +379,16 @@ bool ClipBridge::resolve(Object* clip, ClipRef& out, bool withTimeline) {
     } else if (!resolve(clip->clipParent, parent, false)) {
         return false;
     }
-    DisplayObject* object = parent.list->at(clip->clipDepth);
+    // A button's children lie on the objects of its state.
+    DisplayList* siblings = parent.list     ? parent.list
+                            : parent.object ? parent.object->buttonParts.get()
+                                            : nullptr;
+    if (!siblings)
+        return false;
+    DisplayObject* object = siblings->at(clip->clipDepth);
     if (!object || object->serial != clip->clipSerial) {
         object = nullptr;
-        for (auto& [depth, candidate] : parent.list->objects())
+        for (auto& [depth, candidate] : siblings->objects())
             if (candidate.serial == clip->clipSerial) {
                 object = &candidate;
                 clip->clipDepth = depth;
@@ -425,8 +435,14 @@ Object* ClipBridge::childByName(Object* clip, const std::string& name, const Cli
     if (name.empty() || (!resolved && !resolve(clip, own)))
         return nullptr;
     const ClipRef& ref = resolved ? *resolved : own;
-    if (!ref.list)
+    if (!ref.list) {
+        // A button's children are found by name as a clip's are.
+        if (ref.object && ref.object->buttonParts)
+            for (auto& [depth, object] : ref.object->buttonParts->objects())
+                if (scriptable(object) && clip->sameName(defaultName(object), name))
+                    return clipObject(clip, object);
         return nullptr;
+    }
     for (auto& [depth, object] : ref.list->objects())
         if (scriptable(object) && clip->sameName(defaultName(object), name))
             return clipObject(clip, object);

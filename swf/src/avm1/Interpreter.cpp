@@ -525,11 +525,14 @@ void Interpreter::enterFrame() {
     if (m_stage.levels)
         work.push_back(m_stage.levels);
     for (size_t i = 0; i < work.size() && work.size() < 100000; ++i)
-        for (auto& [depth, object] : work[i]->objects())
+        for (auto& [depth, object] : work[i]->objects()) {
             if (object.children) {
                 sprites.push_back(&object);
                 work.push_back(object.children.get());
             }
+            if (object.buttonParts)
+                work.push_back(object.buttonParts.get());
+        }
     std::sort(sprites.begin(), sprites.end(),
               [](const DisplayObject* a, const DisplayObject* b) { return a->serial > b->serial; });
     for (const DisplayObject* object : sprites) {
