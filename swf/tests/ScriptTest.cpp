@@ -565,6 +565,57 @@ TEST(Script, RegisteredClassesGiveScriptPlacedClipsTheirClass) {
                                                    "frame end", "load b1", "load b2"}));
 }
 
+// A zlib stream of one stored block: the bytes as they are, with their checksum.
+std::vector<uint8_t> storedZlib(const std::vector<uint8_t>& data) {
+    const auto n = static_cast<uint16_t>(data.size());
+    std::vector<uint8_t> z{0x78,
+                           0x01,
+                           0x01,
+                           static_cast<uint8_t>(n),
+                           static_cast<uint8_t>(n >> 8),
+                           static_cast<uint8_t>(~n),
+                           static_cast<uint8_t>(~n >> 8)};
+    z.insert(z.end(), data.begin(), data.end());
+    uint32_t a = 1, b = 0;
+    for (uint8_t byte : data) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    for (uint32_t v : {b >> 8, b, a >> 8, a})
+        z.push_back(static_cast<uint8_t>(v));
+    return z;
+}
+
+TEST(Script, LoadBitmapCopiesAnExportedBitmap) {
+    SwfWriter w;
+    // Character 1: 2 x 1 pixels, premultiplied ARGB: opaque blue, half red.
+    std::vector<uint8_t> bits{1, 0, 5, 2, 0, 1, 0};
+    auto pixels = storedZlib({0xff, 0x00, 0x00, 0xff, 0x80, 0x80, 0x00, 0x00});
+    bits.insert(bits.end(), pixels.begin(), pixels.end());
+    w.tag(swf::TagCode::DefineBitsLossless2, bits);
+    w.tag(swf::TagCode::ExportAssets, exportBody(1, "pic"));
+    ActionAssembler a;
+    auto load = [&](const char* name) {
+        a.str(name).i32(1).str("flash").op(kGetVariable).str("display").op(kGetMember).str("BitmapData");
+        a.op(kGetMember).str("loadBitmap").op(kCallMethod);
+    };
+    a.str("b");
+    load("pic");
+    a.op(kSetVariable);
+    for (const char* member : {"width", "height", "transparent"})
+        a.str("b").op(kGetVariable).str(member).op(kGetMember).trace();
+    for (int x : {0, 1})
+        a.i32(0).i32(x).i32(2).str("b").op(kGetVariable).str("getPixel32").op(kCallMethod).trace();
+    load("nothing");
+    a.trace();
+    w.doAction(a.end());
+    w.showFrame();
+    ScriptRun run;
+    play(run, w.build());
+    EXPECT_EQ(run.lines,
+              (std::vector<std::string>{"2", "1", "true", "-16776961", "-2130771968", "undefined"}));
+}
+
 TEST(Script, RegisterClassAnswersFalseForWrongArguments) {
     struct Case {
         const char* what;

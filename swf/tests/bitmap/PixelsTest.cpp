@@ -2,6 +2,7 @@
 // movies read it back, and every operation kept inside the bitmap.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -329,6 +330,25 @@ int countOf(const Pixels& p, uint32_t colour) {
     for (uint32_t v : all(p))
         n += v == colour;
     return n;
+}
+
+TEST(Pixels, ColorTransformOfAlphaAloneKeepsTheStoredColourAsAlphaRises) {
+    struct Case {
+        std::array<double, 4> multiplier, offset;
+        uint32_t stored; // premultiplied
+    };
+    const Case cases[] = {
+        {{1, 1, 1, 2}, {}, 0xfe7f0000},           // alpha doubles, the stored red stays
+        {{1, 1, 1, 0.5}, {}, 0x3f3f0000},         // alpha halves, and the colour with it
+        {{1, 1, 1, 2}, {0, 0, 0, 1}, 0xffff0000}, // with any offset the straight colour is kept
+        {{2, 1, 1, 2}, {}, 0xfefe0000},           // as with any colour multiplier
+    };
+    for (const Case& c : cases) {
+        Pixels p = make(1, 1, true, 0x7fff0000);
+        ASSERT_EQ(p.premultiplied()[0], 0x7f7f0000u);
+        p.colorTransform({0, 0, 1, 1}, c.multiplier, c.offset);
+        EXPECT_EQ(p.premultiplied()[0], c.stored) << std::hex << c.stored;
+    }
 }
 
 } // namespace

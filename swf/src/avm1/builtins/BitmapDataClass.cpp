@@ -8,6 +8,10 @@
 #include <cmath>
 #include <variant>
 
+#include <swf/Dictionary.h>
+
+#include "../../TimelineRunner.h"
+#include "../../bitmap/LosslessBitmap.h"
 #include "../../bitmap/Pixels.h"
 #include "../Args.h"
 #include "../ClipBridge.h"
@@ -222,6 +226,26 @@ Value copyPixels(Interpreter& in, Object* self, std::vector<Value>& args) {
 Value clone(Interpreter& in, Object* self, std::vector<Value>&) {
     Pixels* p = pixelsOf(self);
     return p ? Value(makeBitmapObject(in, *p)) : kDisposed;
+}
+
+// BitmapData.loadBitmap(linkageId): a new bitmap holding the pixels of a
+// bitmap the movie exports by that name; undefined for any other name.
+// FIXME: JPEG bitmaps are not decoded here (the core has no JPEG decoder),
+// and the name is looked up in every loaded movie, the main one first.
+Value loadBitmap(Interpreter& in, Object*, std::vector<Value>& args) {
+    if (args.empty())
+        return Value();
+    const std::string name = in.toString(args[0]);
+    const Stage& stage = in.clips().stage();
+    for (size_t movie = 0; movie < stage.runner.movieCount(); ++movie) {
+        const uint16_t id = in.clips().exportedCharacter(name, static_cast<uint16_t>(movie));
+        const CharacterDef* def = id ? stage.runner.dictionary(static_cast<uint16_t>(movie)).find(id) : nullptr;
+        if (!def)
+            continue;
+        std::optional<Pixels> pixels = bitmap::decodeLossless(def->tagCode, def->body);
+        return pixels ? Value(makeBitmapObject(in, *pixels)) : Value();
+    }
+    return Value();
 }
 
 Value dispose(Interpreter&, Object* self, std::vector<Value>&) {
@@ -464,6 +488,10 @@ Value checkOnly(Interpreter&, Object* self, std::vector<Value>&) {
     return pixelsOf(self) ? Value() : kDisposed;
 }
 
+constexpr NativeMethod kStatics[] = {
+    {"loadBitmap", loadBitmap},
+};
+
 constexpr NativeProperty kProperties[] = {
     {"width", getWidth},
     {"height", getHeight},
@@ -523,7 +551,7 @@ Object* makeBitmapDataSharing(Interpreter& in, std::shared_ptr<bitmap::SharedPix
 
 void installBitmapDataClass(Interpreter& in) {
     BuiltClass built =
-        definePackageClass(in, "flash.display", "BitmapData", {.constructor = ctor, .methods = kMethods});
+        definePackageClass(in, "flash.display", "BitmapData", {.constructor = ctor, .methods = kMethods, .statics = kStatics});
     // Enumerable, as movies listing a bitmap's members see them.
     for (const NativeProperty& p : kProperties) {
         Object::Slot& slot = built.prototype->define(p.name, Value(), 0);
