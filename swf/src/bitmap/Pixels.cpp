@@ -147,8 +147,11 @@ void Pixels::copyPixels(const Pixels& from, PixelRect source, int dx, int dy, bo
     forEachCopied(from, source, dx, dy, [&](int sx, int sy, int tx, int ty) {
         uint32_t p = (*src)[static_cast<size_t>(sy) * from.m_width + sx];
         if (mask) {
-            uint32_t m =
-                static_cast<uint32_t>(mask->alphaAt(alpha.x + sx - source.x, alpha.y + sy - source.y));
+            // Only what the alpha bitmap covers is copied at all.
+            const int ax = alpha.x + sx - source.x, ay = alpha.y + sy - source.y;
+            if (!mask->contains(ax, ay))
+                return;
+            uint32_t m = static_cast<uint32_t>(mask->alphaAt(ax, ay));
             auto scale = [&](int shift) { return channel(p, shift) * m >> 8; };
             p = pack(scale(24), scale(16), scale(8), scale(0));
         }

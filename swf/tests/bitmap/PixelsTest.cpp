@@ -267,6 +267,27 @@ TEST(Pixels, AnAlphaBitmapScalesWhatIsCopied) {
     EXPECT_EQ(opaque.getPixel32(0, 0), 0xff808080u);
 }
 
+TEST(Pixels, AnAlphaBitmapLeavesWhatItDoesNotCoverUntouched) {
+    struct Case {
+        int alphaX, alphaY;
+        std::vector<uint32_t> expected;
+    };
+    const uint32_t D = 0xff0000ff, W = 0xfeffffff; // white, scaled by the full alpha
+    const Case cases[] = {
+        {0, 0, {W, W, D, D}},  // the alpha bitmap covers the first two columns
+        {1, 0, {W, D, D, D}},  // moved on by one, only one
+        {0, 1, {D, D, D, D}},  // below it, nothing
+        {-2, 0, {D, D, W, W}}, // from before it, the last two
+    };
+    for (const Case& c : cases) {
+        Pixels dest = make(4, 1, true, D);
+        Pixels source = make(4, 1, false, W);
+        Pixels mask = make(2, 1, true, 0xffffffff);
+        dest.copyPixels(source, {0, 0, 4, 1}, 0, 0, false, {&mask, c.alphaX, c.alphaY});
+        EXPECT_EQ(all(dest), c.expected) << c.alphaX << "," << c.alphaY;
+    }
+}
+
 TEST(Pixels, NoiseRepeatsForTheSameSeedAndStaysInRange) {
     Pixels a = make(8, 8, true, 0), b = make(8, 8, true, 0), c = make(8, 8, true, 0);
     a.noise(7, 10, 20, 1, false);
