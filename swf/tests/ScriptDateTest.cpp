@@ -110,8 +110,10 @@ TEST(ScriptDate, SuperIntoDateMakesAPlainObjectADateAndLeavesANativeOneAlone) {
         a.str("o");
         c.make(a);
         a.op(ActionCode::SetVariable);
-        // o.__constructor__ = Date; o.f = function...; o.f();
-        a.str("o").op(ActionCode::GetVariable).str("__constructor__").str("Date").op(ActionCode::GetVariable);
+        // o.__proto__.__constructor__ = Date; o.f = function...; o.f();
+        // (super's home is this.__proto__, wherever the method is found).
+        a.str("o").op(ActionCode::GetVariable).str("__proto__").op(ActionCode::GetMember);
+        a.str("__constructor__").str("Date").op(ActionCode::GetVariable);
         a.op(ActionCode::SetMember);
         a.str("o").op(ActionCode::GetVariable).str("f").defineFunction("", {}, body.bytes());
         a.op(ActionCode::SetMember);

@@ -635,6 +635,57 @@ TEST(Script, CreateEmptyMovieClipRunsOnConstructAsAScriptOfItsOwn) {
     }
 }
 
+// A zlib stream of one stored block: the bytes as they are, with their checksum.
+std::vector<uint8_t> storedZlib(const std::vector<uint8_t>& data) {
+    const auto n = static_cast<uint16_t>(data.size());
+    std::vector<uint8_t> z{0x78,
+                           0x01,
+                           0x01,
+                           static_cast<uint8_t>(n),
+                           static_cast<uint8_t>(n >> 8),
+                           static_cast<uint8_t>(~n),
+                           static_cast<uint8_t>(~n >> 8)};
+    z.insert(z.end(), data.begin(), data.end());
+    uint32_t a = 1, b = 0;
+    for (uint8_t byte : data) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    for (uint32_t v : {b >> 8, b, a >> 8, a})
+        z.push_back(static_cast<uint8_t>(v));
+    return z;
+}
+
+TEST(Script, LoadBitmapCopiesAnExportedBitmap) {
+    SwfWriter w;
+    // Character 1: 2 x 1 pixels, premultiplied ARGB: opaque blue, half red.
+    std::vector<uint8_t> bits{1, 0, 5, 2, 0, 1, 0};
+    auto pixels = storedZlib({0xff, 0x00, 0x00, 0xff, 0x80, 0x80, 0x00, 0x00});
+    bits.insert(bits.end(), pixels.begin(), pixels.end());
+    w.tag(swf::TagCode::DefineBitsLossless2, bits);
+    w.tag(swf::TagCode::ExportAssets, exportBody(1, "pic"));
+    ActionAssembler a;
+    auto load = [&](const char* name) {
+        a.str(name).i32(1).str("flash").op(kGetVariable).str("display").op(kGetMember).str("BitmapData");
+        a.op(kGetMember).str("loadBitmap").op(kCallMethod);
+    };
+    a.str("b");
+    load("pic");
+    a.op(kSetVariable);
+    for (const char* member : {"width", "height", "transparent"})
+        a.str("b").op(kGetVariable).str(member).op(kGetMember).trace();
+    for (int x : {0, 1})
+        a.i32(0).i32(x).i32(2).str("b").op(kGetVariable).str("getPixel32").op(kCallMethod).trace();
+    load("nothing");
+    a.trace();
+    w.doAction(a.end());
+    w.showFrame();
+    ScriptRun run;
+    play(run, w.build());
+    EXPECT_EQ(run.lines,
+              (std::vector<std::string>{"2", "1", "true", "-16776961", "-2130771968", "undefined"}));
+}
+
 TEST(Script, RegisterClassAnswersFalseForWrongArguments) {
     struct Case {
         const char* what;
@@ -1091,23 +1142,24 @@ TEST(Script, ATimelineClipHearsOnLoadOnlyWithClipEvents) {
     SpriteWriter sprite;
     sprite.showFrame();
     w.defineSprite(1, sprite);
+    // Frame 1: MovieClip.prototype.onLoad = function () { trace("load " + this._name); }
+    ActionAssembler body;
+    body.str("load ").str("this").op(kGetVariable).str("_name").op(kGetMember).op(kAdd2).trace();
+    ActionAssembler a;
+    a.str("MovieClip").op(kGetVariable).str("prototype").op(kGetMember).str("onLoad");
+    defineFunction(a, "", {}, body.bytes());
+    a.op(kSetMember);
+    w.doAction(a.end());
+    w.showFrame();
+    // Frame 2: a plain clip, then one with a clip event.
     w.placeObject({.depth = 1, .characterId = 1, .name = "plain"});
     std::vector<uint8_t> place{0xA2, 2, 0, 1, 0, 'e', 0, 0, 0, 0x02, 0, 0, 0}; // named "e", enterFrame used
     place.insert(place.end(), {0x02, 0, 0, 0, 0, 0, 0, 0});                    // enterFrame, no actions
     place.insert(place.end(), {0, 0, 0, 0});                                   // end of records
     w.tag(26, place);                                                          // PlaceObject2
-    ActionAssembler a;
-    for (const char* name : {"plain", "e"}) {
-        ActionAssembler body;
-        body.str(std::string("load ") + name).trace();
-        a.str(name).op(kGetVariable).str("onLoad");
-        defineFunction(a, "", {}, body.bytes());
-        a.op(kSetMember);
-    }
-    w.doAction(a.end());
     w.showFrame();
     ScriptRun run;
-    play(run, w.build(), 2);
+    play(run, w.build(), 3);
     EXPECT_EQ(run.lines, (std::vector<std::string>{"load e"}));
 }
 

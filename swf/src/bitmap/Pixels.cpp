@@ -58,6 +58,18 @@ std::optional<Pixels> Pixels::create(int width, int height, bool transparent, ui
     return p;
 }
 
+std::optional<Pixels> Pixels::fromPremultiplied(int width, int height, bool transparent,
+                                                std::vector<uint32_t> words) {
+    std::optional<Pixels> p = create(width, height, transparent, 0);
+    if (!p || words.size() != p->m_pixels.size())
+        return std::nullopt;
+    if (!transparent)
+        for (uint32_t& w : words)
+            w |= 0xff000000u;
+    p->m_pixels = std::move(words);
+    return p;
+}
+
 uint32_t Pixels::store(uint32_t argb) const {
     return m_transparent ? premultiply(argb) : (argb | 0xff000000u);
 }
@@ -135,8 +147,11 @@ void Pixels::copyPixels(const Pixels& from, PixelRect source, int dx, int dy, bo
     forEachCopied(from, source, dx, dy, [&](int sx, int sy, int tx, int ty) {
         uint32_t p = (*src)[static_cast<size_t>(sy) * from.m_width + sx];
         if (mask) {
-            uint32_t m =
-                static_cast<uint32_t>(mask->alphaAt(alpha.x + sx - source.x, alpha.y + sy - source.y));
+            // Only what the alpha bitmap covers is copied at all.
+            const int ax = alpha.x + sx - source.x, ay = alpha.y + sy - source.y;
+            if (!mask->contains(ax, ay))
+                return;
+            uint32_t m = static_cast<uint32_t>(mask->alphaAt(ax, ay));
             auto scale = [&](int shift) { return channel(p, shift) * m >> 8; };
             p = pack(scale(24), scale(16), scale(8), scale(0));
         }
@@ -346,8 +361,18 @@ void Pixels::colorTransform(PixelRect rect, const std::array<double, 4>& multipl
         double v = std::floor(value * multiplier[i] + offset[i]);
         return static_cast<uint32_t>(std::isnan(v) ? 0 : std::clamp(v, 0.0, 255.0));
     };
+    // A transform of alpha by its multiplier alone works on the stored
+    // pixels: raising alpha keeps the stored colour (the pixel darkens as it
+    // turns opaque), lowering it scales the colour with it.
+    const bool alphaOnly = multiplier[0] == 1 && multiplier[1] == 1 && multiplier[2] == 1 &&
+                           offset == std::array<double, 4>{};
     for (int y = r.y; y < r.y + r.height; ++y)
         for (int x = r.x; x < r.x + r.width; ++x) {
+            uint32_t& stored = m_pixels[static_cast<size_t>(y) * m_width + x];
+            if (alphaOnly && m_transparent && apply(stored >> 24, 3) >= (stored >> 24)) {
+                stored = apply(stored >> 24, 3) << 24 | (stored & 0xffffff);
+                continue;
+            }
             uint32_t c = getPixel32(x, y);
             setPixel32(x, y,
                        pack(apply(channel(c, 24), 3), apply(channel(c, 16), 0), apply(channel(c, 8), 1),

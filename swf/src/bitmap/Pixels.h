@@ -43,6 +43,11 @@ class Pixels {
     static std::optional<Pixels> create(int width, int height, bool transparent, uint32_t fillArgb,
                                         int maxSide = kMaxSide);
 
+    // Pixels as stored, premultiplied ARGB row by row (width * height of
+    // them); an opaque bitmap takes each with alpha 255. Null as create() is.
+    static std::optional<Pixels> fromPremultiplied(int width, int height, bool transparent,
+                                                   std::vector<uint32_t> words);
+
     int width() const { return m_width; }
     int height() const { return m_height; }
     bool transparent() const { return m_transparent; }
@@ -63,7 +68,9 @@ class Pixels {
     // first scaled by the alpha of its pixel at (alphaX, alphaY) onwards.
     void copyPixels(const Pixels& from, PixelRect source, int dx, int dy, bool mergeAlpha,
                     AlphaSource alpha = {});
-    // Straight channels times multiplier plus offset (red, green, blue, alpha), clamped.
+    // Straight channels times multiplier plus offset (red, green, blue, alpha),
+    // clamped; but raising alpha by its multiplier alone keeps the stored
+    // (premultiplied) colour.
     void colorTransform(PixelRect rect, const std::array<double, 4>& multiplier,
                         const std::array<double, 4>& offset);
     // Replaces the connected area of the colour at (x, y) with a colour;

@@ -2,6 +2,7 @@
 // movies read it back, and every operation kept inside the bitmap.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -266,6 +267,27 @@ TEST(Pixels, AnAlphaBitmapScalesWhatIsCopied) {
     EXPECT_EQ(opaque.getPixel32(0, 0), 0xff808080u);
 }
 
+TEST(Pixels, AnAlphaBitmapLeavesWhatItDoesNotCoverUntouched) {
+    struct Case {
+        int alphaX, alphaY;
+        std::vector<uint32_t> expected;
+    };
+    const uint32_t D = 0xff0000ff, W = 0xfeffffff; // white, scaled by the full alpha
+    const Case cases[] = {
+        {0, 0, {W, W, D, D}},  // the alpha bitmap covers the first two columns
+        {1, 0, {W, D, D, D}},  // moved on by one, only one
+        {0, 1, {D, D, D, D}},  // below it, nothing
+        {-2, 0, {D, D, W, W}}, // from before it, the last two
+    };
+    for (const Case& c : cases) {
+        Pixels dest = make(4, 1, true, D);
+        Pixels source = make(4, 1, false, W);
+        Pixels mask = make(2, 1, true, 0xffffffff);
+        dest.copyPixels(source, {0, 0, 4, 1}, 0, 0, false, {&mask, c.alphaX, c.alphaY});
+        EXPECT_EQ(all(dest), c.expected) << c.alphaX << "," << c.alphaY;
+    }
+}
+
 TEST(Pixels, NoiseRepeatsForTheSameSeedAndStaysInRange) {
     Pixels a = make(8, 8, true, 0), b = make(8, 8, true, 0), c = make(8, 8, true, 0);
     a.noise(7, 10, 20, 1, false);
@@ -329,6 +351,25 @@ int countOf(const Pixels& p, uint32_t colour) {
     for (uint32_t v : all(p))
         n += v == colour;
     return n;
+}
+
+TEST(Pixels, ColorTransformOfAlphaAloneKeepsTheStoredColourAsAlphaRises) {
+    struct Case {
+        std::array<double, 4> multiplier, offset;
+        uint32_t stored; // premultiplied
+    };
+    const Case cases[] = {
+        {{1, 1, 1, 2}, {}, 0xfe7f0000},           // alpha doubles, the stored red stays
+        {{1, 1, 1, 0.5}, {}, 0x3f3f0000},         // alpha halves, and the colour with it
+        {{1, 1, 1, 2}, {0, 0, 0, 1}, 0xffff0000}, // with any offset the straight colour is kept
+        {{2, 1, 1, 2}, {}, 0xfefe0000},           // as with any colour multiplier
+    };
+    for (const Case& c : cases) {
+        Pixels p = make(1, 1, true, 0x7fff0000);
+        ASSERT_EQ(p.premultiplied()[0], 0x7f7f0000u);
+        p.colorTransform({0, 0, 1, 1}, c.multiplier, c.offset);
+        EXPECT_EQ(p.premultiplied()[0], c.stored) << std::hex << c.stored;
+    }
 }
 
 } // namespace
