@@ -340,5 +340,17 @@ TEST(ClipProperty, ATurnedClipTakesItsWidthAlongItsOwnAxes) {
     EXPECT_EQ(traceWithClip(a), (std::vector<std::string>{"50", "100", "100", "100"}));
 }
 
+TEST(ClipProperty, LockRootAndTheButtonFlagsAreBooleansWithDefaults) {
+    ActionAssembler a;
+    for (const char* target : {"clip", "_root"}) {
+        a.str(target).op(Code::GetVariable).str("_lockroot").op(Code::GetMember).trace();
+        a.str(target).op(Code::GetVariable).str("_lockroot").str("yes").op(Code::SetMember);
+        a.str(target).op(Code::GetVariable).str("_lockroot").op(Code::GetMember).trace();
+    }
+    for (const char* name : {"enabled", "useHandCursor"})
+        a.str("clip").op(Code::GetVariable).str(name).op(Code::GetMember).trace();
+    EXPECT_EQ(traceWithClip(a), (std::vector<std::string>{"false", "true", "false", "true", "true", "true"}));
+}
+
 } // namespace
 } // namespace swf::tests

@@ -133,6 +133,8 @@ struct DisplayObject {
     // A script moved, scaled, turned or coloured it: from then on its
     // timeline no longer changes its matrix or colour transform.
     bool scriptTransformed = false;
+    // _lockroot: code in the movie loaded into this clip takes it for _root.
+    bool lockRoot = false;
     bool visible = true;
     bool cacheAsBitmap = false;
     // Filled over the object's bounds, under it (its alpha is not used);

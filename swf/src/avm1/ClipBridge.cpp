@@ -613,7 +613,7 @@ Object* ClipBridge::rootOf(Object* clip) {
     for (int guard = 0; cur && cur->clipParent && guard < 1024; ++guard, cur = cur->clipParent) {
         ClipRef ref;
         if (cur->isClip() && resolve(cur, ref, false) && ref.object &&
-            m_stage.runner.isMovieRoot(*ref.object) && m_in.toBoolean(m_in.get(cur, "_lockroot")))
+            m_stage.runner.isMovieRoot(*ref.object) && ref.object->lockRoot)
             return cur;
     }
     return cur && cur->isClip() ? cur : m_root;

@@ -95,6 +95,7 @@ class ClipBridge {
     // The root's own look as scripts set it (position, scale, rotation,
     // alpha, visibility): the root lies on no list, so it is kept here.
     const DisplayObject& rootObject() const { return m_rootObject; }
+    DisplayObject& rootObject() { return m_rootObject; }
 
     // The script object of a display object (made on first use).
     Object* clipObject(Object* parent, DisplayObject& object);

@@ -1,5 +1,6 @@
 // The MovieClip members that change how a clip is drawn rather than where:
-// blendMode, cacheAsBitmap, opaqueBackground, scrollRect and setMask. Each
+// blendMode, cacheAsBitmap, opaqueBackground, scrollRect, setMask, and
+// _lockroot, which decides what _root is in a loaded movie. Each
 // reads and writes the clip's display object, which the renderer draws from.
 #include <array>
 #include <cmath>
@@ -157,11 +158,30 @@ Value setMask(Interpreter& in, Object* self, std::vector<Value>& args) {
     return Value(true);
 }
 
+// The root keeps its own, as it keeps its position.
+DisplayObject* lockRootHolder(Interpreter& in, Object* self) {
+    if (self && self == in.clips().root())
+        return &in.clips().rootObject();
+    return displayObjectOf(in, self);
+}
+
+Value getLockRoot(Interpreter& in, Object* self, std::vector<Value>&) {
+    DisplayObject* o = lockRootHolder(in, self);
+    return o ? Value(o->lockRoot) : Value();
+}
+
+Value setLockRoot(Interpreter& in, Object* self, std::vector<Value>& args) {
+    if (DisplayObject* o = lockRootHolder(in, self))
+        o->lockRoot = in.toBoolean(arg(args, 0));
+    return Value();
+}
+
 constexpr NativeProperty kProperties[] = {
     {"blendMode", getBlendMode, setBlendMode},
     {"cacheAsBitmap", getCacheAsBitmap, setCacheAsBitmap},
     {"opaqueBackground", getOpaqueBackground, setOpaqueBackground},
     {"scrollRect", getScrollRect, setScrollRect},
+    {"_lockroot", getLockRoot, setLockRoot},
 };
 
 constexpr NativeMethod kMethods[] = {{"setMask", setMask}};

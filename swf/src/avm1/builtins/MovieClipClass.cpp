@@ -288,6 +288,9 @@ void installMovieClipClass(Interpreter& in) {
     in.realm().clipProto =
         defineClass(in, {.name = "MovieClip", .constructor = clipCtor, .methods = kMethods}).prototype;
     defineTabIndex(in, in.realm().clipProto, false);
+    // A clip with button events acts as a button: on, with the hand, until a script says otherwise.
+    in.realm().clipProto->define("enabled", true, PropFlag::DontEnum);
+    in.realm().clipProto->define("useHandCursor", true, PropFlag::DontEnum);
 }
 
 } // namespace swf::avm1
