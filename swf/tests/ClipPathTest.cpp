@@ -3,6 +3,7 @@
 // numbers given to gotos, and the unload handlers of clips leaving the stage.
 #include <gtest/gtest.h>
 #include <swf/Player.h>
+#include <swf/testing/InteractiveTags.h>
 #include <swf/testing/SwfWriter.h>
 
 #include <functional>
@@ -174,6 +175,42 @@ TEST(ClipPath, ForInOverAClipListsItsDisplayObjectsByName) {
     w.doAction(a.end()).showFrame();
     std::vector<std::string> expected{"v", "box", "outer", "instance1", "undefined"};
     EXPECT_EQ(run(w, 1), expected);
+}
+
+// The clips of a button's up state are objects of their own inside the
+// button: they run their frames, their paths and _parent go through it, and
+// the button finds them by name. Clips of other states are not made.
+TEST(ClipPath, ClipsInAButtonsUpStateAreItsChildren) {
+    using swf::testing::ButtonSpec;
+    SwfWriter w(8);
+    auto tracePaths = [] { // trace(this); trace(_parent); trace(_currentframe)
+        ActionAssembler a;
+        a.str("this").op(Code::GetVariable).op(Code::TargetPath).trace();
+        a.str("_parent").op(Code::GetVariable).op(Code::TargetPath).trace();
+        a.str("").i32(4).op(Code::GetProperty).trace();
+        return a.end();
+    };
+    SpriteWriter part;
+    part.doAction(tracePaths()).showFrame();
+    part.doAction(tracePaths()).showFrame();
+    w.defineSprite(1, part);
+    SpriteWriter overOnly;
+    overOnly.doAction(ActionAssembler().str("over").trace().end()).showFrame();
+    w.defineSprite(2, overOnly);
+    w.defineRectangle(3, {0, 200, 0, 200}, {255, 0, 0});
+    ButtonSpec button;
+    button.records = {
+        {ButtonSpec::kUp, 1, 1, {}}, {ButtonSpec::kOver, 2, 2, {}}, {ButtonSpec::kHit, 3, 3, {}}};
+    swf::testing::defineButton2(w, 4, button);
+    w.placeObject({.depth = 1, .characterId = 4, .name = "b"});
+    ActionAssembler root; // trace(b.instance1)
+    root.str("b").op(Code::GetVariable).str("instance1").op(Code::GetMember).op(Code::TargetPath).trace();
+    root.op(Code::Stop);
+    w.doAction(root.end()).showFrame();
+    w.showFrame();
+    std::vector<std::string> expected{"_level0.b.instance1", "_level0.b", "1", "_level0.b.instance1",
+                                      "_level0.b.instance1", "_level0.b", "2"};
+    EXPECT_EQ(run(w, 2), expected);
 }
 
 // gotoAndStop(n): the frame counts from 0 in 32 bits, so 0 and below go
