@@ -335,7 +335,9 @@ void TimelineRunner::runRootTag(Library& lib, const Tag& tag) {
         uint16_t frameCount = r.u16();
         auto body = tag.body.subspan(std::min<size_t>(4, tag.body.size()));
         auto stream = TagStream::parse(body, tag.offset);
-        auto timeline = std::make_unique<Timeline>(Timeline::build(stream.tags, frameCount));
+        // Like the root, a sprite plays every frame its tags hold, even past
+        // the count in its header.
+        auto timeline = std::make_unique<Timeline>(Timeline::build(stream.tags, frameCount, true));
         timeline->ended = stream.hasEnd;
         lib.sprites.emplace(id, std::move(timeline));
     }

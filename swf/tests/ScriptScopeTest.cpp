@@ -241,6 +241,18 @@ TEST(ScriptScope, ActionBlocksOfOneFrameShareTheirStack) {
     EXPECT_EQ(play(w, 3), (std::vector<std::string>{"left over", "undefined"}));
 }
 
+TEST(ScriptScope, ASpriteCountingFewerFramesThanItsTagsHoldPlaysThemAll) {
+    testing::SwfWriter w(8);
+    testing::SpriteWriter sprite;
+    sprite.doAction(ActionAssembler().str("sprite 1").trace().end()).showFrame();
+    sprite.doAction(ActionAssembler().str("sprite 2").trace().op(Code::Stop).end()).showFrame();
+    w.defineSprite(1, sprite, 1); // the header counts one frame
+    w.placeObject({.depth = 1, .characterId = 1}).showFrame();
+    w.showFrame();
+    w.doAction(ActionAssembler().op(Code::Stop).end()).showFrame();
+    EXPECT_EQ(play(w, 3), (std::vector<std::string>{"sprite 1", "sprite 2"}));
+}
+
 TEST(ScriptScope, TellTargetFindsAClipAgainByItsPath) {
     // a = createEmptyMovieClip("c", 1); b = createEmptyMovieClip("c", 2); a.x = "a"; b.x = "b";
     // tellTarget(b) { trace(x) }; trace(b.x)
