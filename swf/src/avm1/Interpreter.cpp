@@ -221,6 +221,7 @@ void Interpreter::runQueuedItems() {
 void Interpreter::beginFrame() {
     m_budget = 0;
     m_warned = false;
+    m_frameStack.clear();
 }
 
 void Interpreter::runTopLevel(std::span<const uint8_t> code, Object* clip) {
@@ -236,9 +237,15 @@ void Interpreter::runTopLevel(std::span<const uint8_t> code, Object* clip) {
     ClipRef ref;
     ctx.haltsWithBase = m_clips.resolve(clip, ref) && !ref.removed;
     ctx.registers.resize(4);
+    // The blocks of one frame share one stack: what one leaves, the next pops.
+    ctx.stack = std::move(m_frameStack);
+    m_frameStack.clear();
     std::vector<Value>* outerRegisters = std::exchange(m_frameRegisters, &ctx.registers);
     execute(ctx);
     m_frameRegisters = outerRegisters;
+    constexpr size_t kMaxCarried = 1 << 16;
+    if (m_unwind == Unwind::None && ctx.stack.size() <= kMaxCarried)
+        m_frameStack = std::move(ctx.stack);
     endScript();
 }
 

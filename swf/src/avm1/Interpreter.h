@@ -304,6 +304,9 @@ class Interpreter : public detail::ActionSink {
     int m_accessorDepth = 0;                        // getters and setters running inside each other
     Object* m_runningFunction = nullptr;            // the innermost script function running
     std::vector<Value>* m_frameRegisters = nullptr; // the running frame script's registers
+    // What a frame's action block left on the stack, for the next block of
+    // the same frame to find.
+    std::vector<Value> m_frameStack;
     Unwind m_unwind = Unwind::None;
     Value m_thrown;
     bool m_warned = false; // this frame
