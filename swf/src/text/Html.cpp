@@ -300,6 +300,38 @@ class HtmlReader {
 
     void lineBreak(const TextFormat& f) { append(U"\r", TextFormat(f)); }
 
+    // A paragraph's end: the character format of its last text (or, with
+    // none, its own), and its own list state, an item inside it ending
+    // before it does.
+    TextFormat paragraphBreak(const Level& p) const {
+        TextFormat f = paragraphEnd(p.lastText ? *p.lastText : emptyParagraph(p.format));
+        f.bullet = p.format.bullet;
+        return f;
+    }
+
+    // The end of a paragraph with no text keeps none of the styles and
+    // links around it: those of the text outside every tag.
+    TextFormat emptyParagraph(TextFormat f) const {
+        const TextFormat& outside = m_stack.front().format;
+        f.bold = outside.bold;
+        f.italic = outside.italic;
+        f.underline = outside.underline;
+        f.url = outside.url;
+        f.target = outside.target;
+        return f;
+    }
+
+    TextFormat paragraphEnd(TextFormat f) const {
+        if (m_emptyFont) {
+            f.font = m_emptyFont->font;
+            f.size = m_emptyFont->size;
+            f.color = m_emptyFont->color;
+            f.letterSpacing = m_emptyFont->letterSpacing;
+            f.kerning = m_emptyFont->kerning;
+        }
+        return f;
+    }
+
     // A style sheet's formats for a tag and its class, on top of `f`.
     void styled(const Tag& tag, TextFormat& f) const {
         if (!m_options.styles)
@@ -325,14 +357,18 @@ class HtmlReader {
                                    [&](const Level& l) { return l.tag == tag.name; });
             if (it == m_stack.rend() - 1)
                 return; // a closing tag nothing opened
-            // A paragraph's end takes the format of its last text, or its own.
-            // Paragraphs do not nest: an end with no paragraph opened since
+            // A list item's end takes the item's own format; for a
+            // paragraph's, see paragraphBreak. Paragraphs do not nest: an end with no paragraph opened since
             // the last one ended breaks nothing.
             bool breaks = tag.name == "li" || m_paragraphOpen;
             if (tag.name == "p")
                 m_paragraphOpen = false;
             if (paragraph && breaks && m_options.multiline)
-                lineBreak(it->lastText ? *it->lastText : it->format);
+                lineBreak(tag.name == "p" ? paragraphBreak(*it) : it->format);
+            // A FONT that held no text gives its character format to the
+            // paragraph ends that follow, in this paragraph and later ones.
+            if (tag.name == "font" && !it->lastText)
+                m_emptyFont = it->format;
             m_stack.erase(std::next(it).base(), m_stack.end());
             return;
         }
@@ -353,7 +389,8 @@ class HtmlReader {
 
     const HtmlOptions& m_options;
     std::vector<Level> m_stack;
-    bool m_paragraphOpen = false; // a <p> opened since a paragraph last ended
+    bool m_paragraphOpen = false;          // a <p> opened since a paragraph last ended
+    std::optional<TextFormat> m_emptyFont; // of the last FONT closed with no text in it
     StyledText m_out;
 };
 

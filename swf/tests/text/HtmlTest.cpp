@@ -135,6 +135,41 @@ TEST(Html, AParagraphsEndTakesTheFormatOfItsLastText) {
     EXPECT_EQ(para.formats.at(1).color, 0xff0000u);
 }
 
+TEST(Html, ParagraphEndsTakeEmptyFontsButNotTheStylesAroundAnEmptyParagraph) {
+    struct Case {
+        const char* html;
+        size_t at; // the break
+        uint32_t color;
+        bool bold;
+        bool bullet;
+    } cases[] = {
+        // An empty FONT colours the paragraph ends after it, later paragraphs' too.
+        {"<p><font color='#111111'></font></p>", 0, 0x111111, false, false},
+        {"<p>a<font color='#121212'></font></p><p>b</p>", 3, 0x121212, false, false},
+        // A FONT with text in it does not.
+        {"<p>a<font color='#121212'></font><p>b</p><font color='#131313'><p>c</p></font>", 4, 0x121212, false,
+         false},
+        {"<p><font color='#111111'><b></b></font></p>", 0, 0x111111, false, false},
+        // An empty paragraph's end keeps no style from around it.
+        {"<b><p></p></b>", 0, 0, false, false},
+        {"<b><p>x</p></b>", 1, 0, true, false},
+        // A list item ending inside a paragraph leaves the paragraph's end no item.
+        {"<p><li>x</li></p>", 2, 0, false, false},
+        {"<p><li>x</li></p>", 1, 0, false, true},
+        // A list item's end is the item's own format, not its last text's.
+        {"<li><font color='#010101'>x</font></li>", 1, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        auto styled = parseHtml(c.html, base());
+        ASSERT_LT(c.at, styled.text.size()) << c.html;
+        ASSERT_EQ(styled.text[c.at], U'\r') << c.html;
+        const TextFormat& f = styled.formats.at(c.at);
+        EXPECT_EQ(f.color.value_or(0), c.color) << c.html;
+        EXPECT_EQ(f.bold.value_or(false), c.bold) << c.html;
+        EXPECT_EQ(f.bullet.value_or(false), c.bullet) << c.html;
+    }
+}
+
 TEST(Html, NestedFontsAndPerRunStyles) {
     TextFormat f = base();
     struct Case {
