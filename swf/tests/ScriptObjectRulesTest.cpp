@@ -173,4 +173,38 @@ TEST(ScriptObjectRules, AScriptMayGiveThisAValueOfItsOwnThatStaysWithItsScope) {
     EXPECT_EQ(run(a, 8), (std::vector<std::string>{"test", "_level0", "1234", "_level0", "null", "1234"}));
 }
 
+TEST(ScriptObjectRules, WatchersCallEachOtherAgainFromVersion7AsDeepAsAccessorsNest) {
+    // watcher of `from`: calls.<from>++; o.<to> = 1; return now;
+    auto watcherOf = [](const char* from, const char* to) {
+        ActionAssembler w;
+        w.str("calls").op(Op::GetVariable).str(from);
+        member(w, "calls", from);
+        w.i32(1).op(Op::Add2).op(Op::SetMember);
+        w.str("o").op(Op::GetVariable).str(to).i32(1).op(Op::SetMember);
+        w.str("now").op(Op::GetVariable).op(Op::Return);
+        return w;
+    };
+    struct Case {
+        int version;
+        const char* calls; // calls of each watcher for one set of o.a
+    } cases[] = {{6, "1 1"}, {7, "65 65"}, {8, "65 65"}};
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        a.str("o").i32(0).op(Op::InitObject).op(Op::SetVariable);
+        a.str("calls").str("a").i32(0).str("b").i32(0).i32(2).op(Op::InitObject).op(Op::SetVariable);
+        a.defineFunction("wa", {"name", "old", "now"}, watcherOf("a", "b").bytes());
+        a.defineFunction("wb", {"name", "old", "now"}, watcherOf("b", "a").bytes());
+        for (const char* n : {"a", "b"}) {
+            a.str(n[0] == 'a' ? "wa" : "wb").op(Op::GetVariable).str(n).i32(2).str("o").op(Op::GetVariable);
+            a.str("watch").op(Op::CallMethod).op(Op::Pop);
+        }
+        a.str("o").op(Op::GetVariable).str("a").i32(0).op(Op::SetMember);
+        member(a, "calls", "a");
+        a.str(" ").op(Op::Add2);
+        member(a, "calls", "b");
+        a.op(Op::Add2).trace();
+        EXPECT_EQ(run(a, c.version), std::vector<std::string>{c.calls}) << "version " << c.version;
+    }
+}
+
 } // namespace

@@ -275,6 +275,9 @@ class Interpreter : public detail::ActionSink {
     // Calls a watch() callback for a set; value becomes what it returned.
     // False when the callback threw.
     bool callWatcher(Object* o, Object::Watcher& watcher, const std::string& name, Value& value);
+    // Whether a set (or a read) of a watched name passes its watcher by.
+    bool watcherBlocked(Object* o, const Object::Watcher& watcher, bool setting) const;
+    bool watcherHolds(Object* o, const std::string& name) const;
     // A variable path: the clip or object and the member it names; whole
     // when the path names the clip itself.
     Object* resolveSwf4Path(Object* base, const std::string& path);
@@ -303,6 +306,8 @@ class Interpreter : public detail::ActionSink {
     int m_maxRecursion = kMaxCallDepth;
     int m_accessorDepth = 0;                        // getters and setters running inside each other
     Object* m_runningFunction = nullptr;            // the innermost script function running
+    Object* m_watchedObject = nullptr;              // the innermost watcher running: its object
+    std::string m_watchedName;                      // and name
     std::vector<Value>* m_frameRegisters = nullptr; // the running frame script's registers
     // What a frame's action block left on the stack, for the next block of
     // the same frame to find.

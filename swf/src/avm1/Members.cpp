@@ -2,6 +2,7 @@
 // members of arrays, boxed strings and clips.
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 #include "Interpreter.h"
 #include "Text.h"
@@ -38,13 +39,6 @@ void dropElements(Object* o, int32_t from, int32_t to) {
     });
 }
 
-// While a watcher runs, its property reads as the value stored.
-bool watcherRunning(Object* o, const std::string& name) {
-    if (o->watchers.empty())
-        return false;
-    Object::Watcher* w = o->findWatcher(name);
-    return w && w->running;
-}
 
 // The names every clip answers with another clip or _global; SWF 4 movies
 // knew none of them, so there they are plain variables.
@@ -142,7 +136,7 @@ Value Interpreter::get(Object* o, const std::string& name) {
     Object::Slot* slot = findSlot(o, name, &holder);
     if (!slot)
         return resolveMissing(o, self, name);
-    if (slot->getter && !watcherRunning(o, name))
+    if (slot->getter && !watcherHolds(o, name))
         return readAccessor(holder, name, self);
     return slot->value;
 }
@@ -219,7 +213,7 @@ void Interpreter::set(Object* o, const std::string& name, Value value) {
         return;
     }
     if (o->isProtoName(name)) {
-        if (Object::Watcher* watcher = o->findWatcher(name); watcher && !watcher->running)
+        if (Object::Watcher* watcher = o->findWatcher(name); watcher && !watcherBlocked(o, *watcher, true))
             if (!callWatcher(o, *watcher, name, value))
                 return;
         // A chain may loop: walks stop at kMaxChain.
@@ -261,7 +255,7 @@ void Interpreter::set(Object* o, const std::string& name, Value value) {
         }
     }
     if (Object::Watcher* watcher = o->findWatcher(name)) {
-        if (watcher->running) {
+        if (watcherBlocked(o, *watcher, true)) {
             // The watcher's own sets store the value as it is, past any setter.
             if (Object::Slot* own = o->findOwn(name))
                 own->value = std::move(value);
@@ -290,17 +284,41 @@ void Interpreter::set(Object* o, const std::string& name, Value value) {
     o->put(name, std::move(value));
 }
 
+// While a watcher that may not be called again runs, its property reads as
+// the value stored, past any getter.
+bool Interpreter::watcherHolds(Object* o, const std::string& name) const {
+    if (o->watchers.empty())
+        return false;
+    Object::Watcher* w = o->findWatcher(name);
+    return w && watcherBlocked(o, *w, false);
+}
+
+bool Interpreter::watcherBlocked(Object* o, const Object::Watcher& watcher, bool setting) const {
+    if (!watcher.running())
+        return false;
+    // Before version 7 a running watcher is not called again. From 7 a set
+    // made through another watcher calls it again, as deep as accessors may
+    // nest, but its own sets never do.
+    if (version() < 7 || watcher.depth >= kMaxAccessorDepth)
+        return true;
+    return setting && o == m_watchedObject && o->sameName(watcher.name, m_watchedName);
+}
+
 bool Interpreter::callWatcher(Object* o, Object::Watcher& watcher, const std::string& name, Value& value) {
     // The old value is the one stored, without calling a getter.
     Object::Slot* slot = findSlot(o, name);
     Value old = slot ? slot->value : Value();
     Object* callback = watcher.callback;
     std::vector<Value> args{Value(watcher.name), std::move(old), value, watcher.userData};
-    watcher.running = true;
+    ++watcher.depth;
+    Object* outerObject = std::exchange(m_watchedObject, o);
+    std::string outerName = std::exchange(m_watchedName, watcher.name);
     Value result = call(callback, o, std::move(args));
+    m_watchedObject = outerObject;
+    m_watchedName = std::move(outerName);
     // The callback may have unwatched the name, or watched it again.
     if (Object::Watcher* still = o->findWatcher(name))
-        still->running = false;
+        still->depth = std::max(still->depth - 1, 0);
     if (unwinding())
         return false;
     value = std::move(result);

@@ -136,7 +136,8 @@ class Object {
         std::string name;
         Object* callback = nullptr;
         Value userData;
-        bool running = false;
+        int depth = 0; // how many of its calls are running
+        bool running() const { return depth > 0; }
     };
     std::vector<Watcher> watchers;
     Watcher* findWatcher(std::string_view name) {
