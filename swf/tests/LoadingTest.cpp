@@ -801,6 +801,31 @@ TEST_F(MovieFolder, ImportedCharactersArePlacedFromTheMovieThatExportsThem) {
     }
 }
 
+TEST_F(MovieFolder, ALockedRootStaysWithItsClipAcrossALoadAndIsTheLoadedMoviesRoot) {
+    writeChild(movie());
+    ActionAssembler first;
+    for (const char* name : {"locked", "open"})
+        call(first, "this", "createEmptyMovieClip", {name, name == std::string("locked") ? "1" : "2"});
+    traceMember(first, "locked", "_lockroot");
+    // Any value sets it by its truth: the text "0" is true in version 8.
+    setMember(first, "locked", "_lockroot", "0");
+    traceMember(first, "locked", "_lockroot");
+    setMember(first, "open", "_lockroot", "");
+    call(first, "locked", "loadMovie", {"child.swf"});
+    call(first, "open", "loadMovie", {"child.swf"});
+    ActionAssembler second;
+    traceMember(second, "locked", "_lockroot");
+    traceMember(second, "open", "_lockroot");
+    second.op(ActionCode::Stop);
+    fs::path main = writeMovie(movie() / "main.swf", 8, {first.end(), {}, second.end()});
+    MovieRun run;
+    runMovie(run, main, 3);
+    EXPECT_EQ(run.lines,
+              (std::vector<std::string>{"false", "true", "child in _level0.locked", "_level0.locked",
+                                        "file:///child.swf", "6", "child in _level0.open", "_level0",
+                                        "file:///child.swf", "6", "true", "false"}));
+}
+
 TEST_F(MovieFolder, AnUnloadedLevelIsGoneAndAnUnloadCancelsTheLoadBeforeIt) {
     writeChild(movie());
     ActionAssembler first;

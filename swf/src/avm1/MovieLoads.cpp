@@ -209,9 +209,16 @@ void MovieLoads::finishJob(const Job& job, const loading::Loader::Finished* done
         broadcast(job.listener, "onLoadError", {where, Value(std::string("LoadNeverCompleted")), Value(0.0)});
         return;
     }
-    if (object)
+    // The container's _lockroot stays with it across the load.
+    bool lockRoot = false;
+    if (object) {
+        if (Object* before = clipOf(job.target, *object))
+            lockRoot = before->lockRoot;
         runner.loadInto(*object, movie, nesting);
+    }
     Object* clip = object ? clipOf(job.target, *object) : m_in.rootClip();
+    if (object && clip)
+        clip->lockRoot = lockRoot;
     // Variables in the address's query are the new movie's from the start.
     if (size_t query = job.url.find('?'); clip && query != std::string::npos)
         for (const auto& [name, value] : loading::decodeVariables(job.url.substr(query + 1)))
@@ -268,6 +275,7 @@ bool MovieLoads::replaceRoot(uint16_t movie) {
     root->watchers.clear();
     root->clipName.clear();
     root->focusRect.reset();
+    root->lockRoot = false;
     root->tabIndex.reset();
     clips.showInRoot(movie, *timeline);
     stage.rootFrame = 0;

@@ -20,10 +20,11 @@ class Interpreter;
 class Object;
 
 // Movies and images scripts load into clips and levels (loadMovie,
-// loadMovieNum, MovieClipLoader), and the unloads queued with them. Like
-// every load they finish after the frame that asked, in the order asked. A
-// loaded movie keeps its own characters, exports and SWF version; the clip
-// keeps its name, depth and place but is a new clip (its old variables go).
+// loadMovieNum, MovieClipLoader), and the unloads queued with them. Unloads
+// and failures finish after the frame that asked, a movie or image a frame
+// later, each in the order asked. A loaded movie keeps its own characters,
+// exports and SWF version; the clip keeps its name, depth and place but is a
+// new clip (its old variables go).
 class MovieLoads {
   public:
     MovieLoads(Interpreter& in, std::filesystem::path movieFolder);

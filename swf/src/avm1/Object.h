@@ -125,6 +125,8 @@ class Object {
     std::string clipBirthName;
     // Clips, buttons and text fields: their own _focusrect (unset: the movie's).
     std::optional<bool> focusRect;
+    // Clips: _lockroot, whether a loaded movie's root is _root for its code.
+    bool lockRoot = false;
     // Clips and buttons: the tabIndex a script gave them.
     std::optional<int32_t> tabIndex;
     // `super`: the object a method runs on and the prototype that holds it.

@@ -57,6 +57,19 @@ Value getSWFVersion(Interpreter& in, Object* self, std::vector<Value>&) {
     return static_cast<double>(in.clips().versionOf(self));
 }
 
+// _lockroot: a flag any value sets by its truth.
+Value getLockRoot(Interpreter&, Object* self, std::vector<Value>&) {
+    return clipOf(self) ? Value(self->lockRoot) : Value();
+}
+
+Value setLockRoot(Interpreter& in, Object* self, std::vector<Value>& args) {
+    if (clipOf(self))
+        self->lockRoot = in.toBoolean(arg(args, 0));
+    return Value();
+}
+
+constexpr NativeProperty kProperties[] = {{"_lockroot", getLockRoot, setLockRoot}};
+
 constexpr NativeMethod kMethods[] = {
     {"loadVariables", loadVariables},   {"loadMovie", loadMovie},         {"unloadMovie", unloadMovie},
     {"getBytesLoaded", getBytesLoaded}, {"getBytesTotal", getBytesTotal}, {"getSWFVersion", getSWFVersion},
@@ -66,6 +79,7 @@ constexpr NativeMethod kMethods[] = {
 
 void installClipLoading(Interpreter& in) {
     defineMethods(in, in.realm().clipProto, kMethods);
+    defineProperties(in, in.realm().clipProto, kProperties);
 }
 
 } // namespace swf::avm1
