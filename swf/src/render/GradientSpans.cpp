@@ -115,8 +115,10 @@ bool paintGradientSpans(QPainter& painter, const std::vector<QRect>& spans, cons
         double gx = start.x(), gy = start.y();
         for (int x = from; x <= to; ++x, gx += stepX, gy += stepY) {
             const double t = spread(position.at(gx, gy), mode);
-            // The ramp's 256 entries share the gradient's length evenly.
-            const QRgb c = ramp[static_cast<size_t>(std::clamp(static_cast<int>(t * kRamp), 0, 255))];
+            // The ramp's 256 entries share the gradient's length evenly. A
+            // point past any number (a matrix far out of range) starts it.
+            const double entry = t >= 0 ? std::min(t * kRamp, kRamp - 1.0) : 0;
+            const QRgb c = ramp[static_cast<size_t>(entry)];
             QRgb& d = out[x];
             d = blend ? sourceOver(c, d) : c;
         }
