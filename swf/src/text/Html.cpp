@@ -312,10 +312,15 @@ class HtmlReader {
         return f;
     }
 
-    // The end of a paragraph with no text keeps none of the styles and
-    // links around it: those of the text outside every tag.
+    // The end of a paragraph with no text keeps none of the fonts, styles
+    // and links around it: those of the text outside every tag.
     TextFormat emptyParagraph(TextFormat f) const {
         const TextFormat& outside = m_stack.front().format;
+        f.font = outside.font;
+        f.size = outside.size;
+        f.color = outside.color;
+        f.letterSpacing = outside.letterSpacing;
+        f.kerning = outside.kerning;
         f.bold = outside.bold;
         f.italic = outside.italic;
         f.underline = outside.underline;
@@ -356,10 +361,11 @@ class HtmlReader {
         }
         bool paragraph = tag.name == "p" || tag.name == "li";
         if (tag.closing) {
-            auto it = std::find_if(m_stack.rbegin(), m_stack.rend() - 1,
-                                   [&](const Level& l) { return l.tag == tag.name; });
-            if (it == m_stack.rend() - 1)
-                return; // a closing tag nothing opened
+            // Only the innermost element open closes: a closing tag of an
+            // outer one (or of nothing open) is dropped.
+            auto it = m_stack.rbegin();
+            if (m_stack.size() < 2 || it->tag != tag.name)
+                return;
             // A list item's end takes the item's own format; for a
             // paragraph's, see paragraphBreak. Paragraphs do not nest: an end with no paragraph opened since
             // the last one ended breaks nothing.

@@ -107,6 +107,19 @@ TEST(Html, FontSizesAreWholeFrom1To127AndOnlyKnownAlignmentsAreTaken) {
     }
 }
 
+// A closing tag closes only the innermost element open; one for an outer
+// element is dropped.
+TEST(Html, OnlyTheInnermostElementCloses) {
+    auto styled = parseHtml("<b>a<i>b</b>c</i>d</b>e", base());
+    ASSERT_EQ(narrow(styled.text), "abcde");
+    const bool bold[] = {true, true, true, true, false};
+    const bool italic[] = {false, true, true, false, false};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(styled.formats.at(i).bold.value_or(false), bold[i]) << i;
+        EXPECT_EQ(styled.formats.at(i).italic.value_or(false), italic[i]) << i;
+    }
+}
+
 TEST(Html, StyleSheetStylesTagsAndClasses) {
     HtmlOptions options;
     options.styles = [](const std::string& selector) -> std::optional<TextFormat> {
@@ -175,6 +188,7 @@ TEST(Html, ParagraphEndsTakeEmptyFontsButNotTheStylesAroundAnEmptyParagraph) {
         // An empty paragraph's end keeps no style from around it.
         {"<b><p></p></b>", 0, 0, false, false},
         {"<b><p>x</p></b>", 1, 0, true, false},
+        {"<font color='#010101'><p></p></font>", 0, 0, false, false},
         // A list item ending inside a paragraph leaves the paragraph's end no item.
         {"<p><li>x</li></p>", 2, 0, false, false},
         {"<p><li>x</li></p>", 1, 0, false, true},
