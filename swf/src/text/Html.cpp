@@ -167,8 +167,9 @@ TextFormat tagFormat(const Tag& tag, const TextFormat& current, const HtmlOption
         if (const std::string* size = tag.attribute("size")) {
             auto n = leadingNumber(*size);
             bool relative = !size->empty() && ((*size)[0] == '+' || (*size)[0] == '-');
+            // Sizes are whole points from 1 to 127, cut toward zero.
             if (n)
-                f.size = relative ? current.size.value_or(12) + *n : *n;
+                f.size = std::clamp(std::trunc(relative ? current.size.value_or(12) + *n : *n), 1.0, 127.0);
         }
         if (const std::string* c = tag.attribute("color"))
             if (auto rgb = hexColour(*c))
@@ -179,8 +180,10 @@ TextFormat tagFormat(const Tag& tag, const TextFormat& current, const HtmlOption
         if (const std::string* k = tag.attribute("kerning"); k && options.readKerning)
             f.kerning = *k == "1" || lower(*k) == "true";
     } else if (tag.name == "p") {
+        // Only the four alignments are taken.
         if (const std::string* a = tag.attribute("align"))
-            f.align = lower(*a);
+            if (std::string v = lower(*a); v == "left" || v == "right" || v == "center" || v == "justify")
+                f.align = v;
     } else if (tag.name == "li") {
         f.bullet = true;
     } else if (tag.name == "textformat") {
@@ -309,10 +312,15 @@ class HtmlReader {
         return f;
     }
 
-    // The end of a paragraph with no text keeps none of the styles and
-    // links around it: those of the text outside every tag.
+    // The end of a paragraph with no text keeps none of the fonts, styles
+    // and links around it: those of the text outside every tag.
     TextFormat emptyParagraph(TextFormat f) const {
         const TextFormat& outside = m_stack.front().format;
+        f.font = outside.font;
+        f.size = outside.size;
+        f.color = outside.color;
+        f.letterSpacing = outside.letterSpacing;
+        f.kerning = outside.kerning;
         f.bold = outside.bold;
         f.italic = outside.italic;
         f.underline = outside.underline;
@@ -353,10 +361,11 @@ class HtmlReader {
         }
         bool paragraph = tag.name == "p" || tag.name == "li";
         if (tag.closing) {
-            auto it = std::find_if(m_stack.rbegin(), m_stack.rend() - 1,
-                                   [&](const Level& l) { return l.tag == tag.name; });
-            if (it == m_stack.rend() - 1)
-                return; // a closing tag nothing opened
+            // Only the innermost element open closes: a closing tag of an
+            // outer one (or of nothing open) is dropped.
+            auto it = m_stack.rbegin();
+            if (m_stack.size() < 2 || it->tag != tag.name)
+                return;
             // A list item's end takes the item's own format; for a
             // paragraph's, see paragraphBreak. Paragraphs do not nest: an end with no paragraph opened since
             // the last one ended breaks nothing.
@@ -480,6 +489,12 @@ bool sameFont(const TextFormat& a, const TextFormat& b) {
            a.kerning == b.kerning;
 }
 
+// Formats that write the same inline tags: paragraph members may differ.
+bool sameInline(const TextFormat& a, const TextFormat& b) {
+    return sameFont(a, b) && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline &&
+           a.url == b.url && a.target == b.target;
+}
+
 // The inline tags of one paragraph: the paragraph's FONT, then a FONT
 // nested for each run whose font differs from the one around it (a run
 // that returns to an outer font closes the ones inside), and in each run its
@@ -537,7 +552,7 @@ std::string paragraph(const std::u32string& text, const FormatMap& formats, size
     InlineWriter writer(first);
     size_t runStart = begin;
     for (size_t i = begin + 1; i < end && i < formats.size(); ++i) {
-        if (formats.indexAt(i) == formats.indexAt(i - 1))
+        if (formats.indexAt(i) == formats.indexAt(i - 1) || sameInline(formats.at(i), formats.at(runStart)))
             continue;
         writer.run(formats.at(runStart), text.substr(runStart, i - runStart));
         runStart = i;
@@ -546,7 +561,7 @@ std::string paragraph(const std::u32string& text, const FormatMap& formats, size
     // The line's break is its last run: a break of another format shows as
     // that format's empty tags, and an empty line is its break's.
     bool breakDiffers = end < text.size() && end < formats.size() && end > begin &&
-                        formats.indexAt(end) != formats.indexAt(end - 1);
+                        !sameInline(formats.at(end), formats.at(end - 1));
     if (end > begin || !breakDiffers)
         writer.run(last, text.substr(runStart, end - runStart));
     if (breakDiffers)

@@ -85,6 +85,41 @@ TEST(Html, TagsSetFormats) {
     EXPECT_EQ(f.at(8).bullet, true);
 }
 
+TEST(Html, FontSizesAreWholeFrom1To127AndOnlyKnownAlignmentsAreTaken) {
+    struct Case {
+        const char* html;
+        double size;
+        const char* align;
+    } cases[] = {
+        {"<font size='1.9'>x</font>", 1, "left"},
+        {"<font size='1.9'><font size='+0.2'>x</font></font>", 1, "left"},
+        {"<font size='200'>x</font>", 127, "left"},
+        {"<font size='0'>x</font>", 1, "left"},
+        {"<font size='2'><font size='-5'>x</font></font>", 1, "left"},
+        {"<p align='unknown'>x</p>", 12, "left"},
+        {"<p align='Right'>x</p>", 12, "right"},
+    };
+    for (const Case& c : cases) {
+        auto styled = parseHtml(c.html, base());
+        ASSERT_GT(styled.formats.size(), 0u) << c.html;
+        EXPECT_EQ(styled.formats.at(0).size, c.size) << c.html;
+        EXPECT_EQ(styled.formats.at(0).align, c.align) << c.html;
+    }
+}
+
+// A closing tag closes only the innermost element open; one for an outer
+// element is dropped.
+TEST(Html, OnlyTheInnermostElementCloses) {
+    auto styled = parseHtml("<b>a<i>b</b>c</i>d</b>e", base());
+    ASSERT_EQ(narrow(styled.text), "abcde");
+    const bool bold[] = {true, true, true, true, false};
+    const bool italic[] = {false, true, true, false, false};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(styled.formats.at(i).bold.value_or(false), bold[i]) << i;
+        EXPECT_EQ(styled.formats.at(i).italic.value_or(false), italic[i]) << i;
+    }
+}
+
 TEST(Html, StyleSheetStylesTagsAndClasses) {
     HtmlOptions options;
     options.styles = [](const std::string& selector) -> std::optional<TextFormat> {
@@ -153,6 +188,7 @@ TEST(Html, ParagraphEndsTakeEmptyFontsButNotTheStylesAroundAnEmptyParagraph) {
         // An empty paragraph's end keeps no style from around it.
         {"<b><p></p></b>", 0, 0, false, false},
         {"<b><p>x</p></b>", 1, 0, true, false},
+        {"<font color='#010101'><p></p></font>", 0, 0, false, false},
         // A list item ending inside a paragraph leaves the paragraph's end no item.
         {"<p><li>x</li></p>", 2, 0, false, false},
         {"<p><li>x</li></p>", 1, 0, false, true},
@@ -211,6 +247,21 @@ TEST(Html, WritesParagraphsAndInlineTags) {
         "<FONT FACE=\"Base\" SIZE=\"12\" COLOR=\"#000000\" LETTERSPACING=\"0\" KERNING=\"0\">";
     EXPECT_EQ(html, "<P ALIGN=\"LEFT\">" + font + "x<B>y</B></FONT></P><P ALIGN=\"LEFT\">" + font +
                         "<A HREF=\"u\" TARGET=\"\">z</A></FONT></P>");
+}
+
+// Runs that differ only in paragraph members write as one.
+TEST(Html, RunsSplitOnlyWhereTheirInlineTagsDiffer) {
+    TextFormat f = base();
+    FormatMap formats;
+    TextFormat italic = f;
+    italic.italic = true;
+    TextFormat item = italic;
+    item.bullet = true;
+    formats.assign(2, italic);
+    formats.append(2, item);
+    const std::string font =
+        "<FONT FACE=\"Base\" SIZE=\"12\" COLOR=\"#000000\" LETTERSPACING=\"0\" KERNING=\"0\">";
+    EXPECT_EQ(toHtml(U"abcd", formats, f), "<P ALIGN=\"LEFT\">" + font + "<I>abcd</I></FONT></P>");
 }
 
 TEST(Html, ARunsOwnFontNamesOnlyWhatItChanges) {
