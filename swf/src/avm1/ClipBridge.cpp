@@ -751,8 +751,16 @@ void ClipBridge::setClipProperty(Object* clip, int index, const Value& v) {
         const double cs = std::abs(std::cos(turn)), sn = std::abs(std::sin(turn));
         const double alongX = cs * w + sn * h, alongY = sn * w + cs * h;
         const double asked = index == 8 ? alongX : alongY, other = index == 8 ? alongY : alongX;
-        if (!std::isfinite(n) || local.empty || asked <= 0)
+        if (!std::isfinite(n))
             break;
+        if (local.empty || asked <= 0) {
+            // Nothing to measure: no scale gives the size, and the clip
+            // shrinks to nothing, whatever it holds later.
+            scale.xScale = 0;
+            scale.yScale = 0;
+            applyScale(*o, scale);
+            break;
+        }
         // The other axis keeps its scale when it has no size to measure.
         double& askedScale = index == 8 ? scale.xScale : scale.yScale;
         double& otherScale = index == 8 ? scale.yScale : scale.xScale;
