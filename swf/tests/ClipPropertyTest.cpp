@@ -371,5 +371,52 @@ TEST(ClipProperty, LockRootAndTheButtonFlagsAreBooleansWithDefaults) {
     EXPECT_EQ(traceWithClip(a), (std::vector<std::string>{"false", "true", "false", "true", "true", "true"}));
 }
 
+TEST(ClipProperty, BoundsMapAClipsOwnBoxWholeIntoTheTarget) {
+    // inner holds a 100 px square turned by 45 degrees, clip turns back by 45.
+    ActionAssembler a;
+    a.i32(1).str("inner").i32(2).str("clip").op(Code::GetVariable).str("createEmptyMovieClip");
+    a.op(Code::CallMethod).op(Code::Pop);
+    auto draw = [&](const std::function<void(ActionAssembler&)>& args, int count, const char* method) {
+        args(a);
+        a.i32(count).str("clip").op(Code::GetVariable).str("inner").op(Code::GetMember).str(method);
+        a.op(Code::CallMethod).op(Code::Pop);
+    };
+    draw([](ActionAssembler& p) { p.i32(100).i32(0xff0000); }, 2, "beginFill");
+    draw([](ActionAssembler& p) { p.num(0).num(100); }, 2, "lineTo");
+    draw([](ActionAssembler& p) { p.num(100).num(100); }, 2, "lineTo");
+    draw([](ActionAssembler& p) { p.num(100).num(0); }, 2, "lineTo");
+    draw([](ActionAssembler&) {}, 0, "endFill");
+    a.str("clip").op(Code::GetVariable).str("inner").op(Code::GetMember).str("_rotation").num(45);
+    a.op(Code::SetMember);
+    setProperty(a, "clip", kRotation, [](ActionAssembler& p) { p.num(-45); });
+    struct Case {
+        const char* method;
+        Push target;
+    };
+    const Case cases[] = {
+        {"getBounds", [](ActionAssembler& p) { p.str("_root").op(Code::GetVariable); }},
+        {"getBounds", [](ActionAssembler& p) { p.str("/"); }},
+        {"getRect", [](ActionAssembler& p) { p.str("_root").op(Code::GetVariable); }},
+        {"getBounds", nullptr},                               // its own box: the turned square's
+        {"getBounds", [](ActionAssembler& p) { p.str(""); }}, // names nothing
+        {"getBounds", [](ActionAssembler& p) { p.str("nowhere"); }},
+    };
+    for (const Case& c : cases) {
+        a.str("r");
+        if (c.target) {
+            c.target(a);
+            a.i32(1);
+        } else {
+            a.i32(0);
+        }
+        a.str("clip").op(Code::GetVariable).str(c.method).op(Code::CallMethod).op(Code::SetVariable);
+        // trace(r == undefined ? "none" : Math.round(r.xMax - r.xMin))
+        a.str("r").op(Code::GetVariable).str("xMax").op(Code::GetMember);
+        a.str("r").op(Code::GetVariable).str("xMin").op(Code::GetMember).op(Code::Subtract);
+        a.i32(1).str("Math").op(Code::GetVariable).str("round").op(Code::CallMethod).op(Code::Trace);
+    }
+    EXPECT_EQ(traceWithClip(a), (std::vector<std::string>{"200", "200", "200", "141", "NaN", "NaN"}));
+}
+
 } // namespace
 } // namespace swf::tests
