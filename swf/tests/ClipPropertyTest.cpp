@@ -253,25 +253,44 @@ TEST(ClipProperty, TheTimelineNoLongerMovesAClipAScriptMovedOrColoured) {
         EXPECT_EQ(moveAfter(c.touch), c.reads) << c.what;
 }
 
-TEST(ClipProperty, WidthCannotScaleWhatIsThinnerThanATwip) {
-    // A drawing of the smallest number's width has no size in twips: it stays 0 wide.
-    ActionAssembler a;
+// Draws a filled 10 px high box of the given width into "clip".
+void drawBox(ActionAssembler& a, double width) {
     auto call = [&](const std::function<void(ActionAssembler&)>& args, int count, const char* method) {
         args(a);
         a.i32(count).str("clip").op(Code::GetVariable).str(method).op(Code::CallMethod).op(Code::Pop);
     };
     call([](ActionAssembler& p) { p.i32(100).i32(0xff0000); }, 2, "beginFill");
     call([](ActionAssembler& p) { p.num(0).num(0); }, 2, "moveTo");
-    call([](ActionAssembler& p) { p.num(0).num(5e-324); }, 2, "lineTo");
-    call([](ActionAssembler& p) { p.num(10).num(5e-324); }, 2, "lineTo");
+    call([&](ActionAssembler& p) { p.num(0).num(width); }, 2, "lineTo");
+    call([&](ActionAssembler& p) { p.num(10).num(width); }, 2, "lineTo");
     call([](ActionAssembler& p) { p.num(10).num(0); }, 2, "lineTo");
     call([](ActionAssembler&) {}, 0, "endFill");
+}
+
+TEST(ClipProperty, AWidthGivenToWhatHasNoSizeShrinksTheClip) {
+    // Empty, then drawn into: it stays shrunk until a size is given again.
+    ActionAssembler a;
+    setProperty(a, "clip", 8, [](ActionAssembler& p) { p.num(20); });
+    drawBox(a, 40);
+    for (int index : {8, 9, kXScale, kYScale})
+        traceProperty(a, "clip", index);
+    setProperty(a, "clip", 8, [](ActionAssembler& p) { p.num(20); });
+    setProperty(a, "clip", 9, [](ActionAssembler& p) { p.num(20); });
+    traceProperty(a, "clip", kXScale);
+    traceProperty(a, "clip", kYScale);
+    EXPECT_EQ(traceWithClip(a), (std::vector<std::string>{"0", "0", "0", "0", "50", "200"}));
+}
+
+TEST(ClipProperty, WidthCannotScaleWhatIsThinnerThanATwip) {
+    // A drawing of the smallest number's width has no size in twips.
+    ActionAssembler a;
+    drawBox(a, 5e-324);
     setProperty(a, "clip", 8, [](ActionAssembler& p) { p.num(100); });
     traceProperty(a, "clip", 8);
     traceProperty(a, "clip", kXScale);
     setProperty(a, "clip", 9, [](ActionAssembler& p) { p.num(20); });
     traceProperty(a, "clip", 9);
-    EXPECT_EQ(traceWithClip(a), (std::vector<std::string>{"0", "100", "20"}));
+    EXPECT_EQ(traceWithClip(a), (std::vector<std::string>{"0", "0", "20"}));
 }
 
 TEST(ClipProperty, AChildNamedAsAPropertyHidesItFromMemberReads) {
@@ -350,6 +369,53 @@ TEST(ClipProperty, LockRootAndTheButtonFlagsAreBooleansWithDefaults) {
     for (const char* name : {"enabled", "useHandCursor"})
         a.str("clip").op(Code::GetVariable).str(name).op(Code::GetMember).trace();
     EXPECT_EQ(traceWithClip(a), (std::vector<std::string>{"false", "true", "false", "true", "true", "true"}));
+}
+
+TEST(ClipProperty, BoundsMapAClipsOwnBoxWholeIntoTheTarget) {
+    // inner holds a 100 px square turned by 45 degrees, clip turns back by 45.
+    ActionAssembler a;
+    a.i32(1).str("inner").i32(2).str("clip").op(Code::GetVariable).str("createEmptyMovieClip");
+    a.op(Code::CallMethod).op(Code::Pop);
+    auto draw = [&](const std::function<void(ActionAssembler&)>& args, int count, const char* method) {
+        args(a);
+        a.i32(count).str("clip").op(Code::GetVariable).str("inner").op(Code::GetMember).str(method);
+        a.op(Code::CallMethod).op(Code::Pop);
+    };
+    draw([](ActionAssembler& p) { p.i32(100).i32(0xff0000); }, 2, "beginFill");
+    draw([](ActionAssembler& p) { p.num(0).num(100); }, 2, "lineTo");
+    draw([](ActionAssembler& p) { p.num(100).num(100); }, 2, "lineTo");
+    draw([](ActionAssembler& p) { p.num(100).num(0); }, 2, "lineTo");
+    draw([](ActionAssembler&) {}, 0, "endFill");
+    a.str("clip").op(Code::GetVariable).str("inner").op(Code::GetMember).str("_rotation").num(45);
+    a.op(Code::SetMember);
+    setProperty(a, "clip", kRotation, [](ActionAssembler& p) { p.num(-45); });
+    struct Case {
+        const char* method;
+        Push target;
+    };
+    const Case cases[] = {
+        {"getBounds", [](ActionAssembler& p) { p.str("_root").op(Code::GetVariable); }},
+        {"getBounds", [](ActionAssembler& p) { p.str("/"); }},
+        {"getRect", [](ActionAssembler& p) { p.str("_root").op(Code::GetVariable); }},
+        {"getBounds", nullptr},                               // its own box: the turned square's
+        {"getBounds", [](ActionAssembler& p) { p.str(""); }}, // names nothing
+        {"getBounds", [](ActionAssembler& p) { p.str("nowhere"); }},
+    };
+    for (const Case& c : cases) {
+        a.str("r");
+        if (c.target) {
+            c.target(a);
+            a.i32(1);
+        } else {
+            a.i32(0);
+        }
+        a.str("clip").op(Code::GetVariable).str(c.method).op(Code::CallMethod).op(Code::SetVariable);
+        // trace(r == undefined ? "none" : Math.round(r.xMax - r.xMin))
+        a.str("r").op(Code::GetVariable).str("xMax").op(Code::GetMember);
+        a.str("r").op(Code::GetVariable).str("xMin").op(Code::GetMember).op(Code::Subtract);
+        a.i32(1).str("Math").op(Code::GetVariable).str("round").op(Code::CallMethod).op(Code::Trace);
+    }
+    EXPECT_EQ(traceWithClip(a), (std::vector<std::string>{"200", "200", "200", "141", "NaN", "NaN"}));
 }
 
 } // namespace

@@ -670,6 +670,48 @@ std::string ClipBridge::urlOf(Object* clip) {
     return loading::folderAddress(path.parent_path(), path);
 }
 
+std::optional<geometry::Box> ClipBridge::boundsIn(Object* clip, Object* target) {
+    ClipRef ref, targetRef;
+    if (!resolve(clip, ref) || !resolve(target, targetRef))
+        return std::nullopt;
+    // Up to an ancestor (or itself), by the matrices between them; to any
+    // other clip, through the stage.
+    Matrix toTarget;
+    bool ancestor = false;
+    int guard = 0;
+    for (Object* cur = clip; cur && guard < detail::TimelineRunner::kMaxNesting + 2; ++guard) {
+        if (cur == target) {
+            ancestor = true;
+            break;
+        }
+        ClipRef step;
+        if (!resolve(cur, step) || !step.object)
+            break;
+        toTarget = step.object->matrix * toTarget;
+        cur = cur->clipParent;
+    }
+    if (!ancestor) {
+        Matrix stageToTarget;
+        if (!geometry::invert(m_in.clipToStage(target), stageToTarget))
+            return std::nullopt;
+        toTarget = stageToTarget * m_in.clipToStage(clip);
+    }
+    const Box local = localBox(ref, m_stage);
+    geometry::Box out;
+    if (local.empty)
+        return out;
+    geometry::Box box;
+    box.add(geometry::Point{std::round(local.xMin), std::round(local.yMin)});
+    box.add(geometry::Point{std::round(local.xMax), std::round(local.yMax)});
+    // Whole twips, as the player keeps its boxes.
+    out.add(box, toTarget);
+    out.xMin = std::round(out.xMin);
+    out.xMax = std::round(out.xMax);
+    out.yMin = std::round(out.yMin);
+    out.yMax = std::round(out.yMax);
+    return out;
+}
+
 Value ClipBridge::clipProperty(Object* clip, int index) {
     ClipRef ref;
     if (!resolve(clip, ref))
@@ -832,8 +874,16 @@ void ClipBridge::setClipProperty(Object* clip, int index, const Value& v) {
         const double cs = std::abs(std::cos(turn)), sn = std::abs(std::sin(turn));
         const double alongX = cs * w + sn * h, alongY = sn * w + cs * h;
         const double asked = index == 8 ? alongX : alongY, other = index == 8 ? alongY : alongX;
-        if (!std::isfinite(n) || local.empty || asked <= 0)
+        if (!std::isfinite(n))
             break;
+        if (local.empty || asked <= 0) {
+            // Nothing to measure: no scale gives the size, and the clip
+            // shrinks to nothing, whatever it holds later.
+            scale.xScale = 0;
+            scale.yScale = 0;
+            applyScale(*o, scale);
+            break;
+        }
         // The other axis keeps its scale when it has no size to measure.
         double& askedScale = index == 8 ? scale.xScale : scale.yScale;
         double& otherScale = index == 8 ? scale.yScale : scale.xScale;

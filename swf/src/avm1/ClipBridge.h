@@ -18,6 +18,7 @@ class Dictionary;
 class DisplayList;
 namespace geometry {
 class GeometryCache;
+struct Box;
 }
 struct DisplayObject;
 namespace bitmap {
@@ -141,6 +142,9 @@ class ClipBridge {
     // The numbered properties (_x = 0 ... _ymouse = 21); -1 for other names.
     static int propertyIndex(const std::string& name);
     Value clipProperty(Object* clip, int index);
+    // A clip's box (twips) in another clip's coordinates, as getBounds
+    // tells it; empty when it holds nothing; none when either is off stage.
+    std::optional<geometry::Box> boundsIn(Object* clip, Object* target);
     void setClipProperty(Object* clip, int index, const Value& v);
     // _focusrect: the movie's own (read and set through the root, and through
     // every object before SWF 6), and from SWF 6 each object's (null: it

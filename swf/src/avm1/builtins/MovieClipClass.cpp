@@ -178,12 +178,21 @@ uint64_t serialOf(Object* clip) {
 // their shapes, in pixels of the target (the clip itself when none is given).
 Value getBounds(Interpreter& in, Object* self, std::vector<Value>& args) {
     Object* clip = clipOf(self);
-    if (!clip || !in.input())
+    if (!clip)
         return Value();
-    Object* target = arg(args, 0).objectOrNull();
-    if (target && !target->isClip())
-        return Value();
-    std::optional<geometry::Box> box = in.input()->boundsIn(serialOf(clip), serialOf(target ? target : clip));
+    // A clip, or a path to one from this clip (anything else is read as a
+    // path's text; an empty one names nothing).
+    Object* target = clip;
+    if (!args.empty()) {
+        target = args[0].objectOrNull();
+        if (!target || !target->isClip()) {
+            const std::string path = in.toString(args[0]);
+            target = path.empty() ? nullptr : in.resolveTargetPath(clip, path);
+        }
+        if (!target || !target->isClip())
+            return Value();
+    }
+    std::optional<geometry::Box> box = in.clips().boundsIn(clip, target);
     if (!box)
         return Value();
     // Nothing to measure reads as the largest coordinate a twip field holds.
@@ -276,6 +285,8 @@ constexpr NativeMethod kMethods[] = {{"play", play},
                                      {"getNextHighestDepth", getNextHighestDepth},
                                      {"getInstanceAtDepth", getInstanceAtDepth},
                                      {"getBounds", getBounds},
+                                     // FIXME: strokes count here too; getRect should leave them out.
+                                     {"getRect", getBounds},
                                      {"hitTest", hitTest},
                                      {"localToGlobal", localToGlobal},
                                      {"globalToLocal", globalToLocal},
