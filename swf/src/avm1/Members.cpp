@@ -109,8 +109,10 @@ Value Interpreter::get(Object* o, const std::string& name) {
             return m_clips.clipProperty(o, index);
         // SWF 4 movies knew none of these names: there they are plain variables.
         if (version() >= 5) {
-            if (o->sameName(name, "_parent"))
-                return o->clipParent ? Value(o->clipParent) : Value();
+            if (o->sameName(name, "_parent")) {
+                Object* parent = m_clips.scriptParent(o);
+                return parent ? Value(parent) : Value();
+            }
             Object* named = nullptr;
             if (m_clips.rootName(o, name, named))
                 return named ? Value(named) : Value();
