@@ -213,6 +213,31 @@ TEST(ClipPath, ClipsInAButtonsUpStateAreItsChildren) {
     EXPECT_EQ(run(w, 2), expected);
 }
 
+// Before version 6 a button is no object to scripts: its name stands for
+// the clip it lies in, and that clip is the _parent of the clips in it.
+TEST(ClipPath, OldMoviesSeeNoButtonObjectAboveTheClipsInAButton) {
+    using swf::testing::ButtonSpec;
+    struct Case {
+        int version;
+        std::vector<std::string> lines;
+    };
+    for (const Case& c : {Case{5, {"_level0", "_level0"}}, Case{6, {"_level0.b", "_level0.b"}}}) {
+        SwfWriter w(c.version);
+        SpriteWriter part;
+        part.doAction(
+            ActionAssembler().str("_parent").op(Code::GetVariable).op(Code::TargetPath).trace().end());
+        part.showFrame();
+        w.defineSprite(1, part);
+        ButtonSpec button;
+        button.records = {{ButtonSpec::kUp, 1, 1, {}}};
+        swf::testing::defineButton2(w, 2, button);
+        w.placeObject({.depth = 1, .characterId = 2, .name = "b"});
+        w.doAction(ActionAssembler().str("b").op(Code::GetVariable).op(Code::TargetPath).trace().end());
+        w.showFrame();
+        EXPECT_EQ(run(w, 1), c.lines) << c.version;
+    }
+}
+
 // gotoAndStop(n): the frame counts from 0 in 32 bits, so 0 and below go
 // nowhere and the lowest number wraps past the end; texts and objects name
 // labels or numbers.

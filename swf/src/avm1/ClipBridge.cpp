@@ -444,7 +444,8 @@ Object* ClipBridge::childByName(Object* clip, const std::string& name, const Cli
         return nullptr;
     }
     for (auto& [depth, object] : ref.list->objects())
-        if (scriptable(object) && clip->sameName(defaultName(object), name))
+        if (scriptable(object) && !(isButton(object) && movieVersion(object.movie) < 6) &&
+            clip->sameName(defaultName(object), name))
             return clipObject(clip, object);
     for (Parked& parked : m_parked)
         if (parked.owner == ref.serial && clip->sameName(defaultName(parked.object), name))
@@ -651,6 +652,19 @@ bool ClipBridge::rootName(Object* from, const std::string& name, Object*& out) {
     const auto wrapped = static_cast<int32_t>(negative ? 0u - number : number);
     out = level(wrapped);
     return true;
+}
+
+Object* ClipBridge::scriptParent(Object* clip) {
+    Object* parent = clip ? clip->clipParent : nullptr;
+    ClipRef ref;
+    if (parent && resolve(parent, ref, false) && ref.object && isButton(*ref.object) &&
+        movieVersion(ref.object->movie) < 6)
+        return parent->clipParent;
+    return parent;
+}
+
+int ClipBridge::movieVersion(uint16_t movie) const {
+    return movie == 0 ? m_stage.version : m_stage.runner.movieVersion(movie);
 }
 
 int ClipBridge::versionOf(Object* clip) {

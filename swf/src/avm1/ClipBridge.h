@@ -136,6 +136,10 @@ class ClipBridge {
     bool rootName(Object* from, const std::string& name, Object*& out);
     // The SWF version of the movie a clip's timeline comes from.
     int versionOf(Object* clip);
+    // What _parent names for a clip. Buttons of movies before version 6 are
+    // no objects to scripts: a clip in one has the button's parent for its.
+    Object* scriptParent(Object* clip);
+    int movieVersion(uint16_t movie) const;
     // The address of the movie a clip's timeline comes from.
     std::string urlOf(Object* clip);
 

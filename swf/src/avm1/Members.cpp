@@ -114,8 +114,10 @@ Value Interpreter::get(Object* o, const std::string& name) {
             return own->getter ? readAccessor(o, name, self) : own->value;
         // SWF 4 movies knew none of these names: there they are plain variables.
         if (version() >= 5) {
-            if (o->sameName(name, "_parent"))
-                return o->clipParent ? Value(o->clipParent) : Value();
+            if (o->sameName(name, "_parent")) {
+                Object* parent = m_clips.scriptParent(o);
+                return parent ? Value(parent) : Value();
+            }
             Object* named = nullptr;
             if (m_clips.rootName(o, name, named))
                 return named ? Value(named) : Value();

@@ -100,7 +100,7 @@ Object* Interpreter::resolveTargetPath(Object* base, const std::string& path, Co
             } else {
                 Object* named = nullptr;
                 if (cur->sameName(name, "_parent"))
-                    cur = cur->clipParent;
+                    cur = m_clips.scriptParent(cur);
                 else if (m_clips.rootName(cur, name, named))
                     cur = named;
                 else if (cur->sameName(name, "_global"))
