@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <swf/testing/SwfWriter.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -251,6 +252,49 @@ TEST(ScriptScope, ASpriteCountingFewerFramesThanItsTagsHoldPlaysThemAll) {
     w.showFrame();
     w.doAction(ActionAssembler().op(Code::Stop).end()).showFrame();
     EXPECT_EQ(play(w, 3), (std::vector<std::string>{"sprite 1", "sprite 2"}));
+}
+
+// o = {valueOf: function () { trace("valueOf"); return 1 },
+//      toString: function () { trace("toString"); return "x" }}
+void defineTracingObject(ActionAssembler& a) {
+    ActionAssembler valueOf, toString;
+    valueOf.str("valueOf").trace().i32(1).op(Code::Return);
+    toString.str("toString").trace().str("x").op(Code::Return);
+    a.str("o").str("valueOf").defineFunction("", {}, valueOf.bytes());
+    a.str("toString")
+        .defineFunction("", {}, toString.bytes())
+        .i32(2)
+        .op(Code::InitObject)
+        .op(Code::SetVariable);
+}
+
+TEST(ScriptScope, TimelineActionsConvertObjectsAsTheirArgumentsAsk) {
+    struct Case {
+        const char* name;
+        std::function<void(ActionAssembler&)> act; // o is on the stack
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        // setProperty("nowhere", <index>, o): the value is read even with no target.
+        {"a number property", [](ActionAssembler& a) { a.str("nowhere").i32(0); }, {"valueOf"}},
+        {"_name", [](ActionAssembler& a) { a.str("nowhere").i32(13); }, {"toString"}},
+        {"_url", [](ActionAssembler& a) { a.str("nowhere").i32(15); }, {}},
+    };
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        defineTracingObject(a);
+        c.act(a);
+        a.str("o").op(Code::GetVariable).op(Code::SetProperty);
+        EXPECT_EQ(traceInVersion(a, 8), c.lines) << c.name;
+    }
+    ActionAssembler wait; // ifFrameLoaded(o) names its frame by its text
+    defineTracingObject(wait);
+    wait.str("o").op(Code::GetVariable).record(Code::WaitForFrame2, {0});
+    EXPECT_EQ(traceInVersion(wait, 8), std::vector<std::string>{"toString"});
+    ActionAssembler load; // loadVariables(o, "nowhere"): the address is read though no clip is there
+    defineTracingObject(load);
+    load.str("o").op(Code::GetVariable).str("nowhere").record(Code::GetURL2, {0xc0});
+    EXPECT_EQ(traceInVersion(load, 8), std::vector<std::string>{"toString"});
 }
 
 TEST(ScriptScope, TellTargetFindsAClipAgainByItsPath) {
