@@ -297,6 +297,51 @@ TEST(ScriptScope, TimelineActionsConvertObjectsAsTheirArgumentsAsk) {
     EXPECT_EQ(traceInVersion(load, 8), std::vector<std::string>{"toString"});
 }
 
+TEST(ScriptScope, ColonsAndSlashesInVariablePaths) {
+    // createEmptyMovieClip("c", 1); c.v = "in c"; then one read or write.
+    struct Case {
+        const char* name;
+        std::function<void(ActionAssembler&)> act;
+        std::string seen;
+    };
+    const Case cases[] = {
+        {"c::v read", [](ActionAssembler& a) { a.str("c::v").op(Code::GetVariable).trace(); }, "in c"},
+        {"c:::v read", [](ActionAssembler& a) { a.str("c:::v").op(Code::GetVariable).trace(); }, "undefined"},
+        {"c/::v read", [](ActionAssembler& a) { a.str("c/::v").op(Code::GetVariable).trace(); }, "undefined"},
+        {"c::w written",
+         [](ActionAssembler& a) {
+             a.str("c::w").str("set").op(Code::SetVariable);
+             a.str("c").op(Code::GetVariable).str("w").op(Code::GetMember).trace();
+         },
+         "set"},
+        {"slashes alone name a variable of their own",
+         [](ActionAssembler& a) {
+             a.str("c/w").str("set").op(Code::SetVariable);
+             a.str("this").op(Code::GetVariable).str("c/w").op(Code::GetMember).trace();
+         },
+         "set"},
+        {"tellTarget(\"c::\") finds nothing",
+         [](ActionAssembler& a) {
+             a.str("c::").op(Code::SetTarget2).str("").i32(11).op(Code::GetProperty).trace();
+             a.record(Code::SetTarget, {0});
+         },
+         "undefined"},
+        {"tellTarget(\"c:\") finds c",
+         [](ActionAssembler& a) {
+             a.str("c:").op(Code::SetTarget2).str("").i32(11).op(Code::GetProperty).trace();
+             a.record(Code::SetTarget, {0});
+         },
+         "/c"},
+    };
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        a.i32(1).str("c").i32(2).str("createEmptyMovieClip").op(Code::CallFunction).op(Code::Pop);
+        a.str("c").op(Code::GetVariable).str("v").str("in c").op(Code::SetMember);
+        c.act(a);
+        EXPECT_EQ(traceInVersion(a, 8), std::vector<std::string>{c.seen}) << c.name;
+    }
+}
+
 TEST(ScriptScope, TellTargetFindsAClipAgainByItsPath) {
     // a = createEmptyMovieClip("c", 1); b = createEmptyMovieClip("c", 2); a.x = "a"; b.x = "b";
     // tellTarget(b) { trace(x) }; trace(b.x)
