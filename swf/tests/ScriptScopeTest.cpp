@@ -342,6 +342,21 @@ TEST(ScriptScope, ColonsAndSlashesInVariablePaths) {
     }
 }
 
+TEST(ScriptScope, ForInBeforeSwf7HidesAnInheritedMemberOfTheSameNameInAnyCase) {
+    // Object.prototype["\xC3\x84"] = 1; o = {}; o["\xC3\xA4"] = 2; for (k in o) trace(k)
+    for (int version : {6, 7}) {
+        ActionAssembler a;
+        a.str("Object").op(Code::GetVariable).str("prototype").op(Code::GetMember).str("\xC3\x84").i32(1);
+        a.op(Code::SetMember);
+        a.str("o").i32(0).op(Code::InitObject).op(Code::SetVariable);
+        a.str("o").op(Code::GetVariable).str("\xC3\xA4").i32(2).op(Code::SetMember);
+        a.str("o").op(Code::GetVariable).op(Code::Enumerate2).trace().trace();
+        std::vector<std::string> expected = version < 7 ? std::vector<std::string>{"\xC3\xA4", "undefined"}
+                                                        : std::vector<std::string>{"\xC3\x84", "\xC3\xA4"};
+        EXPECT_EQ(traceInVersion(a, version), expected) << version;
+    }
+}
+
 TEST(ScriptScope, TellTargetFindsAClipAgainByItsPath) {
     // a = createEmptyMovieClip("c", 1); b = createEmptyMovieClip("c", 2); a.x = "a"; b.x = "b";
     // tellTarget(b) { trace(x) }; trace(b.x)

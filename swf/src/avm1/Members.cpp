@@ -318,13 +318,7 @@ std::vector<std::string> Interpreter::enumerate(Object* o) {
         auto& names = levels.emplace_back();
         const auto& slots = cur->slots();
         for (auto it = slots.rbegin(); it != slots.rend(); ++it) {
-            std::string key = caseSensitive() ? it->name : [&] {
-                std::string k = it->name;
-                for (char& c : k)
-                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                return k;
-            }();
-            if (!seen.insert(key).second)
+            if (!seen.insert(cur->foldedName(it->name)).second)
                 continue;
             if (!(it->flags & PropFlag::DontEnum) && PropFlag::visibleTo(it->flags, version()))
                 names.push_back(it->name);
