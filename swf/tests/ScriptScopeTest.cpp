@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <swf/testing/SwfWriter.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -251,6 +252,109 @@ TEST(ScriptScope, ASpriteCountingFewerFramesThanItsTagsHoldPlaysThemAll) {
     w.showFrame();
     w.doAction(ActionAssembler().op(Code::Stop).end()).showFrame();
     EXPECT_EQ(play(w, 3), (std::vector<std::string>{"sprite 1", "sprite 2"}));
+}
+
+// o = {valueOf: function () { trace("valueOf"); return 1 },
+//      toString: function () { trace("toString"); return "x" }}
+void defineTracingObject(ActionAssembler& a) {
+    ActionAssembler valueOf, toString;
+    valueOf.str("valueOf").trace().i32(1).op(Code::Return);
+    toString.str("toString").trace().str("x").op(Code::Return);
+    a.str("o").str("valueOf").defineFunction("", {}, valueOf.bytes());
+    a.str("toString")
+        .defineFunction("", {}, toString.bytes())
+        .i32(2)
+        .op(Code::InitObject)
+        .op(Code::SetVariable);
+}
+
+TEST(ScriptScope, TimelineActionsConvertObjectsAsTheirArgumentsAsk) {
+    struct Case {
+        const char* name;
+        std::function<void(ActionAssembler&)> act; // o is on the stack
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        // setProperty("nowhere", <index>, o): the value is read even with no target.
+        {"a number property", [](ActionAssembler& a) { a.str("nowhere").i32(0); }, {"valueOf"}},
+        {"_name", [](ActionAssembler& a) { a.str("nowhere").i32(13); }, {"toString"}},
+        {"_url", [](ActionAssembler& a) { a.str("nowhere").i32(15); }, {}},
+    };
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        defineTracingObject(a);
+        c.act(a);
+        a.str("o").op(Code::GetVariable).op(Code::SetProperty);
+        EXPECT_EQ(traceInVersion(a, 8), c.lines) << c.name;
+    }
+    ActionAssembler wait; // ifFrameLoaded(o) names its frame by its text
+    defineTracingObject(wait);
+    wait.str("o").op(Code::GetVariable).record(Code::WaitForFrame2, {0});
+    EXPECT_EQ(traceInVersion(wait, 8), std::vector<std::string>{"toString"});
+    ActionAssembler load; // loadVariables(o, "nowhere"): the address is read though no clip is there
+    defineTracingObject(load);
+    load.str("o").op(Code::GetVariable).str("nowhere").record(Code::GetURL2, {0xc0});
+    EXPECT_EQ(traceInVersion(load, 8), std::vector<std::string>{"toString"});
+}
+
+TEST(ScriptScope, ColonsAndSlashesInVariablePaths) {
+    // createEmptyMovieClip("c", 1); c.v = "in c"; then one read or write.
+    struct Case {
+        const char* name;
+        std::function<void(ActionAssembler&)> act;
+        std::string seen;
+    };
+    const Case cases[] = {
+        {"c::v read", [](ActionAssembler& a) { a.str("c::v").op(Code::GetVariable).trace(); }, "in c"},
+        {"c:::v read", [](ActionAssembler& a) { a.str("c:::v").op(Code::GetVariable).trace(); }, "undefined"},
+        {"c/::v read", [](ActionAssembler& a) { a.str("c/::v").op(Code::GetVariable).trace(); }, "undefined"},
+        {"c::w written",
+         [](ActionAssembler& a) {
+             a.str("c::w").str("set").op(Code::SetVariable);
+             a.str("c").op(Code::GetVariable).str("w").op(Code::GetMember).trace();
+         },
+         "set"},
+        {"slashes alone name a variable of their own",
+         [](ActionAssembler& a) {
+             a.str("c/w").str("set").op(Code::SetVariable);
+             a.str("this").op(Code::GetVariable).str("c/w").op(Code::GetMember).trace();
+         },
+         "set"},
+        {"tellTarget(\"c::\") finds nothing",
+         [](ActionAssembler& a) {
+             a.str("c::").op(Code::SetTarget2).str("").i32(11).op(Code::GetProperty).trace();
+             a.record(Code::SetTarget, {0});
+         },
+         "undefined"},
+        {"tellTarget(\"c:\") finds c",
+         [](ActionAssembler& a) {
+             a.str("c:").op(Code::SetTarget2).str("").i32(11).op(Code::GetProperty).trace();
+             a.record(Code::SetTarget, {0});
+         },
+         "/c"},
+    };
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        a.i32(1).str("c").i32(2).str("createEmptyMovieClip").op(Code::CallFunction).op(Code::Pop);
+        a.str("c").op(Code::GetVariable).str("v").str("in c").op(Code::SetMember);
+        c.act(a);
+        EXPECT_EQ(traceInVersion(a, 8), std::vector<std::string>{c.seen}) << c.name;
+    }
+}
+
+TEST(ScriptScope, ForInBeforeSwf7HidesAnInheritedMemberOfTheSameNameInAnyCase) {
+    // Object.prototype["\xC3\x84"] = 1; o = {}; o["\xC3\xA4"] = 2; for (k in o) trace(k)
+    for (int version : {6, 7}) {
+        ActionAssembler a;
+        a.str("Object").op(Code::GetVariable).str("prototype").op(Code::GetMember).str("\xC3\x84").i32(1);
+        a.op(Code::SetMember);
+        a.str("o").i32(0).op(Code::InitObject).op(Code::SetVariable);
+        a.str("o").op(Code::GetVariable).str("\xC3\xA4").i32(2).op(Code::SetMember);
+        a.str("o").op(Code::GetVariable).op(Code::Enumerate2).trace().trace();
+        std::vector<std::string> expected = version < 7 ? std::vector<std::string>{"\xC3\xA4", "undefined"}
+                                                        : std::vector<std::string>{"\xC3\x84", "\xC3\xA4"};
+        EXPECT_EQ(traceInVersion(a, version), expected) << version;
+    }
 }
 
 TEST(ScriptScope, TellTargetFindsAClipAgainByItsPath) {

@@ -353,21 +353,13 @@ std::vector<std::string> Interpreter::enumerate(Object* o) {
     std::vector<std::string> names;
     std::unordered_set<std::string> seen;
     int hops = 0;
-    auto keyOf = [&](const std::string& name) {
-        if (caseSensitive())
-            return name;
-        std::string k = name;
-        for (char& c : k)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return k;
-    };
     // The walk goes up from o, each object's members oldest first, and the
     // loop sees the names in the reverse order: inherited members come
     // before own ones, and each object lists its newest first.
     for (Object* cur = o; cur && hops < kMaxChain; cur = cur->proto(), ++hops) {
         const auto& slots = cur->slots();
         for (auto it = slots.begin(); it != slots.end(); ++it) {
-            if (!seen.insert(keyOf(it->name)).second)
+            if (!seen.insert(cur->foldedName(it->name)).second)
                 continue;
             if (!(it->flags & PropFlag::DontEnum) && PropFlag::visibleTo(it->flags, runningVersion()))
                 names.push_back(it->name);
@@ -379,7 +371,7 @@ std::vector<std::string> Interpreter::enumerate(Object* o) {
     // A clip's display objects follow its own members.
     if (o && o->isClip())
         for (std::string& name : m_clips.childNames(o))
-            if (seen.insert(keyOf(name)).second)
+            if (seen.insert(o->foldedName(name)).second)
                 names.push_back(std::move(name));
     return names;
 }

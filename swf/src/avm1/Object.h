@@ -103,6 +103,8 @@ class Object {
         reindex();
     }
     bool sameName(std::string_view a, std::string_view b) const;
+    // The name as this object compares it: case folded below SWF 7.
+    std::string foldedName(std::string_view name) const { return key(name); }
 
     // Arrays: the length that the "length" slot shows. Movies see it as a
     // signed 32-bit number: it wraps past 2^31 - 1 and may be negative.

@@ -67,6 +67,9 @@ Object* Interpreter::resolveSwf4Path(Object* base, const std::string& path) {
 Object* Interpreter::resolveTargetPath(Object* base, const std::string& path, Context* head) {
     if (version() < 5)
         return resolveSwf4Path(base, path);
+    // A name may be followed by one ':' at the end, not by two ("a::").
+    if (path.size() > 2 && path.ends_with("::") && path.find_last_not_of(':') != std::string::npos)
+        return nullptr;
     Object* cur = base;
     size_t i = 0;
     bool slash = false;
@@ -172,7 +175,12 @@ bool Interpreter::splitPath(Context& ctx, const std::string& name, Object*& owne
     }
     member = name.substr(cut + 1);
     std::string path = name.substr(0, cut);
-    if (path.empty() || path.back() == ':')
+    // One ':' may stand after a name before the one that parts the variable
+    // ("a::v"); not after a '/' ("a/::v").
+    bool doubled = !path.empty() && path.back() == ':';
+    if (doubled)
+        path.pop_back();
+    if (path.empty() || path.back() == ':' || (doubled && path.back() == '/'))
         return false;
     owner = resolveTargetPath(ctx.target, path, &ctx);
     return owner != nullptr;
@@ -227,8 +235,10 @@ Value Interpreter::getVariable(Context& ctx, const std::string& name) {
 }
 
 void Interpreter::setVariable(Context& ctx, const std::string& name, Value value) {
-    if (isPath(name)) {
-        // A path without ':' or '.' sets the variable after its last '/'.
+    // From SWF 5 on a name with slashes but no ':' or '.' is a name of its
+    // own, not a path; SWF 4 sets the variable after its last '/'.
+    bool slashesOnly = name.find_first_of(":.") == std::string::npos;
+    if (isPath(name) && !(slashesOnly && version() >= 5)) {
         std::string path = name, member;
         bool whole = false;
         Object* owner = nullptr;

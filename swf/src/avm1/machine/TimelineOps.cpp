@@ -74,9 +74,12 @@ void getUrl(Interpreter& in, Ctx&, Step& s) {
         in.recordUrl(url, window);
 }
 
-// WaitForFrame2: every frame of a loaded movie is there, so never skip.
-void waitForFrame2(Interpreter&, Ctx& ctx, Step&) {
-    ctx.pop();
+// WaitForFrame2: every frame of a loaded movie is there, so never skip; an
+// object still names its frame by its text.
+void waitForFrame2(Interpreter& in, Ctx& ctx, Step&) {
+    Value frame = ctx.pop();
+    if (frame.isObject())
+        in.toString(frame);
 }
 
 void setTarget(Interpreter& in, Ctx& ctx, Step& s) {
@@ -132,13 +135,14 @@ void getUrl2(Interpreter& in, Ctx& ctx, Step& s) {
     Value window = ctx.pop();
     Value url = ctx.pop();
     if (flags & 0x80) { // loadVariables, loadVariablesNum ("_levelN")
-        // A target that is an object but no clip (a text field) takes the
-        // variables as they are.
+        // A text field takes the variables as it is; any other object names
+        // its clip by its text.
         Object* target = window.objectOrNull();
-        if (!target || target->isClip())
+        if (!target || !in.clips().isTextField(target))
             target = in.targetFor(ctx, window);
-        if (target)
-            in.loads().loadVariables(target, in.toString(url));
+        std::string address = in.toString(url); // read even with no target
+        if (target && !in.unwinding())
+            in.loads().loadVariables(target, address);
         return;
     }
     // Bit 6: the window is a clip to load a movie into (loadMovie, unloadMovie).
@@ -167,6 +171,15 @@ void setProperty(Interpreter& in, Ctx& ctx, Step&) {
     Value v = ctx.pop();
     int index = static_cast<int>(in.toInteger(ctx.pop()));
     Object* clip = in.targetFor(ctx, ctx.pop());
+    // The value is made a name or a number as the property asks, even for a
+    // property that cannot be set or a target that is not there; the paths
+    // (_target, _droptarget, _url) take nothing.
+    constexpr int kTarget = 11, kName = 13, kDropTarget = 14, kUrl = 15, kQuality = 19;
+    if (v.isObject() && index != kTarget && index != kDropTarget && index != kUrl) {
+        v = index == kName || index == kQuality ? Value(in.toString(v)) : Value(in.toNumber(v));
+        if (in.unwinding())
+            return;
+    }
     if (clip)
         in.clips().setClipProperty(clip, index, v);
 }
@@ -204,9 +217,11 @@ void removeSprite(Interpreter& in, Ctx& ctx, Step&) {
 // bottom, right, top and left edges.
 void startDrag(Interpreter& in, Ctx& ctx, Step&) {
     Object* clip = in.targetFor(ctx, ctx.pop());
-    bool lockCenter = in.toBoolean(ctx.pop());
+    // The two flags are numbers, as SWF 4 wrote them: set when they read as 1.
+    auto flag = [&](const Value& v) { return in.toNumber(v) == 1; };
+    bool lockCenter = flag(ctx.pop());
     std::optional<std::array<double, 4>> bounds;
-    if (in.toBoolean(ctx.pop())) {
+    if (flag(ctx.pop())) {
         double bottom = in.toNumber(ctx.pop());
         double right = in.toNumber(ctx.pop());
         double top = in.toNumber(ctx.pop());
