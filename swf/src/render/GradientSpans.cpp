@@ -110,7 +110,8 @@ bool paintGradientSpans(QPainter& painter, const std::vector<QRect>& spans, cons
     // The gradient square's point at a pixel centre moves by a fixed step
     // from one pixel to the next along a row.
     const double stepX = toGradient.m11(), stepY = toGradient.m12();
-    auto paintRow = [&](QRgb* out, int from, int to, int y, bool blend) {
+    // out holds the row from column left on.
+    auto paintRow = [&](QRgb* out, int left, int from, int to, int y, bool blend) {
         const QPointF start = toGradient.map(QPointF(from + 0.5, y + 0.5));
         double gx = start.x(), gy = start.y();
         for (int x = from; x <= to; ++x, gx += stepX, gy += stepY) {
@@ -119,7 +120,7 @@ bool paintGradientSpans(QPainter& painter, const std::vector<QRect>& spans, cons
             // point past any number (a matrix far out of range) starts it.
             const double entry = t >= 0 ? std::min(t * kRamp, kRamp - 1.0) : 0;
             const QRgb c = ramp[static_cast<size_t>(entry)];
-            QRgb& d = out[x];
+            QRgb& d = out[x - left];
             d = blend ? sourceOver(c, d) : c;
         }
     };
@@ -133,7 +134,7 @@ bool paintGradientSpans(QPainter& painter, const std::vector<QRect>& spans, cons
         for (const QRect& span : spans) {
             const QRect r = span.intersected(bounds);
             for (int y = r.top(); y <= r.bottom(); ++y)
-                paintRow(reinterpret_cast<QRgb*>(target->scanLine(y)), r.left(), r.right(), y, true);
+                paintRow(reinterpret_cast<QRgb*>(target->scanLine(y)), 0, r.left(), r.right(), y, true);
         }
         return true;
     }
@@ -144,7 +145,7 @@ bool paintGradientSpans(QPainter& painter, const std::vector<QRect>& spans, cons
     image.fill(Qt::transparent);
     for (const QRect& span : spans)
         for (int y = span.top(); y <= span.bottom(); ++y)
-            paintRow(reinterpret_cast<QRgb*>(image.scanLine(y - box.top())) - box.left(), span.left(),
+            paintRow(reinterpret_cast<QRgb*>(image.scanLine(y - box.top())), box.left(), span.left(),
                      span.right(), y, false);
     painter.save();
     painter.resetTransform();

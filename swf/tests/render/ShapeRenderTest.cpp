@@ -205,6 +205,26 @@ TEST(ShapeRender, AliasedGradientPixelsTakeTheRampEntryAtTheirCentres) {
     }
 }
 
+TEST(ShapeRender, AnAliasedGradientThroughAMaskKeepsItsRampEntries) {
+    Scene scene;
+    ShapeBody mask;
+    mask.fills = {solidFill(Rgba{0, 0, 0, 255})};
+    mask.rect(0, 0, 1000, 2000, 1); // the left half
+    scene.define(1, 32, mask.body(1, kBounds));
+    ShapeBody shape;
+    shape.fills = {gradientFill(0x10, scale(kSpan, kSpan, 1000, 1000),
+                                {{0, Rgba{0, 0, 0, 255}}, {255, Rgba{255, 255, 255, 255}}})};
+    shape.rect(0, 0, 2000, 2000, 1);
+    scene.define(2, 32, shape.body(1, kBounds));
+    scene.place(1, 1).clipDepth = 2;
+    scene.place(2, 2);
+    scene.renderer().setAntialiasing(false);
+    const QImage image = scene.render(100, 100, QColor(255, 0, 0));
+    EXPECT_TRUE(pixelNear(image, 10, 50, QColor(26, 26, 26), 0));
+    EXPECT_TRUE(pixelNear(image, 49, 50, QColor(126, 126, 126), 0)); // 49.5 / 100 * 256 = 126.72
+    EXPECT_TRUE(pixelNear(image, 60, 50, QColor(255, 0, 0), 0));
+}
+
 TEST(ShapeRender, AFocalPointNearTheCircleIsDrawnAt98Hundredths) {
     auto render = [](double focal) {
         Scene scene;
