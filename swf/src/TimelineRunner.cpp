@@ -634,9 +634,6 @@ DisplayObject* TimelineRunner::placeCharacter(DisplayList& list, int32_t depth, 
     ++m_objectCount;
     if (character->tagCode == TagCode::DefineSprite) {
         startSprite(object, nesting);
-        // An empty clip has no frames to run but is a clip on frame 1.
-        if (object.spriteFrame == 0)
-            object.spriteFrame = 1;
     } else if (isButton(character)) {
         startButton(object, nesting);
     }

@@ -418,5 +418,27 @@ TEST(ClipProperty, BoundsMapAClipsOwnBoxWholeIntoTheTarget) {
     EXPECT_EQ(traceWithClip(a), (std::vector<std::string>{"200", "200", "200", "141", "NaN", "NaN"}));
 }
 
+TEST(ClipProperty, AnEmptyClipAScriptMadeStandsOnNoFrame) {
+    SwfWriter w;
+    ActionAssembler first;
+    first.i32(1).str("made").i32(2).str("this").op(Code::GetVariable).str("createEmptyMovieClip");
+    first.op(Code::CallMethod).op(Code::Pop);
+    traceProperty(first, "made", 4);
+    traceProperty(first, "made", 5);
+    w.doAction(first.end());
+    w.showFrame();
+    ActionAssembler second;
+    traceProperty(second, "made", 4);
+    second.op(Code::Stop);
+    w.doAction(second.end());
+    w.showFrame();
+    Player player;
+    std::vector<std::string> lines;
+    player.setTraceHandler([&](const std::string& l) { lines.push_back(l); });
+    ASSERT_TRUE(player.load(w.build()).ok());
+    player.tick();
+    EXPECT_EQ(lines, (std::vector<std::string>{"0", "1", "0"}));
+}
+
 } // namespace
 } // namespace swf::tests
