@@ -207,4 +207,29 @@ TEST(ScriptObjectRules, WatchersCallEachOtherAgainFromVersion7AsDeepAsAccessorsN
     }
 }
 
+TEST(ScriptObjectRules, EachPropertysGettersNestOnTheirOwn) {
+    // getter of `from`: calls++; return o.<to>;
+    auto getterOf = [](const char* to) {
+        ActionAssembler g;
+        g.str("calls").str("calls").op(Op::GetVariable).op(Op::Increment).op(Op::SetVariable);
+        member(g, "o", to);
+        g.op(Op::Return);
+        return g;
+    };
+    ActionAssembler a;
+    a.str("calls").i32(0).op(Op::SetVariable);
+    a.str("o").i32(0).op(Op::InitObject).op(Op::SetVariable);
+    for (auto [name, other] : {std::pair{"a", "b"}, std::pair{"b", "a"}}) {
+        a.null();
+        a.defineFunction("", {}, getterOf(other).bytes());
+        a.str(name).i32(3).str("o").op(Op::GetVariable).str("addProperty").op(Op::CallMethod).op(Op::Pop);
+    }
+    member(a, "o", "a");
+    a.op(Op::Pop);
+    a.str("calls").op(Op::GetVariable).trace();
+    // a and b take turns, each 65 deep.
+    EXPECT_EQ(run(a, 7), std::vector<std::string>{"130"});
+    EXPECT_EQ(run(a, 6), std::vector<std::string>{"2"});
+}
+
 } // namespace

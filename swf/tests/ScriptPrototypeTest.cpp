@@ -138,4 +138,19 @@ TEST(ScriptPrototype, AClassDeclaresItsInterfacesOnceWithTheirPrototypesAtThatTi
               (std::vector<std::string>{"false", "true", "false", "false", "true"}));
 }
 
+TEST(ScriptPrototype, SuperIntoABuiltInClassSetsUpTheNewObject) {
+    // function F() { super(3, 4); } F.prototype.__constructor__ = flash.geom.Point; f = new F();
+    ActionAssembler body;
+    body.i32(4).i32(3).i32(2).str("super").op(Op::GetVariable).undef().op(Op::CallMethod).op(Op::Pop);
+    ActionAssembler a;
+    a.defineFunction("F", {}, body.bytes());
+    a.str("F").op(Op::GetVariable).str("prototype").op(Op::GetMember).str("__constructor__");
+    a.str("flash").op(Op::GetVariable).str("geom").op(Op::GetMember).str("Point").op(Op::GetMember);
+    a.op(Op::SetMember);
+    a.str("f").i32(0).str("F").op(Op::NewObject).op(Op::SetVariable);
+    a.str("f").op(Op::GetVariable).str("x").op(Op::GetMember).trace();
+    a.str("f").op(Op::GetVariable).str("y").op(Op::GetMember).trace();
+    EXPECT_EQ(swf::tests::traceInVersion(a, 8), (std::vector<std::string>{"3", "4"}));
+}
+
 } // namespace

@@ -304,7 +304,6 @@ class Interpreter : public detail::ActionSink {
     int m_queueRuns = 0;         // runQueued calls running inside each other
     uint64_t m_clipsRemoved = 0; // clips taken off the stage so far
     int m_maxRecursion = kMaxCallDepth;
-    int m_accessorDepth = 0;                        // getters and setters running inside each other
     Object* m_runningFunction = nullptr;            // the innermost script function running
     Object* m_watchedObject = nullptr;              // the innermost watcher running: its object
     std::string m_watchedName;                      // and name

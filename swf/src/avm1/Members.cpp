@@ -155,15 +155,15 @@ bool Interpreter::callAccessor(Object* holder, const std::string& name, bool set
                                Value& value) {
     Object::Slot* slot = holder->findOwn(name);
     Object* fn = !slot ? nullptr : setter ? slot->setter : slot->getter;
-    if (!fn || (slot->busy && version() < 7) || m_accessorDepth >= kMaxAccessorDepth)
+    // Each property's accessors nest on their own: none again before
+    // version 7, from 7 so many deep.
+    if (!fn || (slot->busy && version() < 7) || slot->busy >= kMaxAccessorDepth)
         return false;
     ++slot->busy;
-    ++m_accessorDepth;
     std::vector<Value> args;
     if (setter)
         args.push_back(value);
     Value r = call(fn, self, std::move(args));
-    --m_accessorDepth;
     // The call may have added slots (moving this one) or removed it.
     if (Object::Slot* again = holder->findOwn(name); again && again->busy > 0)
         --again->busy;

@@ -130,7 +130,8 @@ Value asSetNative(Interpreter& in, Object*, std::vector<Value>& args) {
     if (in.unwinding())
         return Value();
     double index = args.size() > 3 ? in.toNumber(args[3]) : 0.0;
-    if (in.unwinding() || !std::isfinite(category) || !std::isfinite(index))
+    // Numbers past the table's range name nothing (and would not convert).
+    if (in.unwinding() || !(std::fabs(category) < 65536) || !(std::fabs(index) < 65536))
         return Value();
     auto cat = static_cast<int64_t>(category);
     auto at = static_cast<int64_t>(index);
