@@ -82,6 +82,21 @@ bool TimelineRunner::loadFailed(uint16_t movie) const {
     return movie != 0 && library(movie).failed;
 }
 
+uint16_t TimelineRunner::unloadedMovie(int version) {
+    if (m_unloaded == 0) {
+        auto library = std::make_unique<Library>();
+        library->ownDictionary = std::make_unique<Dictionary>();
+        library->version = version;
+        library->unloaded = true;
+        m_unloaded = addLibrary(std::move(library));
+    }
+    return m_unloaded;
+}
+
+bool TimelineRunner::isUnloaded(uint16_t movie) const {
+    return movie != 0 && library(movie).unloaded;
+}
+
 const Dictionary& TimelineRunner::dictionary(uint16_t movie) const {
     return *library(movie).dictionary;
 }

@@ -93,6 +93,9 @@ class TimelineRunner {
     // What a load that failed leaves: no timeline, the address asked for.
     uint16_t addFailedLoad(std::string url, int version);
     bool loadFailed(uint16_t movie) const;
+    // What an unload leaves in a clip: no frames, no file (made once).
+    uint16_t unloadedMovie(int version);
+    bool isUnloaded(uint16_t movie) const;
     // Gives an object the root timeline of a loaded movie in place of what it
     // showed, as a new clip (new serial) at its first frame; its place,
     // name and looks stay.
@@ -220,8 +223,9 @@ class TimelineRunner {
         size_t fileBytes = 0;  // loaded
         size_t totalBytes = 0; // 0: as many as were loaded
         int version = 0;
-        bool failed = false; // a load that found no movie
-        bool image = false; // a picture shown as a movie: it has no version of its own
+        bool failed = false;   // a load that found no movie
+        bool image = false;    // a picture shown as a movie: it has no version of its own
+        bool unloaded = false; // what an unload leaves
     };
     uint16_t addLibrary(std::unique_ptr<Library> library);
 
@@ -235,6 +239,7 @@ class TimelineRunner {
     ImportReader m_importReader;
     std::unordered_map<std::string, uint16_t> m_importedMovies; // by address; 0: could not be read
     int m_importNesting = 0;
+    uint16_t m_unloaded = 0; // the unloaded movie, once made
     CharacterDef m_emptyClip{0, TagCode::DefineSprite, {}};
     CharacterDef m_scriptBitmap{0, TagCode::DefineBitsLossless2, {}};
 };

@@ -826,6 +826,28 @@ TEST_F(MovieFolder, ALockedRootStaysWithItsClipAcrossALoadAndIsTheLoadedMoviesRo
                                         "file:///child.swf", "6", "true", "false"}));
 }
 
+TEST_F(MovieFolder, AnUnloadedClipStaysWithNoFramesAndNoFile) {
+    writeChild(movie());
+    ActionAssembler first;
+    call(first, "this", "createEmptyMovieClip", {"holder", "5"});
+    traceCall(first, "holder", "getBytesTotal"); // a script's empty clip holds no file
+    call(first, "holder", "loadMovie", {"child.swf"});
+    ActionAssembler third;
+    call(third, "holder", "unloadMovie", {});
+    ActionAssembler fourth;
+    for (const char* member : {"_framesloaded", "_totalframes", "_url"})
+        traceMember(fourth, "holder", member);
+    for (const char* method : {"getBytesLoaded", "getBytesTotal", "getSWFVersion", "getDepth"})
+        traceCall(fourth, "holder", method);
+    fourth.op(ActionCode::Stop);
+    fs::path main = writeMovie(movie() / "main.swf", 8, {first.end(), {}, third.end(), fourth.end()});
+    MovieRun run;
+    runMovie(run, main, 4);
+    EXPECT_EQ(run.lines,
+              (std::vector<std::string>{"0", "child in _level0.holder", "_level0", "file:///child.swf", "6",
+                                        "0", "0", "file:///main.swf", "0", "0", "8", "5"}));
+}
+
 TEST_F(MovieFolder, AnUnloadedLevelIsGoneAndAnUnloadCancelsTheLoadBeforeIt) {
     writeChild(movie());
     ActionAssembler first;

@@ -676,7 +676,7 @@ int ClipBridge::versionOf(Object* clip) {
 
 std::string ClipBridge::urlOf(Object* clip) {
     ClipRef ref;
-    if (clip && resolve(clip, ref, false) && ref.movie != 0)
+    if (clip && resolve(clip, ref, false) && ref.movie != 0 && !m_stage.runner.isUnloaded(ref.movie))
         return m_stage.runner.movieUrl(ref.movie);
     if (m_stage.moviePath.empty())
         return "file:///test.swf"; // FIXME: a movie from memory has no address; this stands in
@@ -750,6 +750,8 @@ Value ClipBridge::clipProperty(Object* clip, int index) {
         // A clip a load failed for has no frames, and says -1 are loaded.
         if (m_stage.runner.loadFailed(ref.movie))
             return index == 5 ? 0.0 : -1.0;
+        if (m_stage.runner.isUnloaded(ref.movie))
+            return 0.0; // an unloaded clip has none
         return static_cast<double>(ref.timeline ? ref.timeline->totalFrames : 1);
     case 6:
         return own->colorTransform.aMult / 256.0 * 100;

@@ -175,8 +175,9 @@ void MovieLoads::finishJob(const Job& job, const loading::Loader::Finished* done
             runner.removeAt(*clips.stage().levels, static_cast<uint16_t>(job.target.level));
             return;
         }
+        // The clip stays the same clip, with nothing in it and no frames.
         if ((object = targetObject(job.target, nesting, false)))
-            runner.emptyClip(*object);
+            runner.failLoad(*object, runner.unloadedMovie(clips.stage().version));
         return;
     }
     ClipRef live;
@@ -301,6 +302,10 @@ bool MovieLoads::progress(Target target, double& loaded, double& total) {
         return false;
     detail::TimelineRunner& runner = m_in.clips().stage().runner;
     const uint16_t movie = object ? object->movie : m_in.clips().rootMovie();
+    if (object && movie == 0 && object->character == runner.emptyClipCharacter()) {
+        loaded = total = 0; // a clip a script made empty holds no part of any file
+        return true;
+    }
     loaded = static_cast<double>(runner.movieBytes(movie));
     total = runner.loadFailed(movie) ? -1.0 : static_cast<double>(runner.movieBytesTotal(movie));
     return true;
