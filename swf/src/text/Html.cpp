@@ -341,11 +341,13 @@ class HtmlReader {
     }
 
     // A style sheet's formats for a tag and its class, on top of `f`.
+    // FONT, TEXTFORMAT and SPAN take no style of their tag's name.
     void styled(const Tag& tag, TextFormat& f) const {
         if (!m_options.styles)
             return;
-        if (auto s = m_options.styles(tag.name))
-            f.apply(*s);
+        if (tag.name != "font" && tag.name != "textformat" && tag.name != "span")
+            if (auto s = m_options.styles(tag.name))
+                f.apply(*s);
         if (const std::string* cls = tag.attribute("class"))
             if (auto s = m_options.styles("." + *cls))
                 f.apply(*s);
@@ -386,9 +388,10 @@ class HtmlReader {
         // A list item starts a line of its own; a paragraph does not.
         if (tag.name == "li" && m_options.multiline && !m_out.text.empty() && m_out.text.back() != U'\r')
             lineBreak(m_out.formats.at(m_out.text.size() - 1));
+        // The tag's own attributes win over its styles.
         TextFormat f = top();
-        f.apply(tagFormat(tag, f, m_options));
         styled(tag, f);
+        f.apply(tagFormat(tag, f, m_options));
         if (tag.name == "p" && !f.bullet)
             f.bullet = false;
         if (tag.name == "p")

@@ -142,6 +142,39 @@ TEST(Html, StyleSheetStylesTagsAndClasses) {
     EXPECT_EQ(styled.formats.at(3).bold, true);
 }
 
+TEST(Html, ATagsAttributesWinOverItsStylesAndSomeTagsTakeNoStyleOfTheirName) {
+    HtmlOptions options;
+    options.styles = [](const std::string& selector) -> std::optional<TextFormat> {
+        TextFormat f;
+        f.color = 0x0000ff;
+        f.align = "center";
+        if (selector == "p" || selector == "a" || selector == "font" || selector == "span" ||
+            selector == "textformat" || selector == ".c")
+            return f;
+        return std::nullopt;
+    };
+    struct Case {
+        const char* html;
+        uint32_t color;
+        const char* align;
+    } cases[] = {
+        {"<p>x</p>", 0x0000ff, "center"},
+        {"<p align='right'>x</p>", 0x0000ff, "right"},
+        {"<p class='c' align='justify'>x</p>", 0x0000ff, "justify"},
+        {"<a>x</a>", 0x0000ff, "center"},
+        {"<font>x</font>", 0, "left"},
+        {"<font color='#00ff00' class='c'>x</font>", 0x00ff00, "center"},
+        {"<span>x</span>", 0, "left"},
+        {"<textformat>x</textformat>", 0, "left"},
+    };
+    for (const Case& c : cases) {
+        auto styled = parseHtml(c.html, base(), options);
+        ASSERT_GT(styled.formats.size(), 0u) << c.html;
+        EXPECT_EQ(styled.formats.at(0).color.value_or(0), c.color) << c.html;
+        EXPECT_EQ(styled.formats.at(0).align, c.align) << c.html;
+    }
+}
+
 TEST(Html, AOneLineFieldRunsParagraphsOn) {
     HtmlOptions options;
     options.multiline = false;

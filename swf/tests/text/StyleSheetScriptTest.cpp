@@ -232,4 +232,33 @@ TEST(StyleSheetScript, AFieldWithASheetReadsWhatItIsGivenAsMarkupAndGivesItBack)
         EXPECT_EQ(styledField(*c.sheet, c.member, markup), c.traced) << c.member;
 }
 
+TEST(StyleSheetScript, FieldsFindMadeFormatsWhateverTheCaseOfTheirClasses) {
+    // ss.setStyle(".Red", {color: "#FF0000"}); trace(ss._css[".Red"].color);
+    // createTextField("t", ...); t.styleSheet = ss; t.htmlText = "<span class='rED'>a</span>";
+    // trace(t.getTextFormat(0, 1).color)
+    ActionAssembler a;
+    a.str("color").str("#FF0000").i32(1).op(ActionCode::InitObject);
+    setStyle(a, ".Red");
+    traceMember(a, {"_css", ".Red", "color"});
+    traceMember(a, {"_styles", ".red", "color"});
+    a.i32(100).i32(100).i32(0).i32(0).i32(1).str("t").i32(6).str("_root").op(ActionCode::GetVariable);
+    a.str("createTextField").op(ActionCode::CallMethod).op(ActionCode::Pop);
+    a.str("t").op(ActionCode::GetVariable).str("styleSheet").str("ss").op(ActionCode::GetVariable);
+    a.op(ActionCode::SetMember);
+    a.str("t")
+        .op(ActionCode::GetVariable)
+        .str("htmlText")
+        .str("<span class='rED'>a</span>")
+        .op(ActionCode::SetMember);
+    a.i32(1)
+        .i32(0)
+        .i32(2)
+        .str("t")
+        .op(ActionCode::GetVariable)
+        .str("getTextFormat")
+        .op(ActionCode::CallMethod);
+    a.str("color").op(ActionCode::GetMember).trace();
+    EXPECT_EQ(withSheet(a), (std::vector<std::string>{"#FF0000", "16711680", "16711680"}));
+}
+
 } // namespace

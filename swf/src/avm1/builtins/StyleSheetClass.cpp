@@ -75,7 +75,8 @@ void putStyle(Interpreter& in, Object* sheet, const std::string& name, Object* s
     Object* styles = tableOf(in, sheet, kStyles, true);
     Value given = style ? Value(style) : Value::null();
     in.set(css, name, given);
-    in.set(styles, name, in.callMethod(sheet, "transform", {given}));
+    // Fields find the made formats whatever the case of their tags and classes.
+    in.set(styles, lower(name), in.callMethod(sheet, "transform", {given}));
 }
 
 // "font-family" -> "fontFamily": a dash goes and the character after it,
@@ -409,7 +410,7 @@ std::optional<text::TextFormat> styleSheetFormat(Interpreter& in, Object* sheet,
     // What transform made when the style was set; a style it made nothing
     // of reads by the built-in rules.
     if (Object* styles = tableOf(in, sheet, kStyles, false))
-        if (const text::TextFormat* f = textFormatOf(in.get(styles, selector)))
+        if (const text::TextFormat* f = textFormatOf(in.get(styles, lower(selector))))
             return *f;
     Object* css = tableOf(in, sheet, kCss, false);
     Object* style = css ? in.get(css, selector).objectOrNull() : nullptr;
