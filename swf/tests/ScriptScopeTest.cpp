@@ -390,6 +390,26 @@ TEST(ScriptScope, AFunctionCalledByPathRunsOnWhatThePathLeadsTo) {
     }
 }
 
+TEST(ScriptScope, AFunctionCalledByPathReadsThePathOnce) {
+    // q = {f: function () { trace("called") }};
+    // o = {}; o.__resolve = function (n) { trace("resolve " + n); return q }; o.p.f()
+    ActionAssembler called, resolver, a;
+    called.str("called").trace();
+    resolver.str("resolve ").str("n").op(Code::GetVariable).op(Code::Add2).trace();
+    resolver.str("q").op(Code::GetVariable).op(Code::Return);
+    a.str("q")
+        .str("f")
+        .defineFunction("", {}, called.bytes())
+        .i32(1)
+        .op(Code::InitObject)
+        .op(Code::SetVariable);
+    a.str("o").i32(0).op(Code::InitObject).op(Code::SetVariable);
+    a.str("o").op(Code::GetVariable).str("__resolve").defineFunction("", {"n"}, resolver.bytes());
+    a.op(Code::SetMember);
+    a.i32(0).str("o.p.f").op(Code::CallFunction).op(Code::Pop);
+    EXPECT_EQ(traceInVersion(a, 8), (std::vector<std::string>{"resolve p", "called"}));
+}
+
 TEST(ScriptScope, AFunctionCalledByNameRunsOnTheScopeThatHasIt) {
     // function outer() { function inner() { trace(typeof this.marker) }; var marker = 1; inner() }
     ActionAssembler inner, outer, a;

@@ -65,12 +65,15 @@ void callFunction(Interpreter& in, Ctx& ctx, Step&) {
     // A function called by name alone runs on the scope that has it: the
     // timeline, or the locals of the function that defined it.
     Object* scope = name.find_first_of("/:.") == std::string::npos ? in.scopeLookup(ctx, name) : nullptr;
-    Value fn = scope ? in.get(scope, name) : in.getVariable(ctx, name);
     // A function named by a path ("_root.a.f", "/a:f") runs as a method of
     // the object the path leads to.
     Object* owner = nullptr;
-    if (size_t cut = name.find_last_of(":."); !scope && cut != std::string::npos && cut > 0)
+    size_t cut = name.find_last_of(":.");
+    if (!scope && cut != std::string::npos && cut > 0 && cut + 1 < name.size())
         owner = in.getVariable(ctx, name.substr(0, cut)).objectOrNull();
+    Value fn = scope   ? in.get(scope, name)
+               : owner ? in.get(owner, name.substr(cut + 1))
+                       : in.getVariable(ctx, name);
     // super() by name, as older compilers write it, calls the constructor above.
     if (Object* super = fn.objectOrNull(); super && super->kind() == ObjectKind::Super) {
         ctx.stack.push_back(callSuper(in, super, "", std::move(args)));
