@@ -50,6 +50,8 @@ TEST(ScriptGlobals, EachVersionSeesItsOwnGlobalsAndPrototypes) {
         {"PrintJob.prototype.start", "undefined", "undefined", "function"},
         {"PrintJob.prototype.toString", "undefined", "undefined", "function"},
         {"PrintJob.prototype.pageWidth", "number", "number", "number"},
+        {"trace", "function", "function", "function"},
+        {"showRedrawRegions", "function", "function", "function"},
     };
     for (int version : {5, 6, 8}) {
         ActionAssembler a;
@@ -60,6 +62,13 @@ TEST(ScriptGlobals, EachVersionSeesItsOwnGlobalsAndPrototypes) {
         }
         EXPECT_EQ(swf::tests::traceInVersion(a, version), expected) << "version " << version;
     }
+}
+
+TEST(ScriptGlobals, TraceCalledAsAFunctionTracesItsArgument) {
+    ActionAssembler a;
+    a.str("called").i32(1).str("trace").op(Op::CallFunction).op(Op::Pop);
+    a.i32(0).str("trace").op(Op::CallFunction).op(Op::Pop);
+    EXPECT_EQ(swf::tests::traceInVersion(a, 6), (std::vector<std::string>{"called", "undefined"}));
 }
 
 TEST(ScriptGlobals, TheHiddenGlobalOReadsAsNull) {

@@ -241,6 +241,13 @@ Value asSetPropFlags(Interpreter& in, Object*, std::vector<Value>& args) {
     return Value();
 }
 
+// trace() called as a function writes its argument as the trace action does.
+Value traceFn(Interpreter& in, Object*, std::vector<Value>& args) {
+    const Value& v = arg(args, 0);
+    in.trace(v.isUndefined() ? std::string("undefined") : in.toString(v));
+    return Value();
+}
+
 } // namespace
 
 void installGlobalFunctions(Interpreter& in) {
@@ -249,7 +256,9 @@ void installGlobalFunctions(Interpreter& in) {
         {"isFinite", isFiniteFn},          {"escape", escapeFn},         {"unescape", unescapeFn},
         {"setInterval", setIntervalFn},    {"setTimeout", setTimeoutFn}, {"clearInterval", clearIntervalFn},
         {"clearTimeout", clearIntervalFn}, {"getTimer", getTimerFn},     {"updateAfterEvent", nothing},
-        {"ASSetPropFlags", asSetPropFlags}};
+        {"ASSetPropFlags", asSetPropFlags}, {"trace", traceFn},
+        // Redraw regions are a debugging view this player does not draw.
+        {"showRedrawRegions", nothing}};
     Object* g = in.global();
     defineMethods(in, g, kFunctions);
     g->define("NaN", kNaN, PropFlag::DontEnum);
