@@ -438,8 +438,10 @@ void TimelineRunner::startButton(DisplayObject& object, int nesting) {
                                                     cxform ? cxform->body : std::span<const uint8_t>{});
     for (const geometry::ButtonRecord* record : button.recordsFor(geometry::ButtonState::Up)) {
         const CharacterDef* character = dictionary.find(record->characterId);
-        // The clips among the records, one a depth; the rest stay drawings.
-        if (!character || character->tagCode != TagCode::DefineSprite ||
+        // The clips and buttons among the records, one a depth; the rest
+        // stay drawings. A button inside takes the pointer on its own.
+        const bool nestedButton = isButton(character);
+        if (!character || (character->tagCode != TagCode::DefineSprite && !nestedButton) ||
             object.buttonParts->at(record->depth) || m_objectCount >= kMaxDisplayObjects)
             continue;
         DisplayObject& part = object.buttonParts->objects()[record->depth];
@@ -454,6 +456,10 @@ void TimelineRunner::startButton(DisplayObject& object, int nesting) {
         part.serial = ++m_nextSerial;
         ++m_objectCount;
         nameInstance(part);
+        if (nestedButton) {
+            startButton(part, nesting + 1);
+            continue;
+        }
         startSprite(part, nesting + 1);
         if (m_sink)
             m_sink->clipPlaced(part.serial, {});

@@ -78,6 +78,26 @@ bool StageGeometry::listContains(const DisplayList& list, Point point, bool visi
     return rangeContains(list, point, false, visibleOnly, 0);
 }
 
+bool StageGeometry::pickButtonPart(const DisplayList& parts, Point point, Point start, const HitHooks& hooks,
+                                   HitPath& path, int nesting) const {
+    if (nesting >= kMaxNesting)
+        return false;
+    for (auto it = parts.objects().rbegin(); it != parts.objects().rend(); ++it) {
+        const DisplayObject& part = it->second;
+        const uint16_t tag = part.character ? part.character->tagCode : 0;
+        Point local;
+        if ((tag != TagCode::DefineButton && tag != TagCode::DefineButton2) || !part.visible ||
+            hooks.role(part) != HitHooks::Role::Target || !localPoint(part.matrix, point, local))
+            continue;
+        path.push_back(&part);
+        if ((part.buttonParts && pickButtonPart(*part.buttonParts, local, start, hooks, path, nesting + 1)) ||
+            characterContains(part, local, false, true, nesting + 1))
+            return true;
+        path.pop_back();
+    }
+    return false;
+}
+
 bool StageGeometry::pick(const DisplayList& list, Point point, Point start, const HitHooks& hooks,
                          HitPath& path, int nesting) const {
     if (nesting >= kMaxNesting)
@@ -98,6 +118,13 @@ bool StageGeometry::pick(const DisplayList& list, Point point, Point start, cons
         if (role == HitHooks::Role::Ignore || !localPoint(object.matrix, point, local))
             return false;
         if (role == HitHooks::Role::Target) {
+            // A button inside a button takes the pointer before the one around it.
+            if (object.buttonParts) {
+                path.push_back(&object);
+                if (pickButtonPart(*object.buttonParts, local, start, hooks, path, nesting + 1))
+                    return true;
+                path.pop_back();
+            }
             std::optional<bool> area = hooks.hitAreaContains(object, start);
             if (area ? *area : characterContains(object, local, false, true, nesting + 1)) {
                 path.push_back(&object);

@@ -56,15 +56,15 @@ Point toLocal(const Matrix& toStage, Point stage) {
 }
 
 // Calls visit(object, parentSerial, parentToStage) for every object on the
-// stage, parents before their children.
+// stage, parents before their children (a button's parts among them).
 template <typename Visit>
 void walk(DisplayList& list, uint64_t parentSerial, const Matrix& toStage, int nesting, Visit& visit) {
     if (nesting > kMaxNesting)
         return;
     for (auto& [depth, object] : list.objects()) {
         visit(object, parentSerial, toStage);
-        if (object.children)
-            walk(*object.children, object.serial, toStage * object.matrix, nesting + 1, visit);
+        if (DisplayList* inner = object.children ? object.children.get() : object.buttonParts.get())
+            walk(*inner, object.serial, toStage * object.matrix, nesting + 1, visit);
     }
 }
 

@@ -1199,3 +1199,49 @@ TEST_F(PlayerInputTest, LaterMoviesKeepTheHighlightWhileThePointerMoves) {
         EXPECT_FALSE(p.focusHighlight()) << version;
     }
 }
+
+// A button among another button's records is a button of its own: the
+// pointer presses it, not the one around it, and its actions run on the
+// outer button; a key goes to the first button asking for it, the outer one.
+TEST_F(PlayerInputTest, AButtonInsideAButtonTakesThePointerItself) {
+    SwfWriter w;
+    w.defineRectangle(1, {0, 1000, 0, 1000}, {200, 0, 0});
+    w.defineRectangle(2, {0, 4000, 0, 4000}, {0, 200, 0});
+    auto thisTrace = [](const std::string& what) {
+        return ActionAssembler()
+            .str("this")
+            .op(Op::GetVariable)
+            .str(" " + what)
+            .op(Op::Add2)
+            .op(Op::Trace)
+            .end();
+    };
+    ButtonSpec inner;
+    inner.records = {{ButtonSpec::kUp | ButtonSpec::kOver | ButtonSpec::kDown | ButtonSpec::kHit, 1, 1, {}}};
+    inner.actions = {{0x0004, 0, thisTrace("inner press")}, {0, 13, thisTrace("inner key")}};
+    swf::testing::defineButton2(w, 3, inner);
+    ButtonSpec outer;
+    outer.records = {{ButtonSpec::kUp | ButtonSpec::kOver | ButtonSpec::kDown | ButtonSpec::kHit, 2, 1, {}},
+                     {ButtonSpec::kUp | ButtonSpec::kOver | ButtonSpec::kDown | ButtonSpec::kHit, 3, 2, {}}};
+    outer.actions = {{0x0004, 0, thisTrace("outer press")}, {0, 13, thisTrace("outer key")}};
+    swf::testing::defineButton2(w, 4, outer);
+    w.placeObject({.depth = 1, .characterId = 4, .matrix = at(1000, 1000), .name = "b"});
+    w.showFrame();
+    load(w.build());
+    struct Case {
+        int32_t x, y;
+        const char* seen;
+    };
+    const Case cases[] = {
+        {1500, 1500, "_level0.b inner press"}, // on the inner button
+        {4000, 4000, "_level0 outer press"},   // on the outer one alone
+    };
+    for (const Case& c : cases) {
+        traces.clear();
+        click(c.x, c.y);
+        EXPECT_EQ(traces, std::vector<std::string>{c.seen}) << c.x << "," << c.y;
+    }
+    traces.clear();
+    key(13, 13);
+    EXPECT_EQ(traces, std::vector<std::string>{"_level0 outer key"});
+}

@@ -76,6 +76,10 @@ class StageGeometry {
     bool buttonContains(const CharacterDef& def, Point local, int nesting) const;
     bool textContains(const CharacterDef& def, Point local) const;
     // start is the point in the coordinates picking started from.
+    // The topmost button among a button's parts under a point in the
+    // button's coordinates, the buttons inside it first.
+    bool pickButtonPart(const DisplayList& parts, Point point, Point start, const HitHooks& hooks,
+                        HitPath& path, int nesting) const;
     bool pick(const DisplayList& list, Point point, Point start, const HitHooks& hooks, HitPath& path,
               int nesting) const;
     Box characterBounds(const DisplayObject& object, const Matrix& m, bool visibleOnly, int nesting) const;
