@@ -89,6 +89,17 @@ bool paintGradientSpans(QPainter& painter, const std::vector<QRect>& spans, cons
         return false;
     if (gradient->type() != QGradient::LinearGradient && gradient->type() != QGradient::RadialGradient)
         return false;
+    // Only the gradient square makeBrush builds: a line across it, or a
+    // circle filling it.
+    if (gradient->type() == QGradient::LinearGradient) {
+        const auto* g = static_cast<const QLinearGradient*>(gradient);
+        if (g->start() != QPointF(-kHalf, 0) || g->finalStop() != QPointF(kHalf, 0))
+            return false;
+    } else {
+        const auto* g = static_cast<const QRadialGradient*>(gradient);
+        if (g->center() != QPointF(0, 0) || g->radius() != kHalf || g->focalPoint().y() != 0)
+            return false;
+    }
     const QGradientStops& stops = gradient->stops();
     constexpr size_t kRamp = 256;
     if (stops.size() != kRamp || painter.compositionMode() != QPainter::CompositionMode_SourceOver)

@@ -64,10 +64,17 @@ void strokeShapePath(QPainter& painter, const QPainterPath& path, const QPen& pe
     // as any fill (Qt's own thin-line algorithm also paints pixels that only
     // touch a line's corner). A cosmetic pen's width is in device pixels, so
     // its outline is made there.
+    //
+    // The line runs along the curves as fills flatten them, so an outline
+    // and the fill it borders bend at the same points.
     QPainterPathStroker stroker(pen);
     const QRect area = deviceArea(painter);
+    const QPainterPath centre = flattenedDevicePath(path, shapeToDevice);
+    bool invertible = false;
+    const QTransform toShape = shapeToDevice.inverted(&invertible);
     const std::vector<QRect> spans =
-        pen.isCosmetic() ? coveredSpans(stroker.createStroke(shapeToDevice.map(path)), QTransform(), area)
+        pen.isCosmetic() ? coveredSpans(stroker.createStroke(centre), QTransform(), area)
+        : invertible     ? coveredSpans(stroker.createStroke(toShape.map(centre)), shapeToDevice, area)
                          : coveredSpans(stroker.createStroke(path), shapeToDevice, area);
     fillSpans(painter, spans, pen.brush(), shapeToDevice);
 }

@@ -101,6 +101,24 @@ TEST(ShapeRender, CurvedEdgesBulge) {
     EXPECT_TRUE(pixelNear(image, 10, 20, Qt::white)); // outside near the corners
 }
 
+TEST(ShapeRender, AnAliasedCurvedLineFollowsTheCurveAsFillsFlattenIt) {
+    // A shallow curve 10 px wide whose middle five segments leave the top of
+    // the line at 43.53 px at x = 50 px, where the true curve's would be at
+    // 43.45: the row whose centre lies between stays empty, and the row
+    // whose centre lies between 53.45 and 53.53 at the bottom is painted.
+    Scene scene;
+    ShapeBody shape;
+    shape.lines = {lineStyle(200, kBlue)};
+    shape.styles(0, 0, 1).moveTo(200, 1009).curveTo(1000, 929, 1800, 1009);
+    scene.define(1, 32, shape.body(1, kBounds));
+    scene.place(1, 1);
+    scene.renderer().setAntialiasing(false);
+    const QImage image = scene.render();
+    EXPECT_TRUE(pixelNear(image, 50, 43, Qt::white, 0));
+    EXPECT_TRUE(pixelNear(image, 50, 44, Qt::blue, 0));
+    EXPECT_TRUE(pixelNear(image, 50, 53, Qt::blue, 0));
+}
+
 TEST(ShapeRender, NewStylesRecordsStartAnotherLayer) {
     Scene scene;
     ShapeBody shape(2);
