@@ -663,8 +663,13 @@ void setStyleSheet(Interpreter& in, const Field& f, const Value& v) {
         sheet = nullptr;
     FieldHost& host = hostOf(f.self);
     host.styleSheet = sheet;
-    if (!sheet)
+    if (!sheet) {
         host.styledSource.reset();
+        return;
+    }
+    // Markup the field was given under a sheet reads again by the new one.
+    if (std::optional<std::string> source = host.styledSource)
+        setStyled(in, f, *source);
 }
 
 Value getFilters(Interpreter& in, const Field& f) {
