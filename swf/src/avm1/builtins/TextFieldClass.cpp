@@ -982,6 +982,10 @@ std::unique_ptr<input::EditField> makeFieldFor(Interpreter& in, const DisplayObj
     return text::makeEditField(geometry::parseEditText(object.character->body, in.version()), nullptr);
 }
 
+DisplayObject* textFieldDisplayObject(Interpreter& in, Object* field) {
+    return locate(in, field).object;
+}
+
 Object* createTextField(Interpreter& in, Object* parent, const std::string& name, int depth, double x,
                         double y, double width, double height) {
     static const CharacterDef kScriptField = [] {
