@@ -220,9 +220,12 @@ void StagePainter::drawThroughMask(QPainter& painter, const DisplayObject& mask,
     // QPainter's clip paths have hard edges. Nothing shows outside the mask,
     // so the layers only cover its bounds.
     // A scroll rect inside the mask moves its content away from the bounds
-    // the shapes give; such a mask gets the whole device.
-    const QRect area = layerArea(
-        painter, scrollsWithin(mask, 0) ? QRectF() : characterBounds(mask, maskTransform), kLayerMargin);
+    // the shapes give, and a text field masks with glyphs its box does not
+    // hold: such masks get the whole device.
+    const bool textMask = mask.character && mask.character->tagCode == TagCode::DefineEditText;
+    const QRect area = textMask ? deviceRect(painter)
+                                : layerArea(painter, scrollsWithin(mask, 0) ? QRectF() : characterBounds(mask, maskTransform),
+                                            kLayerMargin);
     if (area.isEmpty())
         return;
     const QTransform shift = QTransform::fromTranslate(-area.x(), -area.y());
@@ -776,7 +779,9 @@ void StagePainter::drawEditText(QPainter& painter, const DisplayObject& object, 
         return;
     painter.save();
     painter.setWorldTransform(t);
-    painter.setClipRect(bounds, Qt::IntersectClip);
+    // A field masking others masks with all its glyphs: its box cuts none.
+    if (!m_maskMode)
+        painter.setClipRect(bounds, Qt::IntersectClip);
     const double visibleBottom = layout.lines[static_cast<size_t>(first)].top + bounds.height() / 20.0;
     for (size_t l = static_cast<size_t>(first); l < layout.lines.size(); ++l) {
         const text::LayoutLine& line = layout.lines[l];

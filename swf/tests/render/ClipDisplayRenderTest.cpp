@@ -160,6 +160,28 @@ TEST(ClipDisplay, AScrollRectInsideAMaskMovesTheMaskWithoutCuttingIt) {
     EXPECT_TRUE(pixelNear(r.image, 5, 5, Qt::white, 0));
 }
 
+// A text field masks with its glyphs, those past its box too.
+TEST(ClipDisplay, ATextFieldMasksWithItsGlyphs) {
+    ActionAssembler a;
+    newClip(a, "c", 1);
+    drawRect(a, "c", 0, 0, 100, 100, 0xff0000);
+    call(a, "_root", "createTextField", 6, [&] { a.i32(60).i32(20).i32(0).i32(0).i32(2).str("t"); });
+    a.str("f").i32(0).str("TextFormat").op(ActionCode::NewObject).op(ActionCode::SetVariable);
+    setMember(a, "f", "size", [&] { a.i32(40); });
+    call(a, "t", "setNewTextFormat", 1, [&] { a.str("f").op(ActionCode::GetVariable); });
+    setMember(a, "t", "text", [&] { a.str("WWWWWW"); });
+    callKeep(a, "c", "setMask", 1, [&] { a.str("t").op(ActionCode::GetVariable); });
+    a.trace();
+    Drawn r = run(a);
+    EXPECT_EQ(r.lines, std::vector<std::string>{"true"});
+    int red = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 30; x < 100; ++x)
+            red += pixelNear(r.image, x, y, Qt::red, 64);
+    EXPECT_GT(red, 100);                                   // glyphs right of the 20-pixel box
+    EXPECT_TRUE(pixelNear(r.image, 50, 90, Qt::white, 0)); // below the text
+}
+
 TEST(ClipDisplay, RemovingTheMaskShowsBothAgain) {
     ActionAssembler a;
     newClip(a, "c", 1);

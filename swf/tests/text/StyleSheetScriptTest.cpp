@@ -261,4 +261,35 @@ TEST(StyleSheetScript, FieldsFindMadeFormatsWhateverTheCaseOfTheirClasses) {
     EXPECT_EQ(withSheet(a), (std::vector<std::string>{"#FF0000", "16711680", "16711680"}));
 }
 
+TEST(StyleSheetScript, MarkupGivenUnderASheetReadsAgainByTheNextSheet) {
+    // t.styleSheet = ss (no styles); t.htmlText = "<span class='red'>a</span>";
+    // then t.styleSheet = other, which has .red; trace(t.getTextFormat(0, 1).color)
+    ActionAssembler a;
+    a.i32(100).i32(100).i32(0).i32(0).i32(1).str("t").i32(6).str("_root").op(ActionCode::GetVariable);
+    a.str("createTextField").op(ActionCode::CallMethod).op(ActionCode::Pop);
+    a.str("t").op(ActionCode::GetVariable).str("styleSheet").str("ss").op(ActionCode::GetVariable);
+    a.op(ActionCode::SetMember);
+    a.str("t")
+        .op(ActionCode::GetVariable)
+        .str("htmlText")
+        .str("<span class='red'>a</span>")
+        .op(ActionCode::SetMember);
+    a.str("other").i32(0).str("TextField").op(ActionCode::GetVariable).str("StyleSheet");
+    a.op(ActionCode::NewMethod).op(ActionCode::SetVariable);
+    a.str("color").str("#FF0000").i32(1).op(ActionCode::InitObject);
+    a.str(".red").i32(2).str("other").op(ActionCode::GetVariable).str("setStyle").op(ActionCode::CallMethod);
+    a.op(ActionCode::Pop);
+    a.str("t").op(ActionCode::GetVariable).str("styleSheet").str("other").op(ActionCode::GetVariable);
+    a.op(ActionCode::SetMember);
+    a.i32(1)
+        .i32(0)
+        .i32(2)
+        .str("t")
+        .op(ActionCode::GetVariable)
+        .str("getTextFormat")
+        .op(ActionCode::CallMethod);
+    a.str("color").op(ActionCode::GetMember).trace();
+    EXPECT_EQ(withSheet(a), std::vector<std::string>{"16711680"});
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 #include "ClassBuilder.h"
 #include "ColorObjects.h"
 #include "GeometryObjects.h"
+#include "TextFieldObject.h"
 
 namespace swf::avm1 {
 namespace {
@@ -143,9 +144,12 @@ Value setMask(Interpreter& in, Object* self, std::vector<Value>& args) {
         return Value(true);
     }
     Object* maskClip = v.objectOrNull();
-    if (!maskClip || !maskClip->isClip())
+    // A text field masks with its text.
+    DisplayObject* mask = maskClip ? textFieldDisplayObject(in, maskClip) : nullptr;
+    if (!mask && (!maskClip || !maskClip->isClip()))
         maskClip = in.resolveTargetPath(self->clipParent ? self->clipParent : self, in.toString(v));
-    DisplayObject* mask = maskClip ? displayObjectOf(in, maskClip) : nullptr;
+    if (!mask)
+        mask = maskClip ? displayObjectOf(in, maskClip) : nullptr;
     if (!mask)
         return Value(false);
     releaseMask(in, *o);

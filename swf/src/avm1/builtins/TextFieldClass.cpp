@@ -663,8 +663,13 @@ void setStyleSheet(Interpreter& in, const Field& f, const Value& v) {
         sheet = nullptr;
     FieldHost& host = hostOf(f.self);
     host.styleSheet = sheet;
-    if (!sheet)
+    if (!sheet) {
         host.styledSource.reset();
+        return;
+    }
+    // Markup the field was given under a sheet reads again by the new one.
+    if (std::optional<std::string> source = host.styledSource)
+        setStyled(in, f, *source);
 }
 
 Value getFilters(Interpreter& in, const Field& f) {
@@ -975,6 +980,10 @@ std::unique_ptr<input::EditField> makeFieldFor(Interpreter& in, const DisplayObj
                                    text::FontFinder(stage.dictionary, *stage.geometry).fontOf(def.fontId));
     }
     return text::makeEditField(geometry::parseEditText(object.character->body, in.version()), nullptr);
+}
+
+DisplayObject* textFieldDisplayObject(Interpreter& in, Object* field) {
+    return locate(in, field).object;
 }
 
 Object* createTextField(Interpreter& in, Object* parent, const std::string& name, int depth, double x,

@@ -18,6 +18,8 @@ std::unique_ptr<input::EditField> makeFieldFor(Interpreter& in, const DisplayObj
 // MovieClip.createTextField: an empty field of the given box at a script depth.
 Object* createTextField(Interpreter& in, Object* parent, const std::string& name, int depth, double x,
                         double y, double width, double height);
+// The display object of a text field's script object; null for anything else.
+DisplayObject* textFieldDisplayObject(Interpreter& in, Object* field);
 // Gives a new field's script object its listeners.
 void initTextFieldObject(Interpreter& in, Object* field);
 // The format a StyleSheet object gives a selector ("p", ".note"), if it has that style.
