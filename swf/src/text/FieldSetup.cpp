@@ -39,12 +39,12 @@ std::unique_ptr<input::EditField> makeEditField(const geometry::EditText& def, c
     f.color = (uint32_t{def.color.r} << 16) | (uint32_t{def.color.g} << 8) | def.color.b;
     static const char* const kAlign[] = {"left", "right", "center", "justify"};
     f.align = kAlign[std::clamp(def.align, 0, 3)];
-    // The tag's twips become the whole pixels a format holds, as a script's
-    // value does.
+    // The tag's margins and indent become the whole pixels a format holds,
+    // as a script's value does; its leading keeps its twips, lines stand on them.
     f.leftMargin = std::nearbyint(def.leftMargin / 20.0);
     f.rightMargin = std::nearbyint(def.rightMargin / 20.0);
     f.indent = std::nearbyint(def.indent / 20.0);
-    f.leading = std::nearbyint(def.leading / 20.0);
+    f.leading = def.leading / 20.0;
     if (def.html) {
         setFieldHtml(*field, def.source, {}, def.swfVersion > 0 ? def.swfVersion : 8);
     } else {

@@ -47,4 +47,18 @@ TEST(FieldSetup, MarkupParagraphsAreSetFromTheLeftByTheVersionsRule) {
     }
 }
 
+TEST(FieldSetup, TheTagsMarginsAndIndentAreWholePixelsAndItsLeadingKeepsItsTwips) {
+    geometry::EditText def;
+    def.leftMargin = 150;
+    def.rightMargin = 170;
+    def.indent = -32768;
+    def.leading = 533;
+    auto field = text::makeEditField(def, nullptr);
+    const text::TextFormat& f = field->text.newFormat;
+    EXPECT_EQ(f.leftMargin, 8);
+    EXPECT_EQ(f.rightMargin, 8);
+    EXPECT_EQ(f.indent, -1638);
+    EXPECT_DOUBLE_EQ(f.leading.value_or(0), 26.65);
+}
+
 } // namespace
