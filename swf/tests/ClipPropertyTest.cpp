@@ -120,12 +120,17 @@ TEST(ClipProperty, AFlipOrZeroScaleKeepsTheOtherPropertiesAsSet) {
     traceProperty(a, "clip", kXScale);
     traceProperty(a, "clip", kYScale);
     traceProperty(a, "clip", kRotation);
+    // A copy reads them as the original does.
+    a.i32(5).str("copy").i32(2).str("clip").op(Code::GetVariable).str("duplicateMovieClip");
+    a.op(Code::CallMethod).op(Code::Pop);
+    traceProperty(a, "copy", kXScale);
     // The matrix made from them turns the clip's own axes.
     a.str("m").str("clip").op(Code::GetVariable).str("transform").op(Code::GetMember);
     a.str("matrix").op(Code::GetMember).op(Code::SetVariable);
     a.str("m").op(Code::GetVariable).str("a").op(Code::GetMember).num(1000).op(Code::Multiply);
     a.i32(1).str("Math").op(Code::GetVariable).str("round").op(Code::CallMethod).op(Code::Trace);
-    EXPECT_EQ(traceWithClip(a), (std::vector<std::string>{"-100", "30", "-100", "50", "-45", "-707"}));
+    EXPECT_EQ(traceWithClip(a),
+              (std::vector<std::string>{"-100", "30", "-100", "50", "-45", "-100", "-707"}));
 }
 
 TEST(ClipProperty, TheRootKeepsItsOwnNameAndLook) {
