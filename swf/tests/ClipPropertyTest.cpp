@@ -120,12 +120,17 @@ TEST(ClipProperty, AFlipOrZeroScaleKeepsTheOtherPropertiesAsSet) {
     traceProperty(a, "clip", kXScale);
     traceProperty(a, "clip", kYScale);
     traceProperty(a, "clip", kRotation);
+    // A copy reads them as the original does.
+    a.i32(5).str("copy").i32(2).str("clip").op(Code::GetVariable).str("duplicateMovieClip");
+    a.op(Code::CallMethod).op(Code::Pop);
+    traceProperty(a, "copy", kXScale);
     // The matrix made from them turns the clip's own axes.
     a.str("m").str("clip").op(Code::GetVariable).str("transform").op(Code::GetMember);
     a.str("matrix").op(Code::GetMember).op(Code::SetVariable);
     a.str("m").op(Code::GetVariable).str("a").op(Code::GetMember).num(1000).op(Code::Multiply);
     a.i32(1).str("Math").op(Code::GetVariable).str("round").op(Code::CallMethod).op(Code::Trace);
-    EXPECT_EQ(traceWithClip(a), (std::vector<std::string>{"-100", "30", "-100", "50", "-45", "-707"}));
+    EXPECT_EQ(traceWithClip(a),
+              (std::vector<std::string>{"-100", "30", "-100", "50", "-45", "-100", "-707"}));
 }
 
 TEST(ClipProperty, TheRootKeepsItsOwnNameAndLook) {
@@ -438,6 +443,36 @@ TEST(ClipProperty, AnEmptyClipAScriptMadeStandsOnNoFrame) {
     ASSERT_TRUE(player.load(w.build()).ok());
     player.tick();
     EXPECT_EQ(lines, (std::vector<std::string>{"0", "1", "0"}));
+}
+
+TEST(ClipProperty, HitTestTakesPathsAndBoxesAsTheStageShowsThem) {
+    // "clip" holds a 100 x 10 px box at the root's origin; "other" a 40 x 4 one at (60, 30).
+    ActionAssembler a;
+    drawBox(a, 100);
+    a.i32(2).str("other").i32(2).str("this").op(Code::GetVariable).str("createEmptyMovieClip");
+    a.op(Code::CallMethod).op(Code::Pop);
+    a.str("other").op(Code::GetVariable).str("_x").num(60).op(Code::SetMember);
+    a.str("other").op(Code::GetVariable).str("_y").num(30).op(Code::SetMember);
+    a.i32(0xff).i32(1).str("other").op(Code::GetVariable).str("beginFill").op(Code::CallMethod).op(Code::Pop);
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{40, 0}, std::pair{40, 4}, std::pair{0, 4}}) {
+        a.i32(y).i32(x).i32(2).str("other").op(Code::GetVariable).str("lineTo").op(Code::CallMethod);
+        a.op(Code::Pop);
+    }
+    auto hit = [&](const std::function<void(ActionAssembler&)>& args, int count) {
+        args(a);
+        a.i32(count).str("clip").op(Code::GetVariable).str("hitTest").op(Code::CallMethod).op(Code::Trace);
+    };
+    hit([](ActionAssembler& p) { p.str("/other"); }, 1);
+    hit([](ActionAssembler& p) { p.str("../nowhere"); }, 1);
+    hit([](ActionAssembler& p) { p.i32(20).i32(50); }, 2); // just below the box
+    // Turned by 45 degrees, the root shows the box larger on the stage: the point
+    // and "other" now fall inside it, though not inside the box itself.
+    a.str("_root").op(Code::GetVariable).str("_rotation").num(45).op(Code::SetMember);
+    hit([](ActionAssembler& p) { p.str("/other"); }, 1);
+    hit([](ActionAssembler& p) { p.i32(20).i32(50); }, 2);
+    hit([](ActionAssembler& p) { p.boolean(true).i32(20).i32(50); }, 3);
+    EXPECT_EQ(traceWithClip(a),
+              (std::vector<std::string>{"false", "false", "false", "true", "true", "false"}));
 }
 
 } // namespace

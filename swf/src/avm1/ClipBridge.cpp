@@ -1104,6 +1104,7 @@ Object* ClipBridge::duplicateClip(Object* clip, const std::string& name, int dep
     source.characterId = ref.object->characterId;
     source.character = ref.object->character;
     source.matrix = ref.object->matrix;
+    source.scriptScale = ref.object->scriptScale;
     source.colorTransform = ref.object->colorTransform;
     source.visible = ref.object->visible;
     source.blendMode = ref.object->blendMode;
@@ -1119,6 +1120,7 @@ Object* ClipBridge::duplicateClip(Object* clip, const std::string& name, int dep
     ClipRef made;
     if (copy && resolve(copy, made)) {
         made.object->matrix = source.matrix;
+        made.object->scriptScale = source.scriptScale;
         made.object->colorTransform = source.colorTransform;
         made.object->visible = source.visible;
         made.object->blendMode = source.blendMode;

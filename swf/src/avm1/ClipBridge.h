@@ -95,6 +95,8 @@ class ClipBridge {
     }
     // The root's own look as scripts set it (position, scale, rotation,
     // alpha, visibility): the root lies on no list, so it is kept here.
+    // FIXME: scripts see it (properties, localToGlobal, hitTest boxes), but
+    // drawing and pointer picking do not apply it yet.
     const DisplayObject& rootObject() const { return m_rootObject; }
     DisplayObject& rootObject() { return m_rootObject; }
 

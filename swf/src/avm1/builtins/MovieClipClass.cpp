@@ -205,6 +205,16 @@ Value getBounds(Interpreter& in, Object* self, std::vector<Value>& args) {
     return out;
 }
 
+// A clip's box on the stage, through the root's own place, scale and turn.
+std::optional<geometry::Box> stageBox(Interpreter& in, Object* clip) {
+    std::optional<geometry::Box> box = in.input()->boundsIn(serialOf(clip), 0);
+    if (!box || box->empty)
+        return box;
+    geometry::Box out;
+    out.add(*box, in.clips().rootObject().matrix);
+    return out;
+}
+
 // hitTest(x, y, shapeFlag) with a stage point in pixels, or hitTest(clip):
 // whether the two clips' stage boxes overlap.
 Value hitTest(Interpreter& in, Object* self, std::vector<Value>& args) {
@@ -212,18 +222,30 @@ Value hitTest(Interpreter& in, Object* self, std::vector<Value>& args) {
     input::InputDispatcher* input = in.input();
     if (!clip || !input || args.empty())
         return false;
-    if (Object* other = arg(args, 0).objectOrNull()) {
-        if (!other->isClip())
+    // A clip, or alone a path to one from this clip, is hit by box.
+    Object* other = arg(args, 0).objectOrNull();
+    if (!other && args.size() == 1 && args[0].isString() && !args[0].asString().empty())
+        other = in.resolveTargetPath(clip, args[0].asString());
+    if (other || args.size() == 1) {
+        if (!other || !other->isClip())
             return false;
-        std::optional<geometry::Box> a = input->boundsIn(serialOf(clip), 0);
-        std::optional<geometry::Box> b = input->boundsIn(serialOf(other), 0);
+        std::optional<geometry::Box> a = stageBox(in, clip), b = stageBox(in, other);
         return a && b && !a->empty && !b->empty && a->xMin <= b->xMax && b->xMin <= a->xMax &&
                a->yMin <= b->yMax && b->yMin <= a->yMax;
     }
     const double x = in.toNumber(arg(args, 0)) * 20, y = in.toNumber(arg(args, 1)) * 20;
     if (!std::isfinite(x) || !std::isfinite(y))
         return false;
-    return input->covers(serialOf(clip), geometry::Point{x, y}, in.toBoolean(arg(args, 2)));
+    const geometry::Point point{x, y}; // in the root's coordinates
+    if (in.toBoolean(arg(args, 2)))
+        return input->covers(serialOf(clip), point, true);
+    // The point and the clip's box both on the stage: a turned root makes
+    // the box larger than the clip's own.
+    std::optional<geometry::Box> box = stageBox(in, clip);
+    if (!box || box->empty)
+        return false;
+    const geometry::Point p = geometry::apply(in.clips().rootObject().matrix, point);
+    return p.x >= box->xMin && p.x <= box->xMax && p.y >= box->yMin && p.y <= box->yMax;
 }
 
 // localToGlobal(point) and globalToLocal(point): the point's own x and y,
