@@ -8,6 +8,10 @@
 
 #include <swf/ClipEvent.h>
 
+namespace swf {
+struct DisplayObject;
+}
+
 namespace swf::input {
 
 // The objects whose listeners hear the user.
@@ -64,6 +68,8 @@ class ScriptHost {
     // The old object's onKillFocus, the new one's onSetFocus, then Selection's
     // listeners (0: nothing had or has the focus).
     virtual void focusChanged(uint64_t oldSerial, uint64_t newSerial) = 0;
+    // A button now shows another state: what it holds follows.
+    virtual void buttonStateChanged(DisplayObject& button) { (void)button; }
 };
 
 } // namespace swf::input
