@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 
 namespace swf::detail {
 
@@ -428,42 +429,78 @@ bool TimelineRunner::isButton(const CharacterDef* character) {
            (character->tagCode == TagCode::DefineButton || character->tagCode == TagCode::DefineButton2);
 }
 
+namespace {
+// The clip and button records of a button's state, the first one of each depth.
+std::map<uint16_t, geometry::ButtonRecord> clipRecords(const Dictionary& dictionary, const CharacterDef& def,
+                                                       uint8_t state) {
+    const CharacterDef* cxform = dictionary.findAttachment(def.id, TagCode::DefineButtonCxform);
+    geometry::Button button =
+        geometry::parseButton(def.tagCode, def.body, cxform ? cxform->body : std::span<const uint8_t>{});
+    std::map<uint16_t, geometry::ButtonRecord> records;
+    for (const geometry::ButtonRecord& record : button.records) {
+        const CharacterDef* character = dictionary.find(record.characterId);
+        // The clips and buttons among the records; the rest stay drawings.
+        // A button inside takes the pointer on its own.
+        const bool part = character && (character->tagCode == TagCode::DefineSprite ||
+                                        character->tagCode == TagCode::DefineButton ||
+                                        character->tagCode == TagCode::DefineButton2);
+        if ((record.states & state) && part)
+            records.emplace(record.depth, record);
+    }
+    return records;
+}
+} // namespace
+
+void TimelineRunner::addButtonPart(DisplayObject& button, const geometry::ButtonRecord& record, int nesting) {
+    const CharacterDef* character = library(button.movie).dictionary->find(record.characterId);
+    if (!character || m_objectCount >= kMaxDisplayObjects || button.buttonParts->at(record.depth))
+        return;
+    DisplayObject& part = button.buttonParts->objects()[record.depth];
+    part.depth = record.depth;
+    part.movie = button.movie;
+    part.characterId = character->id;
+    part.character = character;
+    part.matrix = record.matrix;
+    part.colorTransform = record.colorTransform;
+    part.filters = record.filters;
+    part.blendMode = record.blendMode;
+    part.serial = ++m_nextSerial;
+    ++m_objectCount;
+    nameInstance(part);
+    if (isButton(character)) {
+        startButton(part, nesting + 1);
+        return;
+    }
+    startSprite(part, nesting + 1);
+    if (m_sink)
+        m_sink->clipPlaced(part.serial, {});
+}
+
 void TimelineRunner::startButton(DisplayObject& object, int nesting) {
     object.buttonParts = std::make_unique<DisplayList>();
+    object.buttonState = 0x01;
     if (nesting >= kMaxNesting)
         return;
-    const Dictionary& dictionary = *library(object.movie).dictionary;
-    const CharacterDef* cxform = dictionary.findAttachment(object.character->id, TagCode::DefineButtonCxform);
-    geometry::Button button = geometry::parseButton(object.character->tagCode, object.character->body,
-                                                    cxform ? cxform->body : std::span<const uint8_t>{});
-    for (const geometry::ButtonRecord* record : button.recordsFor(geometry::ButtonState::Up)) {
-        const CharacterDef* character = dictionary.find(record->characterId);
-        // The clips and buttons among the records, one a depth; the rest
-        // stay drawings. A button inside takes the pointer on its own.
-        const bool nestedButton = isButton(character);
-        if (!character || (character->tagCode != TagCode::DefineSprite && !nestedButton) ||
-            object.buttonParts->at(record->depth) || m_objectCount >= kMaxDisplayObjects)
-            continue;
-        DisplayObject& part = object.buttonParts->objects()[record->depth];
-        part.depth = record->depth;
-        part.movie = object.movie;
-        part.characterId = character->id;
-        part.character = character;
-        part.matrix = record->matrix;
-        part.colorTransform = record->colorTransform;
-        part.filters = record->filters;
-        part.blendMode = record->blendMode;
-        part.serial = ++m_nextSerial;
-        ++m_objectCount;
-        nameInstance(part);
-        if (nestedButton) {
-            startButton(part, nesting + 1);
-            continue;
-        }
-        startSprite(part, nesting + 1);
-        if (m_sink)
-            m_sink->clipPlaced(part.serial, {});
+    for (const auto& [depth, record] :
+         clipRecords(*library(object.movie).dictionary, *object.character, 0x01))
+        addButtonPart(object, record, nesting);
+}
+
+void TimelineRunner::showButtonState(DisplayObject& button, int nesting) {
+    if (!button.buttonParts || !isButton(button.character) || nesting >= kMaxNesting)
+        return;
+    // The clips both states show at a depth stay; the others go or come.
+    auto records = clipRecords(*library(button.movie).dictionary, *button.character, button.buttonState);
+    std::vector<int32_t> leaving;
+    for (const auto& [depth, part] : button.buttonParts->objects()) {
+        auto it = depth >= 0 && depth <= 0xFFFF ? records.find(static_cast<uint16_t>(depth)) : records.end();
+        if (it == records.end() || it->second.characterId != part.characterId)
+            leaving.push_back(depth);
     }
+    for (int32_t depth : leaving)
+        remove(*button.buttonParts, depth, button.serial);
+    for (const auto& [depth, record] : records)
+        addButtonPart(button, record, nesting);
 }
 
 void TimelineRunner::place(const Instance& instance, const PlaceObjectRecord& record, int frame) {

@@ -20,6 +20,9 @@
 namespace swf {
 struct PlaceObjectRecord;
 class Movie;
+namespace geometry {
+struct ButtonRecord;
+}
 } // namespace swf
 
 namespace swf::detail {
@@ -131,6 +134,9 @@ class TimelineRunner {
     // Shows a 1-based frame of an instance (already clamped by the caller);
     // without actions, the frame's scripts and sounds stay out.
     void gotoFrame(const Instance& instance, int target, bool actions = true);
+    // A button's state changed (its buttonState): the clips of the new state
+    // replace those of the old, the ones both show staying as they are.
+    void showButtonState(DisplayObject& button, int nesting = 0);
     // Steps every playing sprite in list and below by one frame, innermost first.
     void advanceSprites(DisplayList& list, int nesting);
 
@@ -191,6 +197,7 @@ class TimelineRunner {
     void startSprite(DisplayObject& object, int nesting);
     // Gives a placed button the objects of its up state.
     void startButton(DisplayObject& object, int nesting);
+    void addButtonPart(DisplayObject& button, const geometry::ButtonRecord& record, int nesting);
     bool adoptObject(DisplayObject& object, DisplayList* previous);
     // Gives an unnamed object scripts can reach its default name.
     void nameInstance(DisplayObject& object);

@@ -167,11 +167,10 @@ struct DisplayObject {
     // Buttons: the state whose characters show (the record state bit: 1 up,
     // 2 over, 4 down), as the pointer left it.
     uint8_t buttonState = 0x01;
-    // Buttons: the clips of the up state as objects of their own, so that
+    // Buttons: the clips of the state shown as objects of their own, so that
     // they run their timelines and scripts reach them as the button's
     // children; null for every other object.
-    // FIXME: they stay those of the up state while the pointer changes it;
-    // drawing and hit tests still go by the button's records.
+    // FIXME: drawing and hit tests still go by the button's records.
     std::unique_ptr<DisplayList> buttonParts;
     // Edit texts: what the field holds now; made when the field is first
     // seen on stage, null before and for every other character.

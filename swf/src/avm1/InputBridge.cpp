@@ -81,6 +81,10 @@ void InputBridge::runClipEvent(uint64_t clipSerial, uint32_t eventBit, uint8_t k
         m_in.runQueued();
 }
 
+void InputBridge::buttonStateChanged(DisplayObject& button) {
+    m_in.clips().stage().runner.showButtonState(button);
+}
+
 void InputBridge::callHandler(uint64_t serial, const char* name) {
     if (m_deferred) {
         m_in.scheduler().queueMethod(serial, name);

@@ -18,6 +18,7 @@ class InputBridge : public input::ScriptHost {
     void runActions(uint64_t clipSerial, std::span<const uint8_t> code) override;
     void runClipEvent(uint64_t clipSerial, uint32_t eventBit, uint8_t keyCode) override;
     void callHandler(uint64_t serial, const char* name) override;
+    void buttonStateChanged(DisplayObject& button) override;
     void setDeferred(bool deferred) override { m_deferred = deferred; }
     void broadcast(input::Broadcaster from, const char* event, std::vector<double> args) override;
     bool hasButtonHandlers(uint64_t serial) override;

@@ -912,6 +912,7 @@ void InputDispatcher::showButtonStates() {
         }
         if (o.buttonState != state) {
             o.buttonState = state;
+            m_host.buttonStateChanged(o);
             ++m_changes;
         }
     };

@@ -8,6 +8,10 @@
 
 #include <swf/ClipEvent.h>
 
+namespace swf {
+struct DisplayObject;
+}
+
 namespace swf::input {
 
 // The objects whose listeners hear the user.
@@ -69,6 +73,8 @@ class ScriptHost {
         (void)fieldSerial;
         (void)url;
     }
+    // A button now shows another state: what it holds follows.
+    virtual void buttonStateChanged(DisplayObject& button) { (void)button; }
 };
 
 } // namespace swf::input

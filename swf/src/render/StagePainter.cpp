@@ -550,7 +550,8 @@ void StagePainter::drawContent(QPainter& painter, const DisplayObject& object, c
                 drawObject(painter, shown, t, ct);
         }
     } else if (tag == TagCode::DefineButton || tag == TagCode::DefineButton2) {
-        drawButton(painter, m_cache.geometry().button(def, *m_dictionary), object.buttonState, t, ct);
+        drawButton(painter, m_cache.geometry().button(def, *m_dictionary), object.buttonState,
+                   object.buttonParts.get(), t, ct);
     } else if (tag == TagCode::DefineVideoStream) {
         drawVideo(painter, object, t, ct);
     }
@@ -826,10 +827,17 @@ void StagePainter::drawEditText(QPainter& painter, const DisplayObject& object, 
 }
 
 void StagePainter::drawButton(QPainter& painter, const geometry::Button& button, uint8_t state,
-                              const QTransform& t, const ColorTransform& ct) {
+                              const DisplayList* clips, const QTransform& t, const ColorTransform& ct) {
     for (const geometry::ButtonRecord& part : button.records) {
         if (!(part.states & state))
             continue;
+        // A clip the button holds for this record shows as it plays now.
+        auto held = clips ? clips->objects().find(part.depth) : DisplayList::Map::const_iterator{};
+        if (clips && held != clips->objects().end() && held->second.characterId == part.characterId &&
+            held->second.children) {
+            drawObject(painter, held->second, t, ct);
+            continue;
+        }
         DisplayObject object;
         object.character = m_dictionary->find(part.characterId);
         if (!object.character)

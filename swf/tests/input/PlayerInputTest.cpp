@@ -100,6 +100,50 @@ TEST_F(PlayerInputTest, AButtonStartsAStoppedMovieByClick) {
     EXPECT_EQ(player.currentFrame(), 2);
 }
 
+// A button holds the clips of the state it shows: rolling over it takes the
+// up state's own clips away and makes the over state's, while a clip both
+// states show at one depth stays the same object.
+TEST_F(PlayerInputTest, AButtonsClipsFollowItsState) {
+    SwfWriter w;
+    auto tracingSprite = [&](uint16_t id, const std::string& name) {
+        ActionAssembler a; // trace(name + " " + this)
+        a.str(name + " ")
+            .str("this")
+            .op(Op::GetVariable)
+            .op(Op::TargetPath)
+            .op(Op::Add2)
+            .trace()
+            .op(Op::Stop);
+        SpriteWriter s;
+        s.doAction(a.end()).showFrame();
+        w.defineSprite(id, s);
+    };
+    tracingSprite(1, "up");
+    tracingSprite(2, "over");
+    tracingSprite(3, "both");
+    w.defineRectangle(4, {0, 2000, 0, 2000}, {0, 0, 200});
+    ButtonSpec button;
+    button.records = {{ButtonSpec::kUp, 1, 1, {}},
+                      {ButtonSpec::kOver, 2, 2, {}},
+                      {ButtonSpec::kUp | ButtonSpec::kOver, 3, 3, {}},
+                      {ButtonSpec::kHit, 4, 4, {}}};
+    swf::testing::defineButton2(w, 5, button);
+    w.placeObject({.depth = 1, .characterId = 5, .name = "b"});
+    w.showFrame();
+    load(w.build());
+    ASSERT_NE(objectAt(1), nullptr);
+    ASSERT_NE(objectAt(1)->buttonParts, nullptr);
+    const uint64_t both = objectAt(1)->buttonParts->objects().at(3).serial;
+    send(Kind::MouseMove, 100, 100);
+    const auto& parts = objectAt(1)->buttonParts->objects();
+    EXPECT_EQ(parts.count(1), 0u);
+    EXPECT_EQ(parts.count(2), 1u);
+    EXPECT_EQ(parts.at(3).serial, both);
+    send(Kind::MouseMove, 3000, 3000);
+    EXPECT_EQ(traces, (std::vector<std::string>{"up _level0.b.instance1", "both _level0.b.instance2",
+                                                "over _level0.b.instance3", "up _level0.b.instance4"}));
+}
+
 TEST_F(PlayerInputTest, AButtonStartsAStoppedMovieByItsKey) {
     load(playButtonMovie());
     EXPECT_TRUE(player.wantsKeyboard());

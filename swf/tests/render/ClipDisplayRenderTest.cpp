@@ -10,6 +10,7 @@
 
 #include <swf/Player.h>
 #include <swf/render/Renderer.h>
+#include <swf/testing/InteractiveTags.h>
 #include <swf/testing/SwfWriter.h>
 
 #include "../ActionAssembler.h"
@@ -78,6 +79,30 @@ Drawn run(const ActionAssembler& a) {
     Renderer renderer;
     out.image = renderFrame(renderer, player, 100, 100);
     return out;
+}
+
+// A clip in a button's state draws the frame it plays, not its first one.
+TEST(ClipDisplay, AButtonDrawsTheFrameItsClipPlays) {
+    testing::SwfWriter w(8, Rect{0, 100 * 20, 0, 100 * 20});
+    w.setBackgroundColor(Rgba{255, 255, 255, 255});
+    w.defineRectangle(1, {0, 100 * 20, 0, 100 * 20}, {255, 0, 0});
+    w.defineRectangle(2, {0, 100 * 20, 0, 100 * 20}, {0, 0, 255});
+    testing::SpriteWriter clip; // red, then blue, then it stops
+    clip.placeObject({.depth = 1, .characterId = 1}).showFrame();
+    clip.removeObject(1).placeObject({.depth = 1, .characterId = 2});
+    clip.doAction(ActionAssembler().op(ActionCode::Stop).end()).showFrame();
+    w.defineSprite(3, clip);
+    testing::ButtonSpec button;
+    button.records = {{testing::ButtonSpec::kUp | testing::ButtonSpec::kHit, 3, 1, {}}};
+    testing::defineButton2(w, 4, button);
+    w.placeObject({.depth = 1, .characterId = 4});
+    w.showFrame();
+    Player player;
+    ASSERT_TRUE(player.load(w.build()).ok());
+    Renderer renderer;
+    EXPECT_TRUE(pixelNear(renderFrame(renderer, player, 100, 100), 50, 50, Qt::red, 0));
+    player.tick();
+    EXPECT_TRUE(pixelNear(renderFrame(renderer, player, 100, 100), 50, 50, Qt::blue, 0));
 }
 
 TEST(ClipDisplay, AnOpaqueBackgroundFillsTheClipsBoundsBehindIt) {

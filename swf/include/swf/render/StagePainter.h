@@ -91,8 +91,9 @@ class StagePainter {
     // lines from its scroll position on, and the caret when it has the focus.
     void drawEditText(QPainter& painter, const DisplayObject& object, const QTransform& transform,
                       const ColorTransform& ct);
+    // clips: the clips the button holds for its state (null: none).
     void drawButton(QPainter& painter, const geometry::Button& button, uint8_t state,
-                    const QTransform& transform, const ColorTransform& ct);
+                    const DisplayList* clips, const QTransform& transform, const ColorTransform& ct);
     // The area of a mask that is one filled path of a shape, in the shape's
     // coordinates; null for other masks.
     const QPainterPath* maskPath(const DisplayObject& mask);
