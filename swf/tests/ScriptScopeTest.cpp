@@ -357,6 +357,19 @@ TEST(ScriptScope, ForInBeforeSwf7HidesAnInheritedMemberOfTheSameNameInAnyCase) {
     }
 }
 
+TEST(ScriptScope, ANameAloneStartingAsALevelIsThatLevel) {
+    struct Case {
+        const char* name;
+        const char* seen;
+    };
+    for (const Case& c : {Case{"_level0undefined", "_level0"}, Case{"_LEVEL0abc", "_level0"},
+                          Case{"_level7abc", "undefined"}, Case{"_levelabc", "undefined"}}) {
+        ActionAssembler a;
+        a.str(c.name).op(Code::GetVariable).trace();
+        EXPECT_EQ(traceInVersion(a, 6), std::vector<std::string>{c.seen}) << c.name;
+    }
+}
+
 TEST(ScriptScope, TellTargetFindsAClipAgainByItsPath) {
     // a = createEmptyMovieClip("c", 1); b = createEmptyMovieClip("c", 2); a.x = "a"; b.x = "b";
     // tellTarget(b) { trace(x) }; trace(b.x)

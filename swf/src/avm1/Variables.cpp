@@ -214,6 +214,17 @@ Value Interpreter::getVariable(Context& ctx, const std::string& name) {
         Object* named = nullptr;
         if (m_clips.rootName(ctx.target, name, named))
             return named ? Value(named) : Value();
+        // A name alone that starts as a level does ("_level0abc") is that
+        // level: its number is read as far as its digits go.
+        if (constexpr size_t kPrefix = 6; !isPath(name) && name.size() > kPrefix &&
+                                          std::isdigit(static_cast<unsigned char>(name[kPrefix])) &&
+                                          probe->sameName(name.substr(0, kPrefix), "_level")) {
+            int number = 0;
+            for (size_t k = kPrefix; k < name.size() && std::isdigit(static_cast<unsigned char>(name[k])); ++k)
+                number = std::min(number * 10 + (name[k] - '0'), 65536);
+            Object* level = m_clips.level(number);
+            return level ? Value(level) : Value();
+        }
         if (probe->sameName(name, "_global"))
             return m_realm.global;
     }
