@@ -320,6 +320,12 @@ TEST(ScriptScope, ColonsAndSlashesInVariablePaths) {
              a.str("this").op(Code::GetVariable).str("c/w").op(Code::GetMember).trace();
          },
          "set"},
+        {"a variable named as a path is read before the path",
+         [](ActionAssembler& a) {
+             a.str("c/w").str("set").op(Code::SetVariable);
+             a.str("c/w").op(Code::GetVariable).trace();
+         },
+         "set"},
         {"tellTarget(\"c::\") finds nothing",
          [](ActionAssembler& a) {
              a.str("c::").op(Code::SetTarget2).str("").i32(11).op(Code::GetProperty).trace();
