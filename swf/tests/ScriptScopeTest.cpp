@@ -320,6 +320,12 @@ TEST(ScriptScope, ColonsAndSlashesInVariablePaths) {
              a.str("this").op(Code::GetVariable).str("c/w").op(Code::GetMember).trace();
          },
          "set"},
+        {"a variable named as a path is read before the path",
+         [](ActionAssembler& a) {
+             a.str("c/w").str("set").op(Code::SetVariable);
+             a.str("c/w").op(Code::GetVariable).trace();
+         },
+         "set"},
         {"tellTarget(\"c::\") finds nothing",
          [](ActionAssembler& a) {
              a.str("c::").op(Code::SetTarget2).str("").i32(11).op(Code::GetProperty).trace();
@@ -354,6 +360,19 @@ TEST(ScriptScope, ForInBeforeSwf7HidesAnInheritedMemberOfTheSameNameInAnyCase) {
         std::vector<std::string> expected = version < 7 ? std::vector<std::string>{"\xC3\xA4", "undefined"}
                                                         : std::vector<std::string>{"\xC3\x84", "\xC3\xA4"};
         EXPECT_EQ(traceInVersion(a, version), expected) << version;
+    }
+}
+
+TEST(ScriptScope, ANameAloneStartingAsALevelIsThatLevel) {
+    struct Case {
+        const char* name;
+        const char* seen;
+    };
+    for (const Case& c : {Case{"_level0undefined", "_level0"}, Case{"_LEVEL0abc", "_level0"},
+                          Case{"_level7abc", "undefined"}, Case{"_levelabc", "_level0"}}) {
+        ActionAssembler a;
+        a.str(c.name).op(Code::GetVariable).trace();
+        EXPECT_EQ(traceInVersion(a, 6), std::vector<std::string>{c.seen}) << c.name;
     }
 }
 

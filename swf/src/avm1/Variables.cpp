@@ -45,12 +45,13 @@ Object* Interpreter::resolveSwf4Path(Object* base, const std::string& path) {
                 return nullptr;
         } else if (name == "..") {
             cur = cur->clipParent;
-        } else if (constexpr size_t kPrefix = 6;
-                   first && name.size() > kPrefix && std::isdigit(static_cast<unsigned char>(name[kPrefix])) &&
-                   (cur->sameName(name.substr(0, kPrefix), "_level") ||
-                    cur->sameName(name.substr(0, kPrefix), "_flash"))) {
+        } else if (constexpr size_t kPrefix = 6; first && name.size() > kPrefix &&
+                                                 std::isdigit(static_cast<unsigned char>(name[kPrefix])) &&
+                                                 (cur->sameName(name.substr(0, kPrefix), "_level") ||
+                                                  cur->sameName(name.substr(0, kPrefix), "_flash"))) {
             int number = 0;
-            for (size_t k = kPrefix; k < name.size() && std::isdigit(static_cast<unsigned char>(name[k])); ++k)
+            for (size_t k = kPrefix; k < name.size() && std::isdigit(static_cast<unsigned char>(name[k]));
+                 ++k)
                 number = std::min(number * 10 + (name[k] - '0'), 65536);
             cur = m_clips.level(number);
         } else {
@@ -207,8 +208,10 @@ Value Interpreter::getVariable(Context& ctx, const std::string& name) {
                 return ctx.target;
             return ctx.self ? Value(ctx.self) : Value();
         }
-        // A variable of that name in scope hides _root, _levelN and _global.
-        if (Object* scope = scopeLookup(ctx, name))
+        // A variable of that very name in scope hides _root, _levelN and
+        // _global, and comes before the path the name could be.
+        bool special = !name.empty() && (name[0] == '_' || isPath(name));
+        if (Object* scope = special ? scopeLookup(ctx, name) : nullptr)
             if (Object::Slot* slot = findOwnVisible(scope, name); slot && !slot->getter)
                 return slot->value;
         Object* named = nullptr;
