@@ -71,6 +71,13 @@ TEST(ScriptGlobals, TraceCalledAsAFunctionTracesItsArgument) {
     EXPECT_EQ(swf::tests::traceInVersion(a, 6), (std::vector<std::string>{"called", "undefined"}));
 }
 
+TEST(ScriptGlobals, ACarriageReturnEndsATracedLine) {
+    ActionAssembler a;
+    a.str("a\rb\r").trace();
+    a.str("c\nd").trace();
+    EXPECT_EQ(swf::tests::traceInVersion(a, 8), (std::vector<std::string>{"a\nb\n", "c\nd"}));
+}
+
 TEST(ScriptGlobals, TheHiddenGlobalOReadsAsNull) {
     ActionAssembler a;
     a.str("o").op(Op::GetVariable).trace();

@@ -290,8 +290,16 @@ void Interpreter::throwValue(Value v) {
 }
 
 void Interpreter::trace(const std::string& line) {
-    if (m_trace)
+    if (!m_trace)
+        return;
+    // The trace log ends a line at a carriage return as at a line feed.
+    if (line.find('\r') == std::string::npos) {
         m_trace(line);
+        return;
+    }
+    std::string out = line;
+    std::replace(out.begin(), out.end(), '\r', '\n');
+    m_trace(out);
 }
 
 void Interpreter::warn(const std::string& line) {
