@@ -340,7 +340,8 @@ Value Interpreter::callMethod(Object* self, const std::string& name, std::vector
     return call(get(self, name), self, std::move(args), holder);
 }
 
-Value Interpreter::callSuperConstructor(const Value& ctor, Object* self, std::vector<Value> args, Object* home) {
+Value Interpreter::callSuperConstructor(const Value& ctor, Object* self, std::vector<Value> args,
+                                        Object* home) {
     Object* c = ctor.objectOrNull();
     m_constructing = c && c->isFunction() && c->native;
     Value r = call(ctor, self, std::move(args), home);

@@ -58,7 +58,8 @@ Value callSuper(Interpreter& in, Object* super, const std::string& name, std::ve
     Object* home = super->superHome;
     if (name.empty()) {
         Value ctor = home ? in.get(home, "__constructor__") : Value();
-        return in.callSuperConstructor(ctor, super->superThis, std::move(args), home ? home->proto() : nullptr);
+        return in.callSuperConstructor(ctor, super->superThis, std::move(args),
+                                       home ? home->proto() : nullptr);
     }
     Object* from = home ? home->proto() : nullptr;
     Object* holder = nullptr;
