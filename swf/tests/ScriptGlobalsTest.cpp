@@ -71,6 +71,15 @@ TEST(ScriptGlobals, TraceCalledAsAFunctionTracesItsArgument) {
     EXPECT_EQ(swf::tests::traceInVersion(a, 6), (std::vector<std::string>{"called", "undefined"}));
 }
 
+TEST(ScriptGlobals, Version5FunctionAndParameterNamesAreLatin1AsTheTextIs) {
+    ActionAssembler body;
+    body.str("\xE9").op(Op::GetVariable).trace();
+    ActionAssembler a;
+    a.defineFunction("f\xE9", {"\xE9"}, body.bytes());
+    a.str("x").i32(1).str("f\xE9").op(Op::CallFunction).op(Op::Pop);
+    EXPECT_EQ(swf::tests::traceInVersion(a, 5), std::vector<std::string>{"x"});
+}
+
 TEST(ScriptGlobals, ACarriageReturnEndsATracedLine) {
     ActionAssembler a;
     a.str("a\rb\r").trace();

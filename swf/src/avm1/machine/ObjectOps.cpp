@@ -2,6 +2,7 @@
 // definitions and the class actions (instanceof, casts, extends, implements).
 #include <algorithm>
 
+#include "../Text.h"
 #include "Ops.h"
 
 namespace swf::avm1 {
@@ -120,7 +121,7 @@ void defineFunction(Interpreter& in, Ctx& ctx, Step& s) {
     Reader& r = s.args;
     bool two = s.op == ActionCode::DefineFunction2;
     auto fn = std::make_shared<ScriptFunction>();
-    fn->name = r.cString();
+    fn->name = scriptText(ctx.version, r.cString());
     uint16_t params = r.u16();
     if (two) {
         fn->isFunction2 = true;
@@ -131,7 +132,7 @@ void defineFunction(Interpreter& in, Ctx& ctx, Step& s) {
     }
     for (uint16_t i = 0; i < params && !r.failed(); ++i) {
         uint8_t reg = two ? r.u8() : 0;
-        std::string name = r.cString();
+        std::string name = scriptText(ctx.version, r.cString());
         fn->paramRegisters.push_back(reg);
         fn->params.push_back(std::move(name));
     }
