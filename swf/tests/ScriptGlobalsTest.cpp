@@ -71,6 +71,22 @@ TEST(ScriptGlobals, TraceCalledAsAFunctionTracesItsArgument) {
     EXPECT_EQ(swf::tests::traceInVersion(a, 6), (std::vector<std::string>{"called", "undefined"}));
 }
 
+TEST(ScriptGlobals, Version5FunctionAndParameterNamesAreLatin1AsTheTextIs) {
+    ActionAssembler body;
+    body.str("\xE9").op(Op::GetVariable).trace();
+    ActionAssembler a;
+    a.defineFunction("f\xE9", {"\xE9"}, body.bytes());
+    a.str("x").i32(1).str("f\xE9").op(Op::CallFunction).op(Op::Pop);
+    EXPECT_EQ(swf::tests::traceInVersion(a, 5), std::vector<std::string>{"x"});
+}
+
+TEST(ScriptGlobals, ACarriageReturnEndsATracedLine) {
+    ActionAssembler a;
+    a.str("a\rb\r").trace();
+    a.str("c\nd").trace();
+    EXPECT_EQ(swf::tests::traceInVersion(a, 8), (std::vector<std::string>{"a\nb\n", "c\nd"}));
+}
+
 TEST(ScriptGlobals, TheHiddenGlobalOReadsAsNull) {
     ActionAssembler a;
     a.str("o").op(Op::GetVariable).trace();

@@ -302,8 +302,16 @@ void Interpreter::throwValue(Value v) {
 }
 
 void Interpreter::trace(const std::string& line) {
-    if (m_trace)
+    if (!m_trace)
+        return;
+    // The trace log ends a line at a carriage return as at a line feed.
+    if (line.find('\r') == std::string::npos) {
         m_trace(line);
+        return;
+    }
+    std::string out = line;
+    std::replace(out.begin(), out.end(), '\r', '\n');
+    m_trace(out);
 }
 
 void Interpreter::warn(const std::string& line) {
@@ -342,7 +350,8 @@ Value Interpreter::callMethod(Object* self, const std::string& name, std::vector
     return call(get(self, name), self, std::move(args));
 }
 
-Value Interpreter::callSuperConstructor(const Value& ctor, Object* self, std::vector<Value> args, Object* home) {
+Value Interpreter::callSuperConstructor(const Value& ctor, Object* self, std::vector<Value> args,
+                                        Object* home) {
     Object* c = ctor.objectOrNull();
     m_constructing = c && c->isFunction() && c->native;
     Value r = call(ctor, self, std::move(args), home);

@@ -39,7 +39,6 @@ void dropElements(Object* o, int32_t from, int32_t to) {
     });
 }
 
-
 // The names every clip answers with another clip or _global; SWF 4 movies
 // knew none of them, so there they are plain variables.
 bool isClipLink(const Object* o, const std::string& name, int version) {

@@ -41,6 +41,10 @@ std::string latin1ToUtf8(std::string_view raw) {
     return out;
 }
 
+std::string scriptText(int version, std::string raw) {
+    return version <= 5 ? latin1ToUtf8(raw) : raw;
+}
+
 void appendUtf8(std::string& out, uint32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);

@@ -14,6 +14,8 @@ void appendUtf8(std::string& out, uint32_t c);
 // Text of a version 5 movie is in the system's code page, read as Latin-1
 // (as the text fields' variable names are).
 std::string latin1ToUtf8(std::string_view raw);
+// A text from a script's action records as the engine keeps it.
+std::string scriptText(int version, std::string raw);
 size_t utf8Length(std::string_view text);
 
 // The String methods count UTF-16 units as movies do: a character past

@@ -91,7 +91,8 @@ void installAsBroadcaster(Interpreter& in) {
     Object* broadcaster = in.makeNative(broadcasterCtor);
     Object* proto = in.makeObject();
     proto->define("constructor", broadcaster, PropFlag::DontEnum);
-    broadcaster->define("prototype", proto, PropFlag::DontEnum | PropFlag::DontDelete | PropFlag::HiddenBelow6);
+    broadcaster->define("prototype", proto,
+                        PropFlag::DontEnum | PropFlag::DontDelete | PropFlag::HiddenBelow6);
     defineMethods(in, broadcaster, kStatics);
     in.global()->define("AsBroadcaster", broadcaster, PropFlag::DontEnum);
 }

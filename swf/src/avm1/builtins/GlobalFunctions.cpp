@@ -251,14 +251,13 @@ Value traceFn(Interpreter& in, Object*, std::vector<Value>& args) {
 } // namespace
 
 void installGlobalFunctions(Interpreter& in) {
+    // showRedrawRegions draws nothing: redraw regions are a debugging view.
     static constexpr NativeMethod kFunctions[] = {
-        {"parseInt", parseIntFn},          {"parseFloat", parseFloatFn}, {"isNaN", isNaNFn},
-        {"isFinite", isFiniteFn},          {"escape", escapeFn},         {"unescape", unescapeFn},
-        {"setInterval", setIntervalFn},    {"setTimeout", setTimeoutFn}, {"clearInterval", clearIntervalFn},
-        {"clearTimeout", clearIntervalFn}, {"getTimer", getTimerFn},     {"updateAfterEvent", nothing},
-        {"ASSetPropFlags", asSetPropFlags}, {"trace", traceFn},
-        // Redraw regions are a debugging view this player does not draw.
-        {"showRedrawRegions", nothing}};
+        {"parseInt", parseIntFn},           {"parseFloat", parseFloatFn}, {"isNaN", isNaNFn},
+        {"isFinite", isFiniteFn},           {"escape", escapeFn},         {"unescape", unescapeFn},
+        {"setInterval", setIntervalFn},     {"setTimeout", setTimeoutFn}, {"clearInterval", clearIntervalFn},
+        {"clearTimeout", clearIntervalFn},  {"getTimer", getTimerFn},     {"updateAfterEvent", nothing},
+        {"ASSetPropFlags", asSetPropFlags}, {"trace", traceFn},           {"showRedrawRegions", nothing}};
     Object* g = in.global();
     defineMethods(in, g, kFunctions);
     g->define("NaN", kNaN, PropFlag::DontEnum);

@@ -1,6 +1,7 @@
 // Branches, return, exceptions and `with` blocks.
 #include <algorithm>
 
+#include "../Text.h"
 #include "Ops.h"
 
 namespace swf::avm1 {
@@ -43,7 +44,7 @@ void doTry(Interpreter&, Ctx& ctx, Step& s) {
     if (t.catchInRegister)
         t.catchRegister = r.u8();
     else
-        t.catchName = r.cString();
+        t.catchName = scriptText(ctx.version, r.cString());
     if (r.failed() || ctx.tries.size() >= static_cast<size_t>(Interpreter::kMaxScopeDepth))
         return;
     t.start = s.next;

@@ -2,6 +2,7 @@
 // definitions and the class actions (instanceof, casts, extends, implements).
 #include <algorithm>
 
+#include "../Text.h"
 #include "Ops.h"
 
 namespace swf::avm1 {
@@ -50,7 +51,8 @@ Value callSuper(Interpreter& in, Object* super, const std::string& name, std::ve
     if (name.empty()) {
         // Only a real __constructor__ counts: __resolve is not asked.
         Value ctor = home && in.findSlot(home, "__constructor__") ? in.get(home, "__constructor__") : Value();
-        return in.callSuperConstructor(ctor, super->superThis, std::move(args), home ? home->proto() : nullptr);
+        return in.callSuperConstructor(ctor, super->superThis, std::move(args),
+                                       home ? home->proto() : nullptr);
     }
     Object* from = home ? home->proto() : nullptr;
     Object* holder = nullptr;
@@ -135,7 +137,7 @@ void defineFunction(Interpreter& in, Ctx& ctx, Step& s) {
     Reader& r = s.args;
     bool two = s.op == ActionCode::DefineFunction2;
     auto fn = std::make_shared<ScriptFunction>();
-    fn->name = r.cString();
+    fn->name = scriptText(ctx.version, r.cString());
     uint16_t params = r.u16();
     if (two) {
         fn->isFunction2 = true;
@@ -146,7 +148,7 @@ void defineFunction(Interpreter& in, Ctx& ctx, Step& s) {
     }
     for (uint16_t i = 0; i < params && !r.failed(); ++i) {
         uint8_t reg = two ? r.u8() : 0;
-        std::string name = r.cString();
+        std::string name = scriptText(ctx.version, r.cString());
         fn->paramRegisters.push_back(reg);
         fn->params.push_back(std::move(name));
     }

@@ -13,7 +13,7 @@ void push(Interpreter&, Interpreter::Context& ctx, Step& s) {
         Value v;
         switch (type) {
         case 0:
-            v = ctx.version <= 5 ? latin1ToUtf8(r.cString()) : r.cString();
+            v = scriptText(ctx.version, r.cString());
             break;
         case 1:
             v = static_cast<double>(r.f32());
@@ -84,7 +84,7 @@ void constantPool(Interpreter&, Interpreter::Context& ctx, Step& s) {
     for (uint16_t i = 0; i < count && !r.failed(); ++i) {
         std::string text = r.cString();
         if (!r.failed())
-            pool->push_back(ctx.version <= 5 ? latin1ToUtf8(text) : std::move(text));
+            pool->push_back(scriptText(ctx.version, std::move(text)));
     }
     ctx.pool = std::move(pool);
 }
