@@ -91,6 +91,10 @@ uint16_t TimelineRunner::unloadedMovie(int version) {
     return m_unloaded;
 }
 
+bool TimelineRunner::isImage(uint16_t movie) const {
+    return movie != 0 && !library(movie).ownBytes.empty();
+}
+
 bool TimelineRunner::isUnloaded(uint16_t movie) const {
     return movie != 0 && library(movie).unloaded;
 }

@@ -96,6 +96,8 @@ class TimelineRunner {
     // What an unload leaves in a clip: no frames, no file (made once).
     uint16_t unloadedMovie(int version);
     bool isUnloaded(uint16_t movie) const;
+    // True for what addImage made.
+    bool isImage(uint16_t movie) const;
     // Gives an object the root timeline of a loaded movie in place of what it
     // showed, as a new clip (new serial) at its first frame; its place,
     // name and looks stay.

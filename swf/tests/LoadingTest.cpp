@@ -830,12 +830,13 @@ TEST_F(MovieFolder, AnUnloadedClipStaysWithNoFramesAndNoFile) {
     writeChild(movie());
     ActionAssembler first;
     call(first, "this", "createEmptyMovieClip", {"holder", "5"});
-    traceCall(first, "holder", "getBytesTotal"); // a script's empty clip holds no file
+    traceCall(first, "holder", "getBytesTotal");   // a script's empty clip holds no file
+    traceMember(first, "holder", "_currentframe"); // and stands on no frame
     call(first, "holder", "loadMovie", {"child.swf"});
     ActionAssembler third;
     call(third, "holder", "unloadMovie", {});
     ActionAssembler fourth;
-    for (const char* member : {"_framesloaded", "_totalframes", "_url"})
+    for (const char* member : {"_currentframe", "_framesloaded", "_totalframes", "_url"})
         traceMember(fourth, "holder", member);
     for (const char* method : {"getBytesLoaded", "getBytesTotal", "getSWFVersion", "getDepth"})
         traceCall(fourth, "holder", method);
@@ -844,8 +845,8 @@ TEST_F(MovieFolder, AnUnloadedClipStaysWithNoFramesAndNoFile) {
     MovieRun run;
     runMovie(run, main, 4);
     EXPECT_EQ(run.lines,
-              (std::vector<std::string>{"0", "child in _level0.holder", "_level0", "file:///child.swf", "6",
-                                        "0", "0", "file:///main.swf", "0", "0", "8", "5"}));
+              (std::vector<std::string>{"0", "0", "child in _level0.holder", "_level0", "file:///child.swf",
+                                        "6", "0", "0", "0", "file:///main.swf", "0", "0", "8", "5"}));
 }
 
 TEST_F(MovieFolder, AnUnloadedLevelIsGoneAndAnUnloadCancelsTheLoadBeforeIt) {
@@ -940,11 +941,12 @@ TEST_F(MovieFolder, AnImageLoadsIntoAClipAsABitmap) {
     ActionAssembler second;
     traceMember(second, "holder", "_url");
     traceCall(second, "holder", "getBytesTotal");
+    traceCall(second, "holder", "getSWFVersion"); // an image is no movie of any version
     second.op(ActionCode::Stop);
     fs::path main = writeMovie(movie() / "main.swf", 8, {first.end(), {}, second.end()});
     MovieRun run;
     runMovie(run, main, 3);
-    EXPECT_EQ(run.lines, (std::vector<std::string>{"file:///pixel.png", std::to_string(png.size())}));
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"file:///pixel.png", std::to_string(png.size()), "-1"}));
     // The clip holds the bitmap, found in the image's own characters.
     const swf::DisplayObject& holder = run.player.displayList().objects().begin()->second;
     ASSERT_TRUE(holder.children);

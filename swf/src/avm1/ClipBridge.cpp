@@ -531,7 +531,8 @@ Value ClipBridge::clipProperty(Object* clip, int index) {
     case 3:
         return round(std::hypot(m.c, m.d) * 100, 1e10);
     case 4:
-        return static_cast<double>(*ref.frame);
+        // A clip with no timeline (made empty, unloaded) stands on no frame.
+        return ref.timeline ? static_cast<double>(*ref.frame) : 0.0;
     case 5:
     case 12:
         // A clip a load failed for has no frames, and says -1 are loaded.
