@@ -66,7 +66,6 @@ uint16_t TimelineRunner::addImage(std::vector<uint8_t> bytes, std::string url, i
     library->root = std::make_unique<Timeline>(Timeline::build(tags, 1));
     library->url = std::move(url);
     library->version = version;
-    library->image = true;
     return addLibrary(std::move(library));
 }
 
@@ -94,6 +93,10 @@ uint16_t TimelineRunner::unloadedMovie(int version) {
     return m_unloaded;
 }
 
+bool TimelineRunner::isImage(uint16_t movie) const {
+    return movie != 0 && !library(movie).ownBytes.empty();
+}
+
 bool TimelineRunner::isUnloaded(uint16_t movie) const {
     return movie != 0 && library(movie).unloaded;
 }
@@ -103,9 +106,6 @@ const Dictionary& TimelineRunner::dictionary(uint16_t movie) const {
 }
 int TimelineRunner::movieVersion(uint16_t movie) const {
     return library(movie).version;
-}
-bool TimelineRunner::movieIsImage(uint16_t movie) const {
-    return library(movie).image;
 }
 const std::string& TimelineRunner::movieUrl(uint16_t movie) const {
     return library(movie).url;

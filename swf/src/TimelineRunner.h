@@ -99,6 +99,8 @@ class TimelineRunner {
     // What an unload leaves in a clip: no frames, no file (made once).
     uint16_t unloadedMovie(int version);
     bool isUnloaded(uint16_t movie) const;
+    // True for what addImage made.
+    bool isImage(uint16_t movie) const;
     // Gives an object the root timeline of a loaded movie in place of what it
     // showed, as a new clip (new serial) at its first frame; its place,
     // name and looks stay.
@@ -117,7 +119,6 @@ class TimelineRunner {
     const Dictionary& dictionary(uint16_t movie) const;
     size_t movieCount() const { return m_libraries.size(); } // the main movie included
     int movieVersion(uint16_t movie) const;                  // 0 for the main movie: the caller knows it
-    bool movieIsImage(uint16_t movie) const;
     const std::string& movieUrl(uint16_t movie) const;
     size_t movieBytes(uint16_t movie) const; // loaded
     size_t movieBytesTotal(uint16_t movie) const;
@@ -231,7 +232,6 @@ class TimelineRunner {
         size_t totalBytes = 0; // 0: as many as were loaded
         int version = 0;
         bool failed = false;   // a load that found no movie
-        bool image = false;    // a picture shown as a movie: it has no version of its own
         bool unloaded = false; // what an unload leaves
     };
     uint16_t addLibrary(std::unique_ptr<Library> library);

@@ -634,17 +634,21 @@ TEST_F(MovieFolder, AMovieLoadedIntoAClipReplacesItsContentButKeepsItsPlace) {
     setMember(first, "holder", "old", "kept?");
     call(first, "holder", "loadMovie", {"child.swf"});
     traceMember(first, "holder", "old"); // the load has not happened yet
+    first.str("before").str("holder").op(ActionCode::GetVariable).op(ActionCode::SetVariable);
     ActionAssembler second;
     for (const char* member : {"old", "_x", "_name", "childVar"})
         traceMember(second, "holder", member);
     traceCall(second, "holder", "getDepth");
+    // A reference taken before the load reaches the loaded movie's clip.
+    traceMember(second, "before", "childVar");
+    traceCall(second, "before", "getDepth");
     second.op(ActionCode::Stop);
     fs::path main = writeMovie(movie() / "main.swf", 8, {first.end(), {}, second.end()});
     MovieRun run;
     runMovie(run, main, 3);
-    EXPECT_EQ(run.lines,
-              (std::vector<std::string>{"kept?", "child in _level0.holder", "_level0", "file:///child.swf",
-                                        "6", "undefined", "40", "holder", "from child", "5"}));
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"kept?", "child in _level0.holder", "_level0",
+                                                   "file:///child.swf", "6", "undefined", "40", "holder",
+                                                   "from child", "5", "from child", "5"}));
 }
 
 TEST_F(MovieFolder, AMovieLoadedIntoLevelZeroReplacesTheMainMovie) {
@@ -830,12 +834,13 @@ TEST_F(MovieFolder, AnUnloadedClipStaysWithNoFramesAndNoFile) {
     writeChild(movie());
     ActionAssembler first;
     call(first, "this", "createEmptyMovieClip", {"holder", "5"});
-    traceCall(first, "holder", "getBytesTotal"); // a script's empty clip holds no file
+    traceCall(first, "holder", "getBytesTotal");   // a script's empty clip holds no file
+    traceMember(first, "holder", "_currentframe"); // and stands on no frame
     call(first, "holder", "loadMovie", {"child.swf"});
     ActionAssembler third;
     call(third, "holder", "unloadMovie", {});
     ActionAssembler fourth;
-    for (const char* member : {"_framesloaded", "_totalframes", "_url"})
+    for (const char* member : {"_currentframe", "_framesloaded", "_totalframes", "_url"})
         traceMember(fourth, "holder", member);
     for (const char* method : {"getBytesLoaded", "getBytesTotal", "getSWFVersion", "getDepth"})
         traceCall(fourth, "holder", method);
@@ -844,8 +849,8 @@ TEST_F(MovieFolder, AnUnloadedClipStaysWithNoFramesAndNoFile) {
     MovieRun run;
     runMovie(run, main, 4);
     EXPECT_EQ(run.lines,
-              (std::vector<std::string>{"0", "child in _level0.holder", "_level0", "file:///child.swf", "6",
-                                        "0", "0", "file:///main.swf", "0", "0", "8", "5"}));
+              (std::vector<std::string>{"0", "0", "child in _level0.holder", "_level0", "file:///child.swf",
+                                        "6", "0", "0", "0", "file:///main.swf", "0", "0", "8", "5"}));
 }
 
 TEST_F(MovieFolder, AnUnloadedLevelIsGoneAndAnUnloadCancelsTheLoadBeforeIt) {
@@ -940,12 +945,15 @@ TEST_F(MovieFolder, AnImageLoadsIntoAClipAsABitmap) {
     ActionAssembler second;
     traceMember(second, "holder", "_url");
     traceCall(second, "holder", "getBytesTotal");
-    traceCall(second, "holder", "getSWFVersion"); // a picture has no version
+    traceCall(second, "holder", "getSWFVersion"); // an image is no movie of any version
+    traceMember(second, "holder", "_width");
+    traceMember(second, "holder", "_height");
     second.op(ActionCode::Stop);
     fs::path main = writeMovie(movie() / "main.swf", 8, {first.end(), {}, second.end()});
     MovieRun run;
     runMovie(run, main, 3);
-    EXPECT_EQ(run.lines, (std::vector<std::string>{"file:///pixel.png", std::to_string(png.size()), "-1"}));
+    EXPECT_EQ(run.lines,
+              (std::vector<std::string>{"file:///pixel.png", std::to_string(png.size()), "-1", "1", "1"}));
     // The clip holds the bitmap, found in the image's own characters.
     const swf::DisplayObject& holder = run.player.displayList().objects().begin()->second;
     ASSERT_TRUE(holder.children);

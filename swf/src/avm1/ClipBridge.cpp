@@ -6,6 +6,7 @@
 #include <swf/Reader.h>
 #include <swf/Tag.h>
 #include <swf/avm1/NumberFormat.h>
+#include <swf/geometry/BitmapSize.h>
 #include <swf/geometry/StageGeometry.h>
 #include <swf/media/VideoDecoder.h>
 
@@ -110,6 +111,12 @@ Box characterBox(const CharacterDef* def) {
         }
         break;
     default:
+        // A bitmap placed as it is (a loaded image) covers its pixels.
+        if (geometry::isBitmapTag(def->tagCode))
+            if (auto size = geometry::readBitmapSize(def->tagCode, def->body); size.ok()) {
+                box.add(0, 0);
+                box.add(size.value().width * 20.0, size.value().height * 20.0);
+            }
         break;
     }
     return box;
@@ -358,6 +365,19 @@ Object* ClipBridge::clipObject(Object* parent, DisplayObject& object) {
     clip->clipBirthName = clip->clipName;
     m_clips.emplace(object.serial, clip);
     return clip;
+}
+
+void ClipBridge::renewClip(Object* clip, uint64_t serial) {
+    if (!clip || clip == m_root || m_clips.count(serial))
+        return;
+    m_clips.erase(clip->clipSerial);
+    clip->clipSerial = serial;
+    m_clips.emplace(serial, clip);
+    clip->removeNamed([](const std::string&) { return true; });
+    clip->watchers.clear();
+    clip->focusRect.reset();
+    clip->tabIndex.reset();
+    clip->setProto(m_in.realm().clipProto);
 }
 
 bool ClipBridge::resolve(Object* clip, ClipRef& out, bool withTimeline) {
@@ -744,7 +764,8 @@ Value ClipBridge::clipProperty(Object* clip, int index) {
     case 3:
         return scaleOf(*own).yScale;
     case 4:
-        return static_cast<double>(*ref.frame);
+        // A clip with no timeline (made empty, unloaded) stands on no frame.
+        return ref.timeline ? static_cast<double>(*ref.frame) : 0.0;
     case 5:
     case 12:
         // A clip a load failed for has no frames, and says -1 are loaded.

@@ -104,6 +104,10 @@ class ClipBridge {
     Object* clipObject(Object* parent, DisplayObject& object);
     // The script object of a display object scripts have already seen, or null.
     Object* known(uint64_t serial) const;
+    // A clip's display object took a new serial (a movie was loaded into
+    // it): the same script object goes on as the new clip, so references
+    // movies hold stay good, with none of the old clip's members.
+    void renewClip(Object* clip, uint64_t serial);
     Object* clipForSerial(uint64_t serial); // null when no such clip is on stage
     // False when the clip is off stage. A button's or a text field's ref has
     // neither a list nor a timeline.

@@ -210,16 +210,14 @@ void MovieLoads::finishJob(const Job& job, const loading::Loader::Finished* done
         broadcast(job.listener, "onLoadError", {where, Value(std::string("LoadNeverCompleted")), Value(0.0)});
         return;
     }
-    // The container's _lockroot stays with it across the load.
-    bool lockRoot = false;
+    // The container's script object goes on as the loaded movie's clip (its
+    // _lockroot with it).
     if (object) {
-        if (Object* before = clipOf(job.target, *object))
-            lockRoot = before->lockRoot;
+        Object* before = clipOf(job.target, *object);
         runner.loadInto(*object, movie, nesting);
+        clips.renewClip(before, object->serial);
     }
     Object* clip = object ? clipOf(job.target, *object) : m_in.rootClip();
-    if (object && clip)
-        clip->lockRoot = lockRoot;
     // Variables in the address's query are the new movie's from the start.
     if (size_t query = job.url.find('?'); clip && query != std::string::npos)
         for (const auto& [name, value] : loading::decodeVariables(job.url.substr(query + 1)))

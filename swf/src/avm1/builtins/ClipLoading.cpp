@@ -50,9 +50,10 @@ Value getBytesTotal(Interpreter& in, Object* self, std::vector<Value>&) {
 
 Value getSWFVersion(Interpreter& in, Object* self, std::vector<Value>&) {
     ClipRef ref;
-    // A load that found no movie, or a picture shown as one, has no version.
-    if (!clipOf(self) || !in.clips().resolve(self, ref) || in.clips().stage().runner.loadFailed(ref.movie) ||
-        in.clips().stage().runner.movieIsImage(ref.movie))
+    // A clip a load failed for, or one showing an image, has no movie version.
+    const detail::TimelineRunner& runner = in.clips().stage().runner;
+    if (!clipOf(self) || !in.clips().resolve(self, ref) || runner.loadFailed(ref.movie) ||
+        runner.isImage(ref.movie))
         return Value(-1.0);
     return static_cast<double>(in.clips().versionOf(self));
 }
