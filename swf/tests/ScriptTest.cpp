@@ -686,6 +686,55 @@ TEST(Script, LoadBitmapCopiesAnExportedBitmap) {
               (std::vector<std::string>{"2", "1", "true", "-16776961", "-2130771968", "undefined"}));
 }
 
+// perlinNoise wants its first six arguments; its offsets move each octave.
+TEST(Script, PerlinNoiseChecksItsArgumentsAndTakesOffsets) {
+    ActionAssembler a;
+    a.str("b").i32(0xff123456).boolean(false).i32(4).i32(4).i32(4).str("flash").op(kGetVariable);
+    a.str("display").op(kGetMember).str("BitmapData").op(ActionCode::NewMethod).op(kSetVariable);
+    auto call = [&](const std::vector<std::function<void()>>& pushes) {
+        for (auto it = pushes.rbegin(); it != pushes.rend(); ++it)
+            (*it)();
+        a.i32(static_cast<int32_t>(pushes.size()))
+            .str("b")
+            .op(kGetVariable)
+            .str("perlinNoise")
+            .op(kCallMethod);
+    };
+    auto pixel = [&] { a.i32(0).i32(0).i32(2).str("b").op(kGetVariable).str("getPixel").op(kCallMethod); };
+    std::vector<std::function<void()>> args = {[&] { a.i32(3); }, [&] { a.i32(3); }, [&] { a.i32(1); },
+                                               [&] { a.i32(1); }, [&] { a.boolean(false); }};
+    call(args); // five
+    a.trace();
+    args.push_back([&] { a.boolean(true); }); // fractal
+    call(args);
+    a.trace();
+    pixel();
+    a.trace();
+    args.back() = [&] { a.boolean(false); }; // turbulence, shifted off the lattice by half a cell
+    args.push_back([&] { a.i32(7); });
+    args.push_back([&] { a.boolean(false); });
+    args.push_back([&] {
+        a.str("x")
+            .num(1.5)
+            .str("y")
+            .i32(0)
+            .i32(2)
+            .op(ActionCode::InitObject)
+            .i32(1)
+            .op(ActionCode::InitArray);
+    });
+    call(args);
+    a.op(kPop);
+    pixel();
+    a.i32(0).op(ActionCode::Greater).trace();
+    ScriptRun run;
+    SwfWriter w;
+    w.doAction(a.end());
+    w.showFrame();
+    play(run, w.build());
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"-1", "0", "8355711", "true"}));
+}
+
 TEST(Script, RegisterClassAnswersFalseForWrongArguments) {
     struct Case {
         const char* what;

@@ -20,6 +20,7 @@ struct PixelRect {
 };
 
 class Pixels;
+struct PerlinOptions;
 
 // A bitmap whose alpha scales a copy, and where in it the copy's corner falls.
 struct AlphaSource {
@@ -104,6 +105,8 @@ class Pixels {
     // (the 1/2/4/8 bits), the same for every channel when grayscale, drawn
     // row by row from the seeded generator in red, green, blue, alpha order.
     void noise(int32_t seed, int low, int high, int channels, bool grayscale);
+    // Lattice gradient noise over the whole bitmap (PerlinNoise.cpp).
+    void perlinNoise(const PerlinOptions& options);
 
     // Moves pixels of `from` in `source` to the same places at (dx, dy)
     // (from == this: `fill` instead) in the order of a fixed walk through

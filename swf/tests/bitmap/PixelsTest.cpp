@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "bitmap/PerlinNoise.h"
 #include "bitmap/Pixels.h"
 
 namespace {
@@ -370,6 +371,76 @@ TEST(Pixels, ColorTransformOfAlphaAloneKeepsTheStoredColourAsAlphaRises) {
         p.colorTransform({0, 0, 1, 1}, c.multiplier, c.offset);
         EXPECT_EQ(p.premultiplied()[0], c.stored) << std::hex << c.stored;
     }
+}
+
+swf::bitmap::PerlinOptions perlin(int octaves, bool fractal, int channels, bool grayscale = false,
+                                  int32_t seed = 100) {
+    swf::bitmap::PerlinOptions o;
+    o.baseX = 3;
+    o.baseY = 3;
+    o.octaves = octaves;
+    o.seed = seed;
+    o.fractal = fractal;
+    o.channels = channels;
+    o.grayscale = grayscale;
+    return o;
+}
+
+std::vector<uint32_t> perlinPixels(const swf::bitmap::PerlinOptions& o, bool transparent = false) {
+    Pixels p = make(6, 6, transparent, 0xff123456);
+    p.perlinNoise(o);
+    return p.premultiplied();
+}
+
+TEST(Pixels, PerlinNoiseIsZeroOnTheLatticeAndRepeatsForASeed) {
+    struct Case {
+        bool fractal;
+        int octaves;
+        uint32_t origin; // the top left pixel, on a lattice point whatever the seed
+    };
+    const Case cases[] = {
+        {false, 1, 0xff000000}, {false, 4, 0xff000000}, {true, 1, 0xff7f7f7f}, {true, 4, 0xff7f7f7f}};
+    for (const Case& c : cases)
+        for (int32_t seed : {1, 100, -7}) {
+            const auto first = perlinPixels(perlin(c.octaves, c.fractal, 7, false, seed));
+            EXPECT_EQ(first[0], c.origin) << c.fractal << " " << c.octaves << " " << seed;
+            EXPECT_EQ(first, perlinPixels(perlin(c.octaves, c.fractal, 7, false, seed)));
+            EXPECT_NE(first, perlinPixels(perlin(c.octaves, c.fractal, 7, false, seed + 1)));
+        }
+    // No octaves: nothing but the middle (fractal) or nothing at all.
+    for (uint32_t p : perlinPixels(perlin(0, true, 7)))
+        EXPECT_EQ(p, 0xff7f7f7fu);
+    for (uint32_t p : perlinPixels(perlin(0, false, 7)))
+        EXPECT_EQ(p, 0xff000000u);
+}
+
+TEST(Pixels, PerlinNoiseGivesEachChannelAskedForTheNextField) {
+    const auto rgb = perlinPixels(perlin(2, false, 7));
+    auto channel = [](const std::vector<uint32_t>& pixels, int shift) {
+        std::vector<uint32_t> out;
+        for (uint32_t p : pixels)
+            out.push_back(p >> shift & 0xff);
+        return out;
+    };
+    const auto first = channel(rgb, 16), second = channel(rgb, 8);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(channel(perlinPixels(perlin(2, false, 2)), 8), first); // green alone takes the first
+    EXPECT_EQ(channel(perlinPixels(perlin(2, false, 4)), 16), std::vector<uint32_t>(36, 0));
+    EXPECT_EQ(channel(perlinPixels(perlin(2, false, 6)), 0), second); // blue after green
+    // A grey takes the first field for all three colours, whatever the bits.
+    for (int channels : {0, 1, 4, 7}) {
+        const auto grey = perlinPixels(perlin(2, false, channels, true));
+        EXPECT_EQ(channel(grey, 16), first) << channels;
+        EXPECT_EQ(channel(grey, 8), first) << channels;
+        EXPECT_EQ(channel(grey, 0), first) << channels;
+    }
+    // Alpha takes the field after the grey's, and no stored colour passes it.
+    const auto translucent = perlinPixels(perlin(2, false, 9, true), true);
+    EXPECT_EQ(channel(translucent, 24), second);
+    for (size_t i = 0; i < translucent.size(); ++i)
+        EXPECT_EQ(translucent[i] >> 16 & 0xff, std::min(first[i], second[i])) << i;
+    // An opaque bitmap stays opaque.
+    EXPECT_EQ(channel(perlinPixels(perlin(2, false, 15)), 24), std::vector<uint32_t>(36, 255));
 }
 
 } // namespace

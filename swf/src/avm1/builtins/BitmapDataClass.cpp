@@ -3,12 +3,15 @@
 // Methods check their arguments in order and answer a small negative number
 // naming the first one that failed: -1 too few arguments (or a disposed
 // bitmap), then -2, -3, ... for the source bitmap, its disposal, the rectangle.
-// FIXME: perlinNoise draws nothing, applyFilter and generateFilterRect only
-// check their arguments, and draw takes bitmaps, not clips.
+// FIXME: perlinNoise fills its lattice tables in an order of its own, so a
+// seed does not give the picture movies were made with; applyFilter and
+// generateFilterRect only check their arguments, and draw takes bitmaps, not
+// clips.
 #include <cmath>
 #include <variant>
 
 #include "../../bitmap/LibraryBitmap.h"
+#include "../../bitmap/PerlinNoise.h"
 #include "../../bitmap/Pixels.h"
 #include "../Args.h"
 #include "../ClipBridge.h"
@@ -448,6 +451,39 @@ Value draw(Interpreter& in, Object* self, std::vector<Value>& args) {
     return Value();
 }
 
+// perlinNoise(baseX, baseY, numOctaves, randomSeed, stitch, fractalNoise,
+// channelOptions = 7, grayScale = false, offsets = null).
+Value perlinNoise(Interpreter& in, Object* self, std::vector<Value>& args) {
+    Pixels* p = pixelsOf(self);
+    if (!p || args.size() < 6)
+        return kDisposed;
+    bitmap::PerlinOptions o;
+    o.baseX = in.toNumber(args[0]);
+    o.baseY = in.toNumber(args[1]);
+    o.octaves = toInt(in, args[2]);
+    o.seed = toInt(in, args[3]);
+    o.stitch = in.toBoolean(args[4]);
+    o.fractal = in.toBoolean(args[5]);
+    o.channels = args.size() > 6 ? toInt(in, args[6]) : 7;
+    o.grayscale = in.toBoolean(arg(args, 7));
+    if (args.size() > 8 && args[8].isObject()) {
+        // One point a octave; what is missing counts as no offset.
+        const int count = std::clamp(toInt(in, in.getOf(args[8], "length")), 0, 32);
+        for (int i = 0; i < count; ++i) {
+            const Value point = in.getOf(args[8], std::to_string(i));
+            double x = point.isObject() ? in.toNumber(in.getOf(point, "x")) : 0;
+            double y = point.isObject() ? in.toNumber(in.getOf(point, "y")) : 0;
+            o.offsets.emplace_back(std::isfinite(x) ? x : 0, std::isfinite(y) ? y : 0);
+        }
+    }
+    if (!std::isfinite(o.baseX))
+        o.baseX = 0;
+    if (!std::isfinite(o.baseY))
+        o.baseY = 0;
+    p->perlinNoise(o);
+    return kDone;
+}
+
 // pixelDissolve(source, sourceRect, destPoint, randomSeed, numPixels, fillColor):
 // the seed to go on from.
 Value pixelDissolve(Interpreter& in, Object* self, std::vector<Value>& args) {
@@ -518,7 +554,7 @@ constexpr NativeMethod kMethods[] = {
     {"pixelDissolve", pixelDissolve},
     {"applyFilter", checkOnly},
     {"generateFilterRect", checkOnly},
-    {"perlinNoise", checkOnly},
+    {"perlinNoise", perlinNoise},
 };
 
 } // namespace
