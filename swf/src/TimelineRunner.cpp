@@ -205,6 +205,12 @@ void TimelineRunner::gotoFrame(const Instance& instance, int target, bool action
     // The count drops the old objects themselves now and their children only
     // if nobody took them over, so a rebuild costs what it places, not what
     // lies below.
+    // Objects at script depths (0 and up) belong to no frame: the rebuild
+    // leaves them where they are, unless the timeline itself places there.
+    DisplayList::Map kept;
+    auto& objects = instance.list.objects();
+    for (auto it = objects.lower_bound(kFirstScriptDepth); it != objects.end();)
+        kept.insert(objects.extract(it++));
     DisplayList old;
     std::swap(old.objects(), instance.list.objects());
     // What a script made or moved to a depth of its own (0 and up to
@@ -224,6 +230,16 @@ void TimelineRunner::gotoFrame(const Instance& instance, int target, bool action
     for (int f = 1; f <= target; ++f)
         runFrame(rebuild, f, actions && f == target);
     instance.frame = target;
+    while (!kept.empty()) {
+        auto node = kept.extract(kept.begin());
+        if (!instance.list.at(node.key())) {
+            instance.list.objects().insert(std::move(node));
+            continue;
+        }
+        m_objectCount -= 1 + countBelow(node.mapped());
+        if (m_sink)
+            m_sink->objectRemoved(instance.serial, node.mapped());
+    }
     for (auto& [depth, object] : old.objects()) {
         m_objectCount -= countBelow(object);
         // Sprites nobody took over leave the stage (those taken over lost their children).

@@ -67,6 +67,8 @@ class TimelineRunner {
   public:
     static constexpr int kMaxNesting = 64;
     static constexpr size_t kMaxDisplayObjects = 50000;
+    // The list depth of script depth 0: below it lie the timeline's depths.
+    static constexpr int32_t kFirstScriptDepth = 16384;
 
     TimelineRunner(Dictionary& dictionary, Rgba& background);
 

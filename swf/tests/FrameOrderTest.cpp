@@ -202,6 +202,31 @@ TEST(FrameOrder, AGotoPastTheEndShowsTheLastFrameWithoutItsScript) {
     }
 }
 
+// A goto back rebuilds the timeline's depths; clips scripts made at depths
+// from 0 up belong to no frame and stay, those made below 0 go.
+TEST(FrameOrder, AGotoBackKeepsClipsAtScriptDepths) {
+    auto make = [](ActionAssembler& a, const char* name, int depth) {
+        a.i32(depth).str(name).i32(2).str("createEmptyMovieClip").op(Code::CallFunction).op(Code::Pop);
+    };
+    auto tracePath = [](ActionAssembler& a, const char* name) {
+        a.str(name).op(Code::GetVariable).op(Code::TargetPath).trace();
+    };
+    SwfWriter w(8);
+    defineTracingSprite(w, 1, "s", 1, true);
+    w.placeObject({.depth = 1, .characterId = 1, .name = "t"}).showFrame();
+    ActionAssembler second;
+    make(second, "dyn", 5);
+    make(second, "low", -100);
+    w.doAction(second.end()).showFrame();
+    ActionAssembler third; // gotoAndStop(1), then where each clip is
+    third.i32(1).record(Code::GotoFrame2, {0});
+    for (const char* name : {"t", "dyn", "low"})
+        tracePath(third, name);
+    w.doAction(third.end()).showFrame();
+    std::vector<std::string> expected{"s1", "_level0.t", "_level0.dyn", "undefined"};
+    EXPECT_EQ(run(w, 3), expected);
+}
+
 // fscommand("quit"): the frame's scripts finish, every later frame is
 // dropped; the movie stays on the frame it quit on.
 TEST(FrameOrder, QuitEndsTheMovie) {
