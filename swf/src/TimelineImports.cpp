@@ -2,6 +2,8 @@
 #include <swf/Movie.h>
 #include <swf/Reader.h>
 
+#include <algorithm>
+
 #include "TimelineRunner.h"
 
 namespace swf::detail {
@@ -69,6 +71,25 @@ void TimelineRunner::runImport(Library& lib, const Tag& tag) {
         lib.imports.emplace(id, std::pair{from, exported->second});
         // Scripts attach it by the name it was imported as.
         lib.exports.emplace(std::move(name), id);
+        runImportedInit(from, exported->second);
+    }
+}
+
+void TimelineRunner::runImportedInit(uint16_t movie, uint16_t spriteId) {
+    Library& source = library(movie);
+    if (!m_sink || !source.movie ||
+        std::find(source.initRun.begin(), source.initRun.end(), spriteId) != source.initRun.end())
+        return;
+    // The init actions of an imported sprite run once, as its own movie's would.
+    for (const Tag& tag : source.movie->tags()) {
+        if (tag.code != TagCode::DoInitAction)
+            continue;
+        Reader r(tag.body);
+        if (r.u16() != spriteId || r.failed())
+            continue;
+        source.initRun.push_back(spriteId);
+        m_sink->initActions(spriteId, tag.body.subspan(2));
+        return;
     }
 }
 

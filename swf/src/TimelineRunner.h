@@ -194,6 +194,7 @@ class TimelineRunner {
     // definitions registered, its timeline never run.
     void runImport(Library& library, const Tag& tag);
     uint16_t importedMovie(const std::string& url);
+    void runImportedInit(uint16_t movie, uint16_t spriteId);
     Library& library(uint16_t movie) const;
     void place(const Instance& instance, const PlaceObjectRecord& record, int frame);
     void remove(DisplayList& list, int32_t depth, uint64_t ownerSerial);

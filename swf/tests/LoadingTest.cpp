@@ -761,6 +761,11 @@ TEST_F(MovieFolder, ImportedCharactersArePlacedFromTheMovieThatExportsThem) {
         sprite.showFrame();
         w.defineSprite(3, sprite);
         w.tag(swf::TagCode::ExportAssets, std::vector<uint8_t>{1, 0, 3, 0, 'b', 'a', 'l', 'l', 0});
+        // Its init actions run once for the importer, before its frame scripts.
+        std::vector<uint8_t> init{3, 0};
+        auto code = ActionAssembler().str("ball's init").trace().end();
+        init.insert(init.end(), code.begin(), code.end());
+        w.tag(swf::TagCode::DoInitAction, init);
         w.doAction(ActionAssembler().str("lib's own timeline").trace().end());
         w.showFrame();
         auto bytes = w.build();
@@ -775,8 +780,18 @@ TEST_F(MovieFolder, ImportedCharactersArePlacedFromTheMovieThatExportsThem) {
         std::vector<std::string> lines;
         size_t warnings;
     } cases[] = {
-        {"ImportAssets", "lib.swf", "ball", false, {"ball in _level0.b", "6", "ball in _level0.c", "6"}, 0},
-        {"ImportAssets2", "lib.swf", "ball", true, {"ball in _level0.b", "6", "ball in _level0.c", "6"}, 0},
+        {"ImportAssets",
+         "lib.swf",
+         "ball",
+         false,
+         {"ball's init", "ball in _level0.b", "6", "ball in _level0.c", "6"},
+         0},
+        {"ImportAssets2",
+         "lib.swf",
+         "ball",
+         true,
+         {"ball's init", "ball in _level0.b", "6", "ball in _level0.c", "6"},
+         0},
         {"a name not exported", "lib.swf", "cube", true, {}, 0},
         {"a file that is not there", "none.swf", "ball", true, {}, 1},
         {"a file outside the folder", "../outside/lib.swf", "ball", true, {}, 1},
