@@ -22,6 +22,8 @@ constexpr uint16_t kAsciiWidths[95] = {
     556, 556, 556, 556, 333, 500, 278,  556, 500, 722, 500, 500, 500,                // n to z
     334, 260, 334, 584};                                                             // { to ~
 constexpr double kOtherWidth = 556;
+// How many spaces a tab without stops advances by in a font that has no tab glyph.
+constexpr double kTabSpaces = 6;
 constexpr double kAscent = 0.905;
 constexpr double kDescent = 0.212;
 
@@ -101,13 +103,19 @@ TextLayout layoutText(const std::u32string& text, const FormatMap& formats, cons
         char32_t c = params.password ? U'*' : text[i];
         double advance = 0;
         if (font) {
-            int g = font->glyphFor(c);
             double scale = font->emSize > 0 ? sizeOf(f) / font->emSize : 0;
             // Glyphs advance by whole twips, the fraction dropped.
-            if (g >= 0 && static_cast<size_t>(g) < font->advances.size())
-                advance = std::trunc(font->advances[static_cast<size_t>(g)] * scale * 20) / 20;
-            else if (g >= 0)
-                advance = sizeOf(f) * 0.5; // a font without layout: half an em a glyph
+            auto advanceOf = [&](char32_t code) {
+                int g = font->glyphFor(code);
+                if (g >= 0 && static_cast<size_t>(g) < font->advances.size())
+                    return std::trunc(font->advances[static_cast<size_t>(g)] * scale * 20) / 20;
+                return g >= 0 ? sizeOf(f) * 0.5 : 0.0; // a font without layout: half an em a glyph
+            };
+            advance = advanceOf(c);
+            // Fonts rarely embed a tab: it then runs as far as a few of the
+            // font's spaces, so columns still line up without stops set.
+            if (c == U'\t' && font->glyphFor(c) < 0)
+                advance = kTabSpaces * advanceOf(U' ');
         } else {
             advance = deviceAdvance(c, f);
         }

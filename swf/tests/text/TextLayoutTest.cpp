@@ -198,4 +198,30 @@ TEST(TextLayout, EmbeddedGlyphsAdvanceAndStandInWholeTwips) {
     EXPECT_DOUBLE_EQ(l.textHeight, 3 * 16.3);
 }
 
+TEST(TextLayout, TabWithoutStopsInAFontWithoutATabGlyphRunsSixSpaces) {
+    swf::geometry::Font font;
+    font.emSize = 1024;
+    font.glyphs.resize(2);
+    font.codes = {' ', 'a'};
+    font.advances = {256, 512}; // 3 px and 6 px at 12 px
+    TextFormat f = TextFormat::fieldDefault();
+    f.size = 12;
+    struct Case {
+        std::u32string text;
+        double textWidth;
+    } cases[] = {
+        {U"a\ta", 6 + 18 + 6},
+        {U"\t\t", 36},
+        {U"a a", 15},
+    };
+    for (const Case& c : cases) {
+        FormatMap formats;
+        formats.assign(c.text.size(), f);
+        LayoutParams params;
+        params.width = 1000;
+        params.fontFor = [&](const TextFormat&) { return &font; };
+        EXPECT_DOUBLE_EQ(layoutText(c.text, formats, f, params).textWidth, c.textWidth) << c.text.size();
+    }
+}
+
 } // namespace
