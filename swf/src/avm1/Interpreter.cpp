@@ -216,6 +216,7 @@ void Interpreter::runQueuedItems() {
 void Interpreter::beginFrame() {
     m_budget = 0;
     m_warned = false;
+    m_blockStack.clear();
 }
 
 void Interpreter::runTopLevel(std::span<const uint8_t> code, Object* clip) {
@@ -231,9 +232,15 @@ void Interpreter::runTopLevel(std::span<const uint8_t> code, Object* clip) {
     ClipRef ref;
     ctx.haltsWithBase = m_clips.resolve(clip, ref) && !ref.removed;
     ctx.registers.resize(4);
+    // The action blocks one frame runs share one stack: what a block leaves
+    // on it the next one finds.
+    ctx.stack = std::move(m_blockStack);
     std::vector<Value>* outerRegisters = std::exchange(m_frameRegisters, &ctx.registers);
     execute(ctx);
     m_frameRegisters = outerRegisters;
+    m_blockStack = std::move(ctx.stack);
+    if (m_blockStack.size() > kMaxStack)
+        m_blockStack.clear();
     endScript();
 }
 
@@ -528,6 +535,8 @@ void Interpreter::collectGarbage() {
     m_sharedObjects->mark();
     m_netStreams->mark();
     m_sounds.mark();
+    for (const Value& v : m_blockStack)
+        Heap::markValue(v);
     for (const auto& i : m_scheduler.intervals()) {
         Heap::mark(i.fn);
         Heap::mark(i.self);

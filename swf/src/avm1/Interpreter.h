@@ -292,6 +292,8 @@ class Interpreter : public detail::ActionSink {
     Object* m_runningFunction = nullptr;            // the innermost script function running
     std::vector<Value>* m_frameRegisters = nullptr; // the running frame script's registers
     Unwind m_unwind = Unwind::None;
+    // What the frame's action blocks left on the stack, for the next one.
+    std::vector<Value> m_blockStack;
     Value m_thrown;
     bool m_warned = false; // this frame
     bool m_halted = false;
