@@ -227,6 +227,22 @@ TEST(FrameOrder, AGotoBackKeepsClipsAtScriptDepths) {
     EXPECT_EQ(run(w, 3), expected);
 }
 
+// The action blocks of one frame share one stack, the sprites' too: what
+// one leaves the next pops. Each frame starts with an empty one.
+TEST(FrameOrder, AFramesActionBlocksShareOneStack) {
+    auto leave = [](const std::string& value) { return ActionAssembler().str(value).end(); };
+    auto popAndTrace = [] { return ActionAssembler().trace().end(); };
+    SwfWriter w(8);
+    SpriteWriter sprite;
+    sprite.doAction(popAndTrace()).doAction(leave("from the clip")).showFrame();
+    w.defineSprite(1, sprite);
+    w.doAction(leave("from the root")).placeObject({.depth = 1, .characterId = 1});
+    w.doAction(popAndTrace()).showFrame();
+    w.doAction(popAndTrace()).showFrame();
+    std::vector<std::string> expected{"from the root", "from the clip", "undefined"};
+    EXPECT_EQ(run(w, 2), expected);
+}
+
 // fscommand("quit"): the frame's scripts finish, every later frame is
 // dropped; the movie stays on the frame it quit on.
 TEST(FrameOrder, QuitEndsTheMovie) {

@@ -573,6 +573,9 @@ void Interpreter::collectGarbage() {
     m_sharedObjects->mark();
     m_netStreams->mark();
     m_sounds.mark();
+    // What a frame's block left for the next one is still in use.
+    for (const Value& v : m_frameStack)
+        Heap::markValue(v);
     for (const auto& i : m_scheduler.intervals()) {
         Heap::mark(i.fn);
         Heap::mark(i.self);
