@@ -145,19 +145,22 @@ void bevelFilter(QImage& layer, const Filter& f, double scale) {
             double v = (static_cast<int>(qAlpha(a[x])) - static_cast<int>(qAlpha(b[x]))) * f.strength;
             const QColor& c = v >= 0 ? hi : sh;
             double amount = std::min(255.0, std::abs(v));
-            double sa = qAlpha(s[x]) / 255.0;
-            if (f.inner)
-                amount *= sa;
-            else if (!f.onTop) // outer bevels stay outside the object
-                amount *= 1.0 - sa;
+            // Inner bevels are laid atop the object below; outer ones stay
+            // outside it.
+            if (!f.inner && !f.onTop)
+                amount *= 1.0 - qAlpha(s[x]) / 255.0;
             int alpha = static_cast<int>(amount * c.alpha() / 255.0);
             d[x] = qRgba(c.red() * alpha / 255, c.green() * alpha / 255, c.blue() * alpha / 255, alpha);
         }
     }
     if (f.knockout) {
+        if (f.inner)
+            compose(bevel, source, QPainter::CompositionMode_DestinationIn);
         layer = bevel;
     } else {
-        compose(layer, bevel, QPainter::CompositionMode_SourceOver);
+        // Atop: an inner bevel tints the object but leaves its alpha as it was.
+        compose(layer, bevel,
+                f.inner ? QPainter::CompositionMode_SourceAtop : QPainter::CompositionMode_SourceOver);
     }
 }
 

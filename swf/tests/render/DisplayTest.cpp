@@ -356,6 +356,25 @@ TEST(Filters, BevelLightsOneSideAndShadesTheOther) {
     EXPECT_TRUE(pixelNear(image, 50, 50, QColor(128, 128, 128), 3));
 }
 
+// An inner bevel paints over the object without making it more opaque.
+TEST(Filters, InnerBevelKeepsTheObjectsAlpha) {
+    Scene scene;
+    defineRect(scene, 1, 400, 400, 1600, 1600, Rgba{255, 0, 0, 128});
+    Filter f = makeFilter(Filter::Kind::Bevel);
+    f.highlightColor = Rgba{0, 0, 255, 255};
+    f.color = Rgba{0, 0, 0, 255};
+    f.blurX = f.blurY = 4;
+    f.distance = 4;
+    f.angle = 3.14159265 / 4;
+    f.strength = 10;
+    f.inner = true;
+    scene.place(1, 1).filters.push_back(f);
+    QImage image = scene.render();
+    // Half-covered blue over the white stage, none of the red left.
+    EXPECT_TRUE(pixelNear(image, 22, 22, QColor(127, 127, 255), 4));
+    EXPECT_TRUE(pixelNear(image, 50, 50, QColor(255, 127, 127), 3));
+}
+
 // A morph from a red square at the left to a blue one at the right.
 std::vector<uint8_t> morphBody() {
     BitWriter w;
