@@ -169,6 +169,38 @@ TEST(ScriptConversion, StringSearchesFindMatchesAtTheEdges) {
         EXPECT_EQ(methodTrace(s("abcabf"), c.method, c.args), c.result) << c.method << " " << c.args[0].text;
 }
 
+// The halves of a character past U+FFFF, cut apart by charAt, make the
+// character again when joined; a half traced alone is U+FFFD.
+TEST(ScriptConversion, SurrogateHalvesJoinAgain) {
+    const std::string emoji = "\xF0\x9F\x98\x9C";
+    auto half = [&](ActionAssembler& a, int i) {
+        a.i32(i).i32(1).str(emoji).str("charAt").op(Op::CallMethod);
+    };
+    struct Case {
+        void (*finish)(ActionAssembler&);
+        std::string traced;
+    } cases[] = {
+        {[](ActionAssembler& a) { a.op(Op::Add2).trace(); }, emoji},
+        {[](ActionAssembler& a) { a.op(Op::StringAdd).trace(); }, emoji},
+        {[](ActionAssembler& a) { a.op(Op::Add2).str("\xF0\x9F\x98\x9C").op(Op::StrictEquals).trace(); },
+         "true"},
+        {[](ActionAssembler& a) { a.op(Op::Add2).str("length").op(Op::GetMember).trace(); }, "2"},
+        {[](ActionAssembler& a) { a.op(Op::Pop).trace(); }, "\xEF\xBF\xBD"},
+    };
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        half(a, 0);
+        half(a, 1);
+        c.finish(a);
+        EXPECT_EQ(single(a, 8), c.traced) << c.traced;
+    }
+    ActionAssembler code;
+    code.i32(0).i32(1);
+    half(code, 0);
+    code.str("charCodeAt").op(Op::CallMethod).trace();
+    EXPECT_EQ(single(code, 8), "55357");
+}
+
 TEST(ScriptConversion, SubstringsTakeNegativeAndOutOfRangeArguments) {
     struct Case {
         const char* method;

@@ -32,7 +32,8 @@ Value Interpreter::add(const Value& left, const Value& right) {
         std::string tail = toString(b);
         if (!checkLength(text.size() + tail.size()))
             return Value();
-        return text + tail;
+        appendText(text, tail);
+        return text;
     }
     // An object without a plain value is asked again, and is then NaN.
     return toNumber(a) + toNumber(b);

@@ -16,6 +16,7 @@
 #include "NetStreams.h"
 #include "ScriptLoads.h"
 #include "SharedObjects.h"
+#include "Text.h"
 #include "builtins/Builtins.h"
 
 namespace swf::avm1 {
@@ -305,11 +306,11 @@ void Interpreter::trace(const std::string& line) {
     if (!m_trace)
         return;
     // The trace log ends a line at a carriage return as at a line feed.
-    if (line.find('\r') == std::string::npos) {
-        m_trace(line);
+    std::string out = wellFormedUtf8(line);
+    if (out.find('\r') == std::string::npos) {
+        m_trace(out);
         return;
     }
-    std::string out = line;
     std::replace(out.begin(), out.end(), '\r', '\n');
     m_trace(out);
 }

@@ -27,7 +27,12 @@ std::vector<uint32_t> decodeUtf8(std::string_view text) {
             ++i;
             continue;
         }
-        out.push_back(c);
+        // A pair of surrogates kept apart (halves joined by script) is the
+        // one character they stand for.
+        if (c >= 0xdc00 && c <= 0xdfff && !out.empty() && out.back() >= 0xd800 && out.back() <= 0xdbff)
+            out.back() = 0x10000 + ((out.back() - 0xd800) << 10) + (c - 0xdc00);
+        else
+            out.push_back(c);
         i += 1 + static_cast<size_t>(extra);
     }
     return out;
@@ -102,14 +107,50 @@ std::string fromUtf16Units(const std::vector<uint32_t>& units, size_t from, size
     for (size_t i = from; i < end; ++i) {
         uint32_t c = units[i];
         bool high = c >= 0xd800 && c <= 0xdbff;
-        bool low = c >= 0xdc00 && c <= 0xdfff;
         if (high && i + 1 < end && units[i + 1] >= 0xdc00 && units[i + 1] <= 0xdfff) {
             appendUtf8(out, 0x10000 + ((c - 0xd800) << 10) + (units[i + 1] - 0xdc00));
             ++i;
         } else {
-            appendUtf8(out, high || low ? 0xfffd : c);
+            appendUtf8(out, c); // a half stays itself, to be joined again
         }
     }
+    return out;
+}
+
+namespace {
+
+// The three-byte form of a surrogate half at `at`: 1 for a high half, 2 for a
+// low one, 0 for anything else.
+int surrogateAt(std::string_view text, size_t at) {
+    if (at + 3 > text.size() || static_cast<uint8_t>(text[at]) != 0xed)
+        return 0;
+    auto second = static_cast<uint8_t>(text[at + 1]);
+    if ((static_cast<uint8_t>(text[at + 2]) & 0xc0) != 0x80)
+        return 0;
+    return second >= 0xa0 && second <= 0xaf ? 1 : second >= 0xb0 && second <= 0xbf ? 2 : 0;
+}
+
+} // namespace
+
+void appendText(std::string& out, std::string_view tail) {
+    if (out.size() >= 3 && surrogateAt(out, out.size() - 3) == 1 && surrogateAt(tail, 0) == 2) {
+        const auto units = toUtf16Units(std::string_view(out).substr(out.size() - 3));
+        const auto lows = toUtf16Units(tail.substr(0, 3));
+        out.resize(out.size() - 3);
+        appendUtf8(out, 0x10000 + ((units[0] - 0xd800) << 10) + (lows[0] - 0xdc00));
+        out.append(tail.substr(3));
+        return;
+    }
+    out.append(tail);
+}
+
+std::string wellFormedUtf8(std::string_view text) {
+    if (text.find('\xed') == std::string_view::npos)
+        return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    for (uint32_t c : decodeUtf8(text))
+        appendUtf8(out, c >= 0xd800 && c <= 0xdfff ? 0xfffd : c);
     return out;
 }
 

@@ -20,9 +20,15 @@ size_t utf8Length(std::string_view text);
 
 // The String methods count UTF-16 units as movies do: a character past
 // U+FFFF is two units (a surrogate pair). Encoding joins pairs again; a
-// surrogate left alone becomes U+FFFD.
+// surrogate left alone is kept in its three-byte form, so that text cut
+// between the halves joins again when put back together.
 std::vector<uint32_t> toUtf16Units(std::string_view text);
 std::string fromUtf16Units(const std::vector<uint32_t>& units, size_t from = 0, size_t count = SIZE_MAX);
 size_t utf16Length(std::string_view text);
+// Appends `tail`, joining a high half at the end of `out` with a low half at
+// the start of `tail` into the character they make.
+void appendText(std::string& out, std::string_view tail);
+// The text for the world outside scripts: a half left alone is U+FFFD.
+std::string wellFormedUtf8(std::string_view text);
 
 } // namespace swf::avm1

@@ -64,7 +64,7 @@ Value charCodeAt(Interpreter& in, Object* self, std::vector<Value>& args) {
 Value concat(Interpreter& in, Object* self, std::vector<Value>& args) {
     std::string s = thisString(in, self);
     for (const auto& a : args) {
-        s += in.toString(a);
+        appendText(s, in.toString(a));
         if (!in.checkLength(s.size()))
             return Value();
     }

@@ -45,8 +45,10 @@ void stringLength(Interpreter& in, Ctx& ctx, Step&) {
 void stringAdd(Interpreter& in, Ctx& ctx, Step&) {
     std::string b = in.toString(ctx.pop());
     std::string a = in.toString(ctx.pop());
-    if (in.checkLength(a.size() + b.size()))
-        ctx.stack.emplace_back(a + b);
+    if (in.checkLength(a.size() + b.size())) {
+        appendText(a, b);
+        ctx.stack.emplace_back(std::move(a));
+    }
 }
 
 // StringExtract, MBStringExtract: 1-based index, count (negative: to the
