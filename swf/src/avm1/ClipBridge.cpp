@@ -223,7 +223,10 @@ void ClipBridge::registerClass(const std::string& exportName, Object* ctor) {
         uint16_t id = exportedCharacter(exportName, static_cast<uint16_t>(movie));
         if (id == 0)
             continue; // nothing exported by that name: no clip can take the class
-        uint32_t key = static_cast<uint32_t>(movie) << 16 | id;
+        // An imported name's clips are the exporting movie's characters.
+        uint16_t owner = static_cast<uint16_t>(movie);
+        const CharacterDef* def = m_stage.runner.findCharacter(owner, id, owner);
+        uint32_t key = static_cast<uint32_t>(owner) << 16 | (def ? def->id : id);
         if (ctor)
             m_classes[key] = ctor;
         else

@@ -91,6 +91,12 @@ Value attachMovie(Interpreter& in, Object* self, std::vector<Value>& args) {
     Object* clip = in.clips().placeClip(self, id, name, scriptDepth(in, args[2]));
     if (!clip)
         return Value();
+    // An imported symbol is placed as the exporting movie's character.
+    ClipRef placed;
+    if (in.clips().resolve(clip, placed) && placed.object) {
+        id = placed.object->characterId;
+        movie = placed.movie;
+    }
     in.clips().startScriptClip(clip, id, arg(args, 3).objectOrNull(), movie);
     return clip;
 }
