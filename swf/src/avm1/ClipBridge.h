@@ -82,6 +82,13 @@ class ClipBridge {
     const Stage& stage() const { return m_stage; }
     Object* root() const { return m_root; }
     void setRoot(Object* root) { m_root = root; }
+    // Empty bounds carried into another clip's space read as the nearest
+    // single-precision value once code of version 8 or later has measured a
+    // clip; before that as the twip field's largest value.
+    bool floatBounds(int codeVersion) {
+        m_floatBounds = m_floatBounds || codeVersion >= 8;
+        return m_floatBounds;
+    }
     // What level 0 shows: the main movie's timeline, or the movie a load put
     // in its place (movie is then that load's number).
     const detail::Timeline& rootTimeline() const {
@@ -213,6 +220,7 @@ class ClipBridge {
     Object* m_root = nullptr;
     const detail::Timeline* m_rootTimeline = nullptr; // null: the main movie's
     uint16_t m_rootMovie = 0;
+    bool m_floatBounds = false;
     bool m_focusRect = true; // the movie's _focusrect
     std::unordered_map<uint64_t, Object*> m_clips;
     std::list<Parked> m_parked; // a list: references to parked objects stay good

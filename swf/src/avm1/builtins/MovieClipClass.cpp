@@ -181,8 +181,11 @@ Value getBounds(Interpreter& in, Object* self, std::vector<Value>& args) {
     std::optional<geometry::Box> box = in.input()->boundsIn(serialOf(clip), serialOf(target ? target : clip));
     if (!box)
         return Value();
-    // Nothing to measure reads as the largest coordinate a twip field holds.
-    constexpr double kNoBounds = 0x7ffffff / 20.0;
+    // Nothing to measure reads as the largest coordinate a twip field holds,
+    // or, in another clip's space, maybe as the float nearest it.
+    constexpr int32_t kNoTwips = 0x7ffffff;
+    const bool floated = in.clips().floatBounds(in.codeVersion()) && target && target != clip;
+    const double kNoBounds = (floated ? static_cast<double>(static_cast<float>(kNoTwips)) : kNoTwips) / 20.0;
     Object* out = in.makeObject();
     in.set(out, "xMin", box->empty ? kNoBounds : box->xMin / 20.0);
     in.set(out, "xMax", box->empty ? kNoBounds : box->xMax / 20.0);
