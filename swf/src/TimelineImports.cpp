@@ -75,6 +75,21 @@ void TimelineRunner::runImport(Library& lib, const Tag& tag) {
     }
 }
 
+std::vector<std::pair<std::string, uint16_t>> TimelineRunner::importNames(uint16_t id, uint16_t movie) const {
+    std::vector<std::pair<std::string, uint16_t>> names;
+    for (size_t importer = 0; importer < m_libraries.size(); ++importer) {
+        const Library& lib = *m_libraries[importer];
+        for (const auto& [localId, source] : lib.imports) {
+            if (source.first != movie || source.second != id)
+                continue;
+            for (const auto& [name, exportedId] : lib.exports)
+                if (exportedId == localId)
+                    names.emplace_back(name, static_cast<uint16_t>(importer));
+        }
+    }
+    return names;
+}
+
 void TimelineRunner::runImportedInit(uint16_t movie, uint16_t spriteId) {
     Library& source = library(movie);
     if (!m_sink || !source.movie ||

@@ -173,6 +173,9 @@ class TimelineRunner {
     uint16_t exported(const std::string& name, uint16_t movie = 0) const;
     // The names a movie exported a character by.
     std::vector<std::string> exportNames(uint16_t id, uint16_t movie = 0) const;
+    // The names other movies import a character of this movie by, each with
+    // the importing movie's number.
+    std::vector<std::pair<std::string, uint16_t>> importNames(uint16_t id, uint16_t movie) const;
     const Timeline* spriteTimeline(uint16_t id, uint16_t movie = 0) const;
     const CharacterDef* emptyClipCharacter() const { return &m_emptyClip; }
     // What objects showing a script's bitmap are placed as; their pixels come

@@ -784,17 +784,17 @@ TEST_F(MovieFolder, ImportedCharactersArePlacedFromTheMovieThatExportsThem) {
          "lib.swf",
          "ball",
          false,
-         {"ball's init", "ball in _level0.b", "6", "ball in _level0.c", "6"},
+         {"ball's init", "ball in _level0.b", "6", "a ball", "ball in _level0.c", "undefined"},
          0},
         {"ImportAssets2",
          "lib.swf",
          "ball",
          true,
-         {"ball's init", "ball in _level0.b", "6", "ball in _level0.c", "6"},
+         {"ball's init", "ball in _level0.b", "6", "a ball", "ball in _level0.c", "undefined"},
          0},
-        {"a name not exported", "lib.swf", "cube", true, {}, 0},
-        {"a file that is not there", "none.swf", "ball", true, {}, 1},
-        {"a file outside the folder", "../outside/lib.swf", "ball", true, {}, 1},
+        {"a name not exported", "lib.swf", "cube", true, {"undefined"}, 0},
+        {"a file that is not there", "none.swf", "ball", true, {"undefined"}, 1},
+        {"a file outside the folder", "../outside/lib.swf", "ball", true, {"undefined"}, 1},
     };
     for (const Case& c : cases) {
         swf::testing::SwfWriter w(8);
@@ -803,10 +803,24 @@ TEST_F(MovieFolder, ImportedCharactersArePlacedFromTheMovieThatExportsThem) {
         swf::testing::Place place{.depth = 1, .characterId = 9};
         place.name = "b";
         w.placeObject(place);
-        // attachMovie(name, "c", 2): by the name it was imported as.
+        // function Ball() {}; Ball.prototype.kind = "a ball"; Object.registerClass(name, Ball);
+        // then attachMovie(name, "c", 2) by the name it was imported as, and trace(c.kind).
+        // Ball is no MovieClip: c's own script finds no getSWFVersion. b, placed
+        // before this script, runs its first frame first.
         ActionAssembler attach;
+        attach.defineFunction("Ball", {}, ActionAssembler().bytes());
+        attach.str("Ball").op(ActionCode::GetVariable).str("prototype").op(ActionCode::GetMember);
+        attach.str("kind").str("a ball").op(ActionCode::SetMember);
+        attach.str("Ball")
+            .op(ActionCode::GetVariable)
+            .str(c.name)
+            .i32(2)
+            .str("Object")
+            .op(ActionCode::GetVariable);
+        attach.str("registerClass").op(ActionCode::CallMethod).op(ActionCode::Pop);
         attach.i32(2).str("c").str(c.name).i32(3).str("this").op(ActionCode::GetVariable);
         attach.str("attachMovie").op(ActionCode::CallMethod).op(ActionCode::Pop);
+        attach.str("c").op(ActionCode::GetVariable).str("kind").op(ActionCode::GetMember).trace();
         w.doAction(attach.end());
         w.showFrame();
         auto bytes = w.build();
@@ -816,7 +830,7 @@ TEST_F(MovieFolder, ImportedCharactersArePlacedFromTheMovieThatExportsThem) {
         runMovie(run, movie() / "main.swf", 1);
         EXPECT_EQ(run.lines, c.lines) << c.what;
         EXPECT_EQ(run.warnings.size(), c.warnings) << c.what;
-        EXPECT_EQ(run.player.displayList().objects().size(), c.lines.empty() ? 0u : 2u) << c.what;
+        EXPECT_EQ(run.player.displayList().objects().size(), c.lines.size() == 1 ? 0u : 2u) << c.what;
     }
 }
 

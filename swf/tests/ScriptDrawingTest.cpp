@@ -91,8 +91,36 @@ TEST(ScriptDrawing, DrawnShapesMeasureAndHitLikeAuthoredOnes) {
     traceBounds(a, "c");
     swf::tests::FrameScriptRun run;
     swf::tests::runFrameScript(run, a);
+    // Nothing left to measure: in _root's space, to version 8 code, the float
+    // nearest the largest twip value.
     EXPECT_EQ(run.lines, (std::vector<std::string>{"5 5 115 65", "true", "false", "true",
-                                                   "6710886.35 6710886.35 6710886.35 6710886.35"}));
+                                                   "6710886.4 6710886.4 6710886.4 6710886.4"}));
+}
+
+TEST(ScriptDrawing, EmptyBoundsReadByVersionAndSpace) {
+    struct Case {
+        int version;
+        bool ownSpace;
+        const char* xMin;
+    } cases[] = {
+        {7, false, "6710886.35"},
+        {8, false, "6710886.4"},
+        {8, true, "6710886.35"},
+        {10, true, "6710886.35"},
+    };
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        makeClip(a);
+        // trace(c.getBounds(_root).xMin) or trace(c.getBounds().xMin)
+        if (c.ownSpace)
+            a.i32(0);
+        else
+            a.str("_root").op(ActionCode::GetVariable).i32(1);
+        a.str("c").op(ActionCode::GetVariable).str("getBounds").op(ActionCode::CallMethod);
+        a.str("xMin").op(ActionCode::GetMember).trace();
+        EXPECT_EQ(swf::tests::traceInVersion(a, c.version), std::vector<std::string>{c.xMin})
+            << c.version << (c.ownSpace ? " own space" : " root's space");
+    }
 }
 
 TEST(ScriptDrawing, StylesTakeTheScriptsArguments) {

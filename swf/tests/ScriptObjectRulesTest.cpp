@@ -52,6 +52,15 @@ TEST(ScriptObjectRules, VersionFlagsHideAPropertyFromSomeMovies) {
     }
 }
 
+TEST(ScriptObjectRules, HasOwnPropertyCameWithVersion6) {
+    for (auto [version, typeOf] : {std::pair{5, "undefined"}, {6, "function"}, {10, "function"}}) {
+        // trace(typeof {}.hasOwnProperty)
+        ActionAssembler a;
+        a.i32(0).op(Op::InitObject).str("hasOwnProperty").op(Op::GetMember).op(Op::TypeOf).trace();
+        EXPECT_EQ(run(a, version), std::vector<std::string>{typeOf}) << "version " << version;
+    }
+}
+
 TEST(ScriptObjectRules, AWatcherChoosesTheValueStoredAndDoesNotSeeItsOwnSets) {
     ActionAssembler watcher;
     // function (name, old, now) { trace(name + " " + old + " " + now); o.p = "inner"; return "w"; }

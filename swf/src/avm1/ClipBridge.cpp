@@ -308,12 +308,20 @@ Object* ClipBridge::classOfCharacter(uint16_t characterId, uint16_t movie) const
     const CharacterDef* def = m_stage.runner.dictionary(movie).find(characterId);
     if (!def || def->tagCode != TagCode::DefineSprite)
         return nullptr;
-    const int version = movie == 0 ? m_stage.version : m_stage.runner.movieVersion(movie);
-    const bool caseless = version < 7;
-    for (const std::string& name : m_stage.runner.exportNames(characterId, movie))
+    auto versionOf = [&](uint16_t m) { return m == 0 ? m_stage.version : m_stage.runner.movieVersion(m); };
+    // The names the character's own movie exports it by, and those a movie
+    // importing it gave it, each by the case rule of the movie naming it.
+    std::vector<std::pair<std::string, uint16_t>> names;
+    for (std::string& name : m_stage.runner.exportNames(characterId, movie))
+        names.emplace_back(std::move(name), movie);
+    for (auto& imported : m_stage.runner.importNames(characterId, movie))
+        names.push_back(std::move(imported));
+    for (const auto& [name, namer] : names) {
+        const bool caseless = versionOf(namer) < 7;
         for (const RegisteredClass& c : m_classes)
             if (c.caseless == caseless && sameSymbolName(c.name, name, caseless))
                 return c.ctor;
+    }
     return nullptr;
 }
 

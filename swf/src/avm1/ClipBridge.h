@@ -83,6 +83,13 @@ class ClipBridge {
     const Stage& stage() const { return m_stage; }
     Object* root() const { return m_root; }
     void setRoot(Object* root) { m_root = root; }
+    // Empty bounds carried into another clip's space read as the nearest
+    // single-precision value once code of version 8 or later has measured a
+    // clip; before that as the twip field's largest value.
+    bool floatBounds(int codeVersion) {
+        m_floatBounds = m_floatBounds || codeVersion >= 8;
+        return m_floatBounds;
+    }
     // What level 0 shows: the main movie's timeline, or the movie a load put
     // in its place (movie is then that load's number).
     const detail::Timeline& rootTimeline() const {
@@ -233,6 +240,7 @@ class ClipBridge {
     const detail::Timeline* m_rootTimeline = nullptr; // null: the main movie's
     uint16_t m_rootMovie = 0;
     DisplayObject m_rootObject;
+    bool m_floatBounds = false;
     bool m_focusRect = true; // the movie's _focusrect
     // The movie's _quality (low, medium, high, best) and _soundbuftime.
     static constexpr int kLowQuality = 0;

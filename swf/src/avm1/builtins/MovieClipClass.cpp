@@ -102,6 +102,12 @@ Value attachMovie(Interpreter& in, Object* self, std::vector<Value>& args) {
     Object* clip = in.clips().placeClip(self, id, name, scriptDepth(in, args[2]));
     if (!clip)
         return Value();
+    // An imported symbol is placed as the exporting movie's character.
+    ClipRef placed;
+    if (in.clips().resolve(clip, placed) && placed.object) {
+        id = placed.object->characterId;
+        movie = placed.movie;
+    }
     in.clips().startScriptClip(clip, id, arg(args, 3).objectOrNull(), movie);
     return clip;
 }
@@ -195,8 +201,11 @@ Value getBounds(Interpreter& in, Object* self, std::vector<Value>& args) {
     std::optional<geometry::Box> box = in.clips().boundsIn(clip, target);
     if (!box)
         return Value();
-    // Nothing to measure reads as the largest coordinate a twip field holds.
-    constexpr double kNoBounds = 0x7ffffff / 20.0;
+    // Nothing to measure reads as the largest coordinate a twip field holds,
+    // or, in another clip's space, maybe as the float nearest it.
+    constexpr int32_t kNoTwips = 0x7ffffff;
+    const bool floated = in.clips().floatBounds(in.runningVersion()) && target && target != clip;
+    const double kNoBounds = (floated ? static_cast<double>(static_cast<float>(kNoTwips)) : kNoTwips) / 20.0;
     Object* out = in.makeObject();
     in.set(out, "xMin", box->empty ? kNoBounds : box->xMin / 20.0);
     in.set(out, "xMax", box->empty ? kNoBounds : box->xMax / 20.0);
