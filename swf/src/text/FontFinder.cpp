@@ -59,6 +59,7 @@ TextLayout layoutField(const std::u32string& text, const TextFieldState& field, 
     params.width = std::max(0.0, (field.bounds.xMax - field.bounds.xMin) / 20.0 - 2 * kGutter);
     params.wordWrap = field.wordWrap;
     params.password = password;
+    params.embeddedOnly = field.embedFonts && fonts;
     params.fontFor = std::move(fonts);
     return layoutText(text, field.formats, field.newFormat, params);
 }

@@ -46,7 +46,9 @@ struct Metrics {
     double descent;
 };
 
-Metrics metricsOf(const TextFormat& f, const geometry::Font* font) {
+Metrics metricsOf(const TextFormat& f, const geometry::Font* font, bool embeddedOnly) {
+    if (!font && embeddedOnly)
+        return {0, 0};
     double size = sizeOf(f);
     if (font && font->emSize > 0 && font->ascent > 0)
         return {std::trunc(font->ascent * size / font->emSize * 20) / 20,
@@ -116,6 +118,8 @@ TextLayout layoutText(const std::u32string& text, const FormatMap& formats, cons
             // font's spaces, so columns still line up without stops set.
             if (c == U'\t' && font->glyphFor(c) < 0)
                 advance = kTabSpaces * advanceOf(U' ');
+        } else if (params.embeddedOnly) {
+            continue;
         } else {
             advance = deviceAdvance(c, f);
         }
@@ -164,11 +168,13 @@ TextLayout layoutText(const std::u32string& text, const FormatMap& formats, cons
             line.width += out.advances[i];
         const size_t first = begin < n ? begin : (begin ? begin - 1 : 0);
         const TextFormat& firstFormat = formatAt(formats, first, fallback);
-        Metrics m = metricsOf(firstFormat, first < n        ? fonts[first]
-                                           : params.fontFor ? params.fontFor(firstFormat)
-                                                            : nullptr);
+        Metrics m = metricsOf(firstFormat,
+                              first < n        ? fonts[first]
+                              : params.fontFor ? params.fontFor(firstFormat)
+                                               : nullptr,
+                              params.embeddedOnly);
         for (size_t i = begin; i < end; ++i) {
-            Metrics c = metricsOf(formatAt(formats, i, fallback), fonts[i]);
+            Metrics c = metricsOf(formatAt(formats, i, fallback), fonts[i], params.embeddedOnly);
             m.ascent = std::max(m.ascent, c.ascent);
             m.descent = std::max(m.descent, c.descent);
         }

@@ -1,5 +1,5 @@
 // A field's box: an auto-sized field takes its text's size and keeps the
-// side it is anchored to by moving as a whole; scrolling stays inside it.
+// side it is anchored to by moving its box; scrolling stays inside it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -60,6 +60,43 @@ TEST(TextFieldBox, AnAutoSizedFieldIsAsTallAsItsTextToTheTwip) {
     swf::text::TextFormat f = swf::text::TextFormat::fieldDefault();
     const double line = swf::text::deviceAscent(f) + swf::text::deviceDescent(f) + f.leading.value_or(0);
     EXPECT_DOUBLE_EQ(std::stod(traced[2]), std::round(line * 20) / 20 + 4);
+}
+
+// createTextField("t", 1, 10, 0, 1, 1); t.autoSize = "right"; then a copy
+// of it at another depth, and where each stands before and after t._x = 20.
+TEST(TextFieldBox, ACopyStandsWhereTheFieldWasPlacedAndStartsEmpty) {
+    ActionAssembler a;
+    a.i32(1).i32(1).i32(0).i32(10).i32(1).str("t").i32(6).str("_root").op(ActionCode::GetVariable);
+    a.str("createTextField").op(ActionCode::CallMethod).op(ActionCode::Pop);
+    a.str("t").op(ActionCode::GetVariable).str("autoSize").str("right").op(ActionCode::SetMember);
+    a.str("t").op(ActionCode::GetVariable).str("text").str("words").op(ActionCode::SetMember);
+    a.str("t").op(ActionCode::GetVariable).str("_alpha").i32(50).op(ActionCode::SetMember);
+    a.str("t").op(ActionCode::GetVariable).str("c").i32(16384 + 2).op(ActionCode::CloneSprite);
+    a.str("t").op(ActionCode::GetVariable).str("_x").op(ActionCode::GetMember);
+    a.str("t").op(ActionCode::GetVariable).str("_width").op(ActionCode::GetMember).op(ActionCode::Add2);
+    a.trace();
+    for (const char* p : {"_x", "_width", "text", "autoSize", "_alpha"})
+        a.str("c").op(ActionCode::GetVariable).str(p).op(ActionCode::GetMember).trace();
+    a.str("t").op(ActionCode::GetVariable).str("_x").i32(20).op(ActionCode::SetMember);
+    a.str("t").op(ActionCode::GetVariable).str("_x").op(ActionCode::GetMember).trace();
+    // The right edge stays at 11, the copy at the placed 10 with nothing in it.
+    std::vector<std::string> expected = {"11", "10", "0", "", "none", "50", "20"};
+    EXPECT_EQ(traceFrameScript(a), expected);
+}
+
+// A field that only draws embedded fonts shows nothing of a font the movie
+// does not embed, so its text takes no room.
+TEST(TextFieldBox, TextInAFontNotEmbeddedTakesNoRoom) {
+    ActionAssembler a;
+    a.i32(1).i32(1).i32(0).i32(0).i32(1).str("t").i32(6).str("_root").op(ActionCode::GetVariable);
+    a.str("createTextField").op(ActionCode::CallMethod).op(ActionCode::Pop);
+    a.str("t").op(ActionCode::GetVariable).str("embedFonts").boolean(true).op(ActionCode::SetMember);
+    a.str("t").op(ActionCode::GetVariable).str("autoSize").str("left").op(ActionCode::SetMember);
+    a.str("t").op(ActionCode::GetVariable).str("text").str("words").op(ActionCode::SetMember);
+    for (const char* p : {"textWidth", "textHeight", "_width", "_height"})
+        a.str("t").op(ActionCode::GetVariable).str(p).op(ActionCode::GetMember).trace();
+    std::vector<std::string> expected = {"0", "0", "4", "4"};
+    EXPECT_EQ(traceFrameScript(a), expected);
 }
 
 // A long unwrapped text in a narrow field, then t.hscroll = value; trace(t.hscroll).

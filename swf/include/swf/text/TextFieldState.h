@@ -17,6 +17,9 @@ enum class AutoSize : uint8_t { None, Left, Center, Right };
 // set it; the layout and the renderer read it.
 struct TextFieldState {
     geometry::Box bounds; // twips, in the field's own space
+    // How far auto-sizing has moved the box right of where it was placed, in
+    // twips: the field reads its position with the box, a copy starts without.
+    double autoShift = 0;
     AutoSize autoSize = AutoSize::None;
     bool wordWrap = false;
     bool border = false;

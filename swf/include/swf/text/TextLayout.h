@@ -46,6 +46,9 @@ struct LayoutParams {
     bool wordWrap = false;
     bool password = false;
     FontFor fontFor; // empty: every format is a device font
+    // Text in a font fontFor does not find takes no room and shows nothing,
+    // as in a field that only draws embedded fonts.
+    bool embeddedOnly = false;
 };
 
 // Lays text out into lines: '\r' and '\n' break lines, word wrap breaks at

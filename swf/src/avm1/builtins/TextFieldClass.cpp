@@ -148,15 +148,17 @@ void refit(Interpreter& in, const Field& f) {
     double width = std::round(layout.marginWidth * 20) + 2 * kGutter * 20; // whole twips
     // The field keeps its box's origin and moves as a whole: a field anchored
     // right or at its centre grows to the left by moving its position.
+    // A field anchored right or at its centre grows to the left: its box
+    // moves within the field, and the field's position reads with it.
     double grown = width - (b.xMax - b.xMin);
-    b.xMax = b.xMin + width;
     double shift = 0;
     if (f.state->autoSize == text::AutoSize::Right)
         shift = -grown;
     else if (f.state->autoSize == text::AutoSize::Center)
         shift = -grown / 2;
-    f.object->matrix.tx += shift * f.object->matrix.a;
-    f.object->matrix.ty += shift * f.object->matrix.b;
+    b.xMin += shift;
+    b.xMax = b.xMin + width;
+    f.state->autoShift += shift;
 }
 
 // The field's bound variable follows its text.
@@ -485,20 +487,20 @@ Value getMaxHScroll(Interpreter& in, const Field& f) {
 // ---- display properties ----
 
 Value getX(Interpreter&, const Field& f) {
-    return f.object->matrix.tx / 20.0;
+    return (f.object->matrix.tx + f.state->autoShift * f.object->matrix.a) / 20.0;
 }
 void setX(Interpreter& in, const Field& f, const Value& v) {
     double n = in.toNumber(v);
-    if (std::isfinite(n))
-        f.object->matrix.tx = std::trunc(n * 20); // whole twips, as clips take them
+    if (std::isfinite(n)) // whole twips, as clips take them
+        f.object->matrix.tx = std::trunc(n * 20) - f.state->autoShift * f.object->matrix.a;
 }
 Value getY(Interpreter&, const Field& f) {
-    return f.object->matrix.ty / 20.0;
+    return (f.object->matrix.ty + f.state->autoShift * f.object->matrix.b) / 20.0;
 }
 void setY(Interpreter& in, const Field& f, const Value& v) {
     double n = in.toNumber(v);
     if (std::isfinite(n))
-        f.object->matrix.ty = std::trunc(n * 20);
+        f.object->matrix.ty = std::trunc(n * 20) - f.state->autoShift * f.object->matrix.b;
 }
 
 double xScale(const Matrix& m) {
@@ -1015,6 +1017,33 @@ Object* createTextField(Interpreter& in, Object* parent, const std::string& name
     state.newFormat = defaults;
     object->editField->editable = false;
     return in.clips().textFieldObject(parent, *object);
+}
+
+Object* duplicateTextField(Interpreter& in, Object* field, const std::string& name, int depth) {
+    Field f = locate(in, field);
+    if (!f.edit || !f.self->clipParent)
+        return nullptr;
+    ClipRef ref;
+    std::optional<int32_t> listDepth = ClipBridge::listDepth(depth);
+    if (!listDepth || !in.clips().resolve(f.self->clipParent, ref) || !ref.list)
+        return nullptr;
+    // The copy starts afresh from the field's definition: only where it
+    // stands, its colour and whether it takes typing carry over.
+    const CharacterDef* character = f.object->character;
+    const Matrix matrix = f.object->matrix;
+    const ColorTransform colour = f.object->colorTransform;
+    const bool editable = f.edit->editable;
+    detail::TimelineRunner& runner = in.clips().stage().runner;
+    if (ref.list->at(*listDepth))
+        runner.removeAt(*ref.list, *listDepth);
+    DisplayObject* object = runner.placeCharacter(*ref.list, *listDepth, character, name, ref.nesting);
+    if (!object)
+        return nullptr;
+    object->matrix = matrix;
+    object->colorTransform = colour;
+    object->editField = makeFieldFor(in, *object);
+    object->editField->editable = editable;
+    return in.clips().textFieldObject(f.self->clipParent, *object);
 }
 
 namespace {

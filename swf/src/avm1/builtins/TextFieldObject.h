@@ -18,6 +18,9 @@ std::unique_ptr<input::EditField> makeFieldFor(Interpreter& in, const DisplayObj
 // MovieClip.createTextField: an empty field of the given box at a script depth.
 Object* createTextField(Interpreter& in, Object* parent, const std::string& name, int depth, double x,
                         double y, double width, double height);
+// duplicateMovieClip on a text field: a fresh field of the same definition
+// placed as the original is, at a script depth.
+Object* duplicateTextField(Interpreter& in, Object* field, const std::string& name, int depth);
 // The display object of a text field's script object; null for anything else.
 DisplayObject* textFieldDisplayObject(Interpreter& in, Object* field);
 // Gives a new field's script object its listeners.

@@ -7,6 +7,7 @@
 
 #include "../../input/InputDispatcher.h"
 #include "../ScriptLoads.h"
+#include "../builtins/TextFieldObject.h"
 #include "Ops.h"
 
 namespace swf::avm1 {
@@ -197,11 +198,17 @@ void targetPath(Interpreter& in, Ctx& ctx, Step&) {
 void cloneSprite(Interpreter& in, Ctx& ctx, Step&) {
     double depth = in.toInteger(ctx.pop());
     std::string name = in.toString(ctx.pop());
-    Object* source = in.targetFor(ctx, ctx.pop());
+    Value target = ctx.pop();
+    const int scriptDepth =
+        static_cast<int>(std::clamp(depth - ClipBridge::kDepthOffset, -2147483648.0, 2147483647.0));
+    // A text field is copied as a clip is.
+    if (Object* field = target.objectOrNull(); in.clips().isTextField(field)) {
+        duplicateTextField(in, field, name, scriptDepth);
+        return;
+    }
+    Object* source = in.targetFor(ctx, target);
     if (source)
-        in.clips().duplicateClip(
-            source, name,
-            static_cast<int>(std::clamp(depth - ClipBridge::kDepthOffset, -2147483648.0, 2147483647.0)));
+        in.clips().duplicateClip(source, name, scriptDepth);
 }
 
 void removeSprite(Interpreter& in, Ctx& ctx, Step&) {
