@@ -177,6 +177,9 @@ class Interpreter : public detail::ActionSink {
     ClipBridge& clips() { return m_clips; }
     SoundScripts& sounds() { return m_sounds; }
     Object* rootClip() const { return m_clips.root(); }
+    // The clip the running action block targets (the root when none runs):
+    // what relative paths a built-in is given start from.
+    Object* runningTarget() const;
     // The clip a target path ("_root.a.b", "/a/b", "../b") names from base.
     Object* resolveTargetPath(Object* base, const std::string& path, Context* head = nullptr);
     double clock() const { return m_scheduler.clock(); }
@@ -294,6 +297,7 @@ class Interpreter : public detail::ActionSink {
     Unwind m_unwind = Unwind::None;
     // What the frame's action blocks left on the stack, for the next one.
     std::vector<Value> m_blockStack;
+    Context* m_runningContext = nullptr; // the innermost action block running
     Value m_thrown;
     bool m_warned = false; // this frame
     bool m_halted = false;
