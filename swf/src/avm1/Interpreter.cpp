@@ -219,6 +219,10 @@ void Interpreter::runQueuedItems() {
     }
 }
 
+Object* Interpreter::runningTarget() const {
+    return m_runningContext && m_runningContext->target ? m_runningContext->target : rootClip();
+}
+
 void Interpreter::beginFrame() {
     m_budget = 0;
     m_warned = false;

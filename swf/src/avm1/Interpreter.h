@@ -185,6 +185,9 @@ class Interpreter : public detail::ActionSink {
     ClipBridge& clips() { return m_clips; }
     SoundScripts& sounds() { return m_sounds; }
     Object* rootClip() const { return m_clips.root(); }
+    // The clip the running action block targets (the root when none runs):
+    // what relative paths a built-in is given start from.
+    Object* runningTarget() const;
     // The clip a target path ("_root.a.b", "/a/b", "../b") names from base.
     Object* resolveTargetPath(Object* base, const std::string& path, Context* head = nullptr);
     // A path that passes through a string, number or boolean reaches
@@ -312,6 +315,7 @@ class Interpreter : public detail::ActionSink {
     // the same frame to find.
     std::vector<Value> m_frameStack;
     Unwind m_unwind = Unwind::None;
+    Context* m_runningContext = nullptr; // the innermost action block running
     Value m_thrown;
     bool m_warned = false; // this frame
     bool m_halted = false;

@@ -27,9 +27,10 @@ loading::Loader& SoundScripts::loader() {
 std::optional<uint64_t> SoundScripts::groupOf(const SoundData& data) {
     if (data.global())
         return media::Mixer::kGlobalGroup;
-    // The target is the path the clip had when the object was made: the
-    // clip found there now, none while nothing answers there (renamed).
-    Object* clip = m_in.resolveTargetPath(m_in.rootClip(), data.targetPath);
+    // The target is the path the clip had when the object was made, or the
+    // path it was given, from the clip of the script that asks: the clip
+    // found there now, none while nothing answers there (renamed).
+    Object* clip = m_in.resolveTargetPath(m_in.runningTarget(), data.targetPath);
     ClipRef ref;
     if (!clip || !m_in.clips().resolve(clip, ref))
         return std::nullopt;

@@ -333,6 +333,34 @@ TEST(SoundObject, APathFindsTheClipMadeOrNamedLater) {
     EXPECT_EQ(traceOnly(soundMovie({s}, 1)), (std::vector<std::string>{"undefined", "100", "undefined"}));
 }
 
+// A path given as text is looked up anew at each use, from the clip of the
+// script using the object; a clip given as itself is found from anywhere.
+TEST(SoundObject, ATextPathIsFoundFromTheClipOfTheScriptUsingIt) {
+    Script inClip; // in clip "c": inner = createEmptyMovieClip("inner", 1)
+    inClip.a.str("inner").i32(1).str("inner").i32(2).str("createEmptyMovieClip").op(ActionCode::CallFunction);
+    inClip.a.op(ActionCode::SetVariable);
+    inClip.a.str("byPath")
+        .str("inner")
+        .i32(1)
+        .str("Sound")
+        .op(ActionCode::NewObject)
+        .op(ActionCode::SetVariable);
+    inClip.newSound("byClip", "inner");
+    inClip.call("byPath", "setVolume", {40.0}).traceCall("byPath", "getVolume");
+    Script fromRoot; // c.byPath.getVolume(), c.byClip.getVolume()
+    for (const char* name : {"byPath", "byClip"}) {
+        fromRoot.a.i32(0).str("c").op(ActionCode::GetVariable).str(name).op(ActionCode::GetMember);
+        fromRoot.a.str("getVolume").op(ActionCode::CallMethod).trace();
+    }
+    SwfWriter w(8, {0, 2000, 0, 2000}, kFps);
+    testing::SpriteWriter clip;
+    clip.doAction(inClip.a.end()).showFrame();
+    w.defineSprite(1, clip);
+    w.placeObject({.depth = 1, .characterId = 1, .name = "c"});
+    w.doAction(fromRoot.a.end()).showFrame();
+    EXPECT_EQ(traceOnly(w.build()), (std::vector<std::string>{"40", "undefined", "40"}));
+}
+
 // An MP3 file of the tone with an ID3 tag naming it.
 std::vector<uint8_t> mp3File(const std::vector<int16_t>& tone) {
     auto encoded = encodeTone(ToneCodec::Mp3, tone, 22050);

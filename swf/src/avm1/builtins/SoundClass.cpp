@@ -67,11 +67,13 @@ Value soundCtor(Interpreter& in, Object* self, std::vector<Value>& args) {
         // no clip yet is kept: the clip may be made, or renamed, later.
         std::string path = in.toString(target);
         if (!in.unwinding())
-            data->target = in.resolveTargetPath(in.rootClip(), path);
-        if (!data->target && target.isString())
+            data->target = in.resolveTargetPath(in.runningTarget(), path);
+        // A path stays what it was given: each use looks it up anew from the
+        // clip of the script using the object.
+        if (target.isString())
             data->targetPath = path;
     }
-    if (data->target)
+    if (data->target && data->targetPath.empty())
         data->targetPath = in.clips().targetPath(data->target);
     self->host = std::move(data);
     return Value();

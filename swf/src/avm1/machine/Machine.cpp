@@ -95,6 +95,11 @@ Value Interpreter::execute(Context& ctx) {
         ~RestoreAction() { action = outer; }
     } restore{m_action, m_action}, restoreVersion{m_runningVersion, m_runningVersion};
     m_runningVersion = ctx.version;
+    struct RestoreContext {
+        Context*& running;
+        Context* outer;
+        ~RestoreContext() { running = outer; }
+    } restoreContext{m_runningContext, std::exchange(m_runningContext, &ctx)};
     size_t pc = 0;
     uint64_t removals = m_clipsRemoved;
     while (!ctx.done) {
