@@ -186,6 +186,24 @@ TEST(ClipProperty, QualityAndSoundBufferTimeAreTheMovies) {
     }
 }
 
+// An object given to _focusrect turns the rectangle off; it is not asked
+// for a number (its valueOf is not called).
+TEST(ClipProperty, AnObjectGivenToFocusRectTurnsItOff) {
+    constexpr int kFocusRect = 17;
+    for (int version : {5, 7}) {
+        ActionAssembler valueOf;
+        valueOf.str("valueOf called").op(Code::Trace).i32(1).op(Code::Return);
+        ActionAssembler a;
+        setProperty(a, "", kFocusRect, [](ActionAssembler& p) { p.num(1); });
+        setProperty(a, "", kFocusRect, [&](ActionAssembler& p) {
+            p.str("valueOf").defineFunction("", {}, valueOf.end()).i32(1).op(Code::InitObject);
+        });
+        traceProperty(a, "_level0", kFocusRect);
+        EXPECT_EQ(traceWithClip(a, version), std::vector<std::string>{version < 6 ? "0" : "false"})
+            << "version " << version;
+    }
+}
+
 // Frame 1 runs `touch` on "clip"; frame 2 moves it to x 100 and fades it
 // out by its placement, then traces its _x and _alpha.
 std::vector<std::string> moveAfter(const std::function<void(ActionAssembler&)>& touch) {
