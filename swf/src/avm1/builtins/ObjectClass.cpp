@@ -121,6 +121,10 @@ constexpr NativeMethod kStatics[] = {{"registerClass", registerClass}};
 void installObjectClass(Interpreter& in) {
     defineClass(in, {.name = "Object", .constructor = objectCtor, .methods = kMethods, .statics = kStatics},
                 in.realm().objectProto);
+    // The own-property questions came with version 6 movies.
+    for (const char* name : {"hasOwnProperty", "isPropertyEnumerable", "isPrototypeOf"})
+        if (Object::Slot* slot = in.realm().objectProto->findOwn(name))
+            slot->flags |= PropFlag::HiddenBelow6;
 }
 
 } // namespace swf::avm1
