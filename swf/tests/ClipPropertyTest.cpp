@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ActionAssembler.h"
@@ -183,6 +184,15 @@ TEST(ClipProperty, QualityAndSoundBufferTimeAreTheMovies) {
         for (int index : {kHighQuality, kQuality, kSoundBufTime})
             traceProperty(a, "_level0", index);
         EXPECT_EQ(traceWithClip(a), c.reads) << c.what;
+    }
+}
+
+TEST(ClipProperty, ANaNNameIsSpelledByVersion6AndZeroFromVersion7) {
+    for (auto [version, read] : {std::pair{6, "NaN"}, std::pair{7, "0"}, std::pair{8, "0"}}) {
+        ActionAssembler a;
+        setProperty(a, "_level0", kName, [](ActionAssembler& p) { p.num(0.0 / 0.0); });
+        traceProperty(a, "_level0", kName);
+        EXPECT_EQ(traceWithClip(a, version), std::vector<std::string>{read}) << "version " << version;
     }
 }
 
