@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ActionAssembler.h"
@@ -183,6 +184,33 @@ TEST(ClipProperty, QualityAndSoundBufferTimeAreTheMovies) {
         for (int index : {kHighQuality, kQuality, kSoundBufTime})
             traceProperty(a, "_level0", index);
         EXPECT_EQ(traceWithClip(a), c.reads) << c.what;
+    }
+}
+
+TEST(ClipProperty, ANaNNameIsSpelledByVersion6AndZeroFromVersion7) {
+    for (auto [version, read] : {std::pair{6, "NaN"}, std::pair{7, "0"}, std::pair{8, "0"}}) {
+        ActionAssembler a;
+        setProperty(a, "_level0", kName, [](ActionAssembler& p) { p.num(0.0 / 0.0); });
+        traceProperty(a, "_level0", kName);
+        EXPECT_EQ(traceWithClip(a, version), std::vector<std::string>{read}) << "version " << version;
+    }
+}
+
+// An object given to _focusrect turns the rectangle off; it is not asked
+// for a number (its valueOf is not called).
+TEST(ClipProperty, AnObjectGivenToFocusRectTurnsItOff) {
+    constexpr int kFocusRect = 17;
+    for (int version : {5, 7}) {
+        ActionAssembler valueOf;
+        valueOf.str("valueOf called").op(Code::Trace).i32(1).op(Code::Return);
+        ActionAssembler a;
+        setProperty(a, "", kFocusRect, [](ActionAssembler& p) { p.num(1); });
+        setProperty(a, "", kFocusRect, [&](ActionAssembler& p) {
+            p.str("valueOf").defineFunction("", {}, valueOf.end()).i32(1).op(Code::InitObject);
+        });
+        traceProperty(a, "_level0", kFocusRect);
+        EXPECT_EQ(traceWithClip(a, version), std::vector<std::string>{version < 6 ? "0" : "false"})
+            << "version " << version;
     }
 }
 

@@ -52,6 +52,10 @@ TEST(ScriptGlobals, EachVersionSeesItsOwnGlobalsAndPrototypes) {
         {"PrintJob.prototype.pageWidth", "number", "number", "number"},
         {"trace", "function", "function", "function"},
         {"showRedrawRegions", "function", "function", "function"},
+        {"Object.prototype.hasOwnProperty", "undefined", "function", "function"},
+        {"Object.prototype.isPropertyEnumerable", "undefined", "function", "function"},
+        {"Object.prototype.isPrototypeOf", "undefined", "function", "function"},
+        {"Object.prototype.watch", "function", "function", "function"},
     };
     for (int version : {5, 6, 8}) {
         ActionAssembler a;

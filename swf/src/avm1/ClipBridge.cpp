@@ -837,11 +837,14 @@ void ClipBridge::setClipProperty(Object* clip, int index, const Value& v) {
         return;
     }
     if (index == 13) {
+        // Version 7 code names a clip "0" by NaN, where older code spells it.
+        const bool nanAsZero = v.isNumber() && std::isnan(v.asNumber()) && m_in.version() >= 7;
+        const std::string name = nanAsZero ? std::string("0") : m_in.toString(v);
         if (o) {
-            o->name = m_in.toString(v);
+            o->name = name;
             clip->clipName = defaultName(*o);
         } else {
-            clip->clipName = m_in.toString(v);
+            clip->clipName = name;
         }
         return;
     }

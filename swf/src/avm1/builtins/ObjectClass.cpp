@@ -121,9 +121,10 @@ constexpr NativeMethod kStatics[] = {{"registerClass", registerClass}};
 void installObjectClass(Interpreter& in) {
     defineClass(in, {.name = "Object", .constructor = objectCtor, .methods = kMethods, .statics = kStatics},
                 in.realm().objectProto);
-    // hasOwnProperty came with version 6.
-    if (Object::Slot* slot = in.realm().objectProto->findOwn("hasOwnProperty"))
-        slot->flags |= PropFlag::HiddenBelow6;
+    // The own-property questions came with version 6 movies.
+    for (const char* name : {"hasOwnProperty", "isPropertyEnumerable", "isPrototypeOf"})
+        if (Object::Slot* slot = in.realm().objectProto->findOwn(name))
+            slot->flags |= PropFlag::HiddenBelow6;
 }
 
 } // namespace swf::avm1

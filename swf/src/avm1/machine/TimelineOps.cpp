@@ -174,9 +174,10 @@ void setProperty(Interpreter& in, Ctx& ctx, Step&) {
     Object* clip = in.targetFor(ctx, ctx.pop());
     // The value is made a name or a number as the property asks, even for a
     // property that cannot be set or a target that is not there; the paths
-    // (_target, _droptarget, _url) take nothing.
-    constexpr int kTarget = 11, kName = 13, kDropTarget = 14, kUrl = 15, kQuality = 19;
-    if (v.isObject() && index != kTarget && index != kDropTarget && index != kUrl) {
+    // (_target, _droptarget, _url) take nothing, and _focusrect reads an
+    // object itself (as no focus rectangle).
+    constexpr int kTarget = 11, kName = 13, kDropTarget = 14, kUrl = 15, kFocusRect = 17, kQuality = 19;
+    if (v.isObject() && index != kTarget && index != kDropTarget && index != kUrl && index != kFocusRect) {
         v = index == kName || index == kQuality ? Value(in.toString(v)) : Value(in.toNumber(v));
         if (in.unwinding())
             return;
