@@ -183,8 +183,11 @@ TEST_F(MainWindowTest, CommandLineThatIsNotAMovieGoesToTheAddressBox) {
         {movie.chopped(3) + "SWF", movie.chopped(3) + "SWF"},
     };
     for (const Case& c : cases) {
-        auto window = start(c.commandLine);
+        // Checked as the start leaves it: without a network the panel may
+        // fail the page soon after and show its error page instead.
+        auto window = MainModule::Main(folder, c.commandLine);
         ASSERT_TRUE(window);
+        window->setProcessEnd([this] { ++processEnds; });
         EXPECT_EQ(window->VisitList()->currentText(), c.address);
         // The address entered the list, but loading the stored history at the
         // end of the load replaced the list (empty here); the panel lists the
