@@ -1,6 +1,7 @@
-// Corpus movies with pictures or sound that the conformance run matches:
-// each must keep matching its expected images, sound and trace output, as
-// the conformance command judges them.
+// Corpus movies that the conformance run matches and that need more than a
+// trace to judge (pictures, sound, a view of their own size, the renderer's
+// fonts): each must keep matching its expected images, sound and trace
+// output, as the conformance command judges them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,8 +15,10 @@ namespace {
 
 // Chosen to cover shapes, gradients and strokes, masks and scroll rects,
 // filters, cached bitmaps, text fields and their borders, the focus
-// highlight, script bitmaps, loaded pictures and movies, video and sound.
-const char* const kPassingWithPictures[] = {
+// highlight, script bitmaps, loaded pictures and movies, video and sound,
+// the pointer and stage seen through a scaled view, text measured by the
+// renderer's fonts.
+const char* const kPassingInConformanceRun[] = {
     "avm1/bitmap_data_colortransform",
     "avm1/bitmap_data_fillrect",
     "avm1/color",
@@ -39,14 +42,21 @@ const char* const kPassingWithPictures[] = {
     "visual/simple_shapes/scroll_rect_mask",
     "visual/simple_shapes/text_field_mask",
     "visual/video/vp6_dispsize",
+    "avm1/edittext_hscroll",
+    "avm1/edittext_underline",
+    "avm1/local_to_global",
+    "avm1/mouse_pos_with_scale_factor",
+    "avm1/movieclip_getbounds",
+    "avm1/stage_object_properties_swf6",
+    "avm1/stage_scale_mode",
 };
 
-TEST(CorpusPictures, ChosenMoviesMatchTheirImagesAndSound) {
+TEST(CorpusConformance, ChosenMoviesMatchAsTheConformanceRunJudgesThem) {
     const char* root = std::getenv("REELDECK_CORPUS");
     if (!root || !std::filesystem::exists(std::filesystem::path(root) / "manifest.tsv"))
         GTEST_SKIP() << "corpus not found (REELDECK_CORPUS)";
     cli::GuiApplication app;
-    for (const char* path : kPassingWithPictures) {
+    for (const char* path : kPassingInConformanceRun) {
         SCOPED_TRACE(path);
         std::string error;
         const cli::ConformanceTest test = cli::ConformanceTest::read(root, path, error);
