@@ -76,6 +76,17 @@ void premultipliedSubtract(QImage& dst, const QImage& src, QPointF at, double op
     }
 }
 
+// An object in alpha mode cuts the layer below only where it draws
+// something: pixels it leaves wholly transparent keep what is under them.
+void keepWhereUndrawn(QImage& layer) {
+    for (int y = 0; y < layer.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(layer.scanLine(y));
+        for (int x = 0; x < layer.width(); ++x)
+            if (qAlpha(line[x]) == 0)
+                line[x] = 0xffffffffu;
+    }
+}
+
 // Scales a premultiplied layer by opacity, each channel rounded to the
 // nearest step (the painter's own opacity truncates, a step darker).
 void fade(QImage& layer, double opacity) {
@@ -394,6 +405,8 @@ void StagePainter::drawPlaced(QPainter& painter, const DisplayObject& object, co
     }
     applyFilters(layer, object.filters, filterScale);
     fade(layer, opacity);
+    if (mode == BlendMode::Alpha)
+        keepWhereUndrawn(layer);
     composite(painter, layer, area.topLeft(), normal ? BlendMode::Normal : mode, 1.0);
     m_layers.release(std::move(layer));
 }

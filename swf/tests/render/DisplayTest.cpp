@@ -255,7 +255,30 @@ TEST(Blend, AlphaAndEraseCutIntoTheParentLayer) {
         QImage image = scene.render();
         bool alpha = mode == BlendMode::Alpha;
         EXPECT_TRUE(pixelNear(image, 25, 50, alpha ? Qt::red : Qt::white));
-        EXPECT_TRUE(pixelNear(image, 75, 50, alpha ? Qt::white : Qt::red));
+        // The right half is in the object's bounds but not drawn: left alone.
+        EXPECT_TRUE(pixelNear(image, 75, 50, Qt::red));
+    }
+}
+
+// An object in alpha mode scales the layer's alpha by its own where it draws;
+// what it leaves wholly transparent, even inside a fill, keeps the layer.
+TEST(Blend, AlphaModeCutsOnlyWhatItDraws) {
+    struct Case {
+        uint8_t alpha;
+        QColor shown;
+    };
+    for (Case c :
+         {Case{255, QColor(255, 0, 0)}, Case{128, QColor(255, 127, 127)}, Case{0, QColor(255, 0, 0)}}) {
+        Scene scene;
+        defineRect(scene, 1, 0, 0, 2000, 2000, Rgba{255, 0, 0, 255});
+        defineRect(scene, 2, 0, 0, 2000, 2000, Rgba{0, 0, 0, c.alpha});
+        scene.define(10, 39, {10, 0, 1, 0});
+        DisplayObject& group = scene.place(1, 10);
+        group.blendMode = BlendMode::Layer;
+        group.children = std::make_unique<DisplayList>();
+        scene.place(*group.children, 1, 1);
+        scene.place(*group.children, 2, 2).blendMode = BlendMode::Alpha;
+        EXPECT_TRUE(pixelNear(scene.render(), 50, 50, c.shown, 3)) << int(c.alpha);
     }
 }
 
