@@ -818,8 +818,13 @@ void StagePainter::drawEditText(QPainter& painter, const DisplayObject& object, 
                 int g = font.font->glyphFor(c);
                 if (g >= 0 && static_cast<size_t>(g) < font.glyphs.size() && font.font->emSize > 0) {
                     double scale = size / font.font->emSize;
+                    // A field's embedded glyphs are smoothed even where shapes are
+                    // not; a mask keeps whole pixels.
+                    const bool smooth = painter.testRenderHint(QPainter::Antialiasing);
+                    painter.setRenderHint(QPainter::Antialiasing, smooth || !m_maskMode);
                     fillShapePath(painter, font.glyphs[static_cast<size_t>(g)], QBrush(ink),
                                   QTransform(scale, 0, 0, scale, x, line.baseline()) * area);
+                    painter.setRenderHint(QPainter::Antialiasing, smooth);
                 }
             } else if (!state.embedFonts && c != U' ' && c != U'\t') {
                 // A field that draws embedded fonts shows nothing of a missing one.

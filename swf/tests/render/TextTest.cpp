@@ -231,6 +231,23 @@ TEST(Text, CaretRunsOnePixelWideAndShowsItsLastRowInPart) {
     EXPECT_TRUE(pixelNear(image, 3, 10, Qt::white, 0));
 }
 
+// Embedded glyphs in a field are smoothed even when shapes are drawn on
+// whole pixels: a glyph edge halfway across a pixel half covers it.
+TEST(Text, EmbeddedGlyphsOfAFieldAreSmoothedWithoutShapeAntialiasing) {
+    Scene scene;
+    scene.renderer().setAntialiasing(false);
+    scene.define(2, 48, fontBody(2));
+    scene.define(1, 37,
+                 editTextBody(1, Rect{10, 2010, 0, 1000}, 2, 400, Rgba{0, 0, 255, 255}, "A", true, false));
+    scene.place(1, 1);
+    QImage image = scene.render(100, 50);
+    // The glyph runs from 2.5 px (box at 0.5 px, 2 px gutter) to 22.5 px.
+    EXPECT_TRUE(pixelNear(image, 12, 12, Qt::blue, 0));
+    EXPECT_TRUE(pixelNear(image, 2, 12, QColor(128, 128, 255), 24));
+    EXPECT_TRUE(pixelNear(image, 22, 12, QColor(128, 128, 255), 24));
+    EXPECT_TRUE(pixelNear(image, 1, 12, Qt::white, 0));
+}
+
 // A border edge halfway between two pixels falls on the lower one.
 TEST(Text, AliasedBorderEdgesHalfwayFallOnTheLowerPixel) {
     Scene scene;
