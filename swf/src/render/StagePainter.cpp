@@ -108,8 +108,9 @@ void drawAliasedBorder(QPainter& painter, const QRectF& device, const QColor& li
     auto snap = [](double v) { return static_cast<int>(std::ceil(v - 0.5)); };
     const int x0 = snap(device.left());
     const int y0 = snap(device.top());
-    const int x1 = snap(device.right());
-    const int y1 = snap(device.bottom());
+    // The far edges lie a whole number of pixels, the box's size snapped, past the near ones.
+    const int x1 = x0 + snap(device.width());
+    const int y1 = y0 + snap(device.height());
     if (x1 < x0 || y1 < y0)
         return;
     painter.resetTransform();

@@ -266,6 +266,24 @@ TEST(Text, AliasedBorderEdgesHalfwayFallOnTheLowerPixel) {
     EXPECT_TRUE(pixelNear(image, 21, 15, QColor(0, 255, 0), 0));
 }
 
+// The far edges lie the box's snapped size past the near ones, not at
+// their own snapped places.
+TEST(Text, AliasedBorderFarEdgesFollowTheSnappedSize) {
+    Scene scene;
+    scene.renderer().setAntialiasing(false);
+    scene.define(2, 48, fontBody(2));
+    // The box runs from 10.4 to 21.7 px each way: 11.3 px, snapped to 11.
+    scene.define(1, 37,
+                 editTextBody(1, Rect{208, 434, 208, 434}, 2, 400, Rgba{0, 0, 0, 255}, "", false, true));
+    scene.place(1, 1);
+    QImage image = scene.render(40, 40, QColor(0, 255, 0));
+    EXPECT_TRUE(pixelNear(image, 10, 15, Qt::black, 0));
+    EXPECT_TRUE(pixelNear(image, 21, 15, Qt::black, 0));
+    EXPECT_TRUE(pixelNear(image, 15, 21, Qt::black, 0));
+    EXPECT_TRUE(pixelNear(image, 22, 15, QColor(0, 255, 0), 0));
+    EXPECT_TRUE(pixelNear(image, 15, 22, QColor(0, 255, 0), 0));
+}
+
 // A background without a border fills the same snapped pixel box.
 TEST(Text, AliasedBackgroundAloneFillsTheSnappedBox) {
     Scene scene;
