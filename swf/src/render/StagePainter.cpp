@@ -104,17 +104,24 @@ void fade(QImage& layer, double opacity) {
     }
 }
 
+// How much of a bordered field's bottom-right corner pixel its line covers
+// when the field draws embedded fonts.
+constexpr double kEmbeddedCornerCover = 0.625;
+
 // A text field's border without anti-aliasing, the way the reference images
 // draw it: one-pixel lines along the top and left edges of the field's pixel
 // box that run through the far corners, and along the bottom and right edges
 // that stop one pixel short, leaving the bottom-right corner pixel empty.
-void drawAliasedBorder(QPainter& painter, const QRectF& device, const QColor& line, const QColor& fill) {
+// A field drawing embedded fonts fills that corner pixel partly.
+void drawAliasedBorder(QPainter& painter, const QRectF& device, const QColor& line, const QColor& fill,
+                       bool embedded) {
     // An edge halfway between pixels falls on the lower one.
     auto snap = [](double v) { return static_cast<int>(std::ceil(v - 0.5)); };
     const int x0 = snap(device.left());
     const int y0 = snap(device.top());
-    const int x1 = snap(device.right());
-    const int y1 = snap(device.bottom());
+    // The far edges lie a whole number of pixels, the box's size snapped, past the near ones.
+    const int x1 = x0 + snap(device.width());
+    const int y1 = y0 + snap(device.height());
     if (x1 < x0 || y1 < y0)
         return;
     painter.resetTransform();
@@ -125,6 +132,11 @@ void drawAliasedBorder(QPainter& painter, const QRectF& device, const QColor& li
     painter.fillRect(QRect(x0, y0, 1, y1 - y0 + 1), line);
     painter.fillRect(QRect(x0, y1, x1 - x0, 1), line);
     painter.fillRect(QRect(x1, y0, 1, y1 - y0), line);
+    if (embedded) {
+        QColor corner = line;
+        corner.setAlphaF(line.alphaF() * kEmbeddedCornerCover);
+        painter.fillRect(QRect(x1, y1, 1, 1), corner);
+    }
 }
 
 QString deviceFamily(const QString& name) {
@@ -234,9 +246,11 @@ void StagePainter::drawThroughMask(QPainter& painter, const DisplayObject& mask,
     // the shapes give, and a text field masks with glyphs its box does not
     // hold: such masks get the whole device.
     const bool textMask = mask.character && mask.character->tagCode == TagCode::DefineEditText;
-    const QRect area = textMask ? deviceRect(painter)
-                                : layerArea(painter, scrollsWithin(mask, 0) ? QRectF() : characterBounds(mask, maskTransform),
-                                            kLayerMargin);
+    const QRect area =
+        textMask
+            ? deviceRect(painter)
+            : layerArea(painter, scrollsWithin(mask, 0) ? QRectF() : characterBounds(mask, maskTransform),
+                        kLayerMargin);
     if (area.isEmpty())
         return;
     const QTransform shift = QTransform::fromTranslate(-area.x(), -area.y());
@@ -728,9 +742,9 @@ void StagePainter::drawEditText(QPainter& painter, const DisplayObject& object, 
     painter.setWorldTransform(t);
     if ((state.border || state.background) && !painter.testRenderHint(QPainter::Antialiasing) &&
         t.type() <= QTransform::TxScale) {
-        drawAliasedBorder(painter, t.mapRect(bounds),
-                          state.border ? colour(state.borderColor) : QColor(Qt::transparent),
-                          state.background ? colour(state.backgroundColor) : QColor(Qt::transparent));
+        drawAliasedBorder(
+            painter, t.mapRect(bounds), state.border ? colour(state.borderColor) : QColor(Qt::transparent),
+            state.background ? colour(state.backgroundColor) : QColor(Qt::transparent), state.embedFonts);
         painter.setWorldTransform(t);
     } else if (state.border || state.background) {
         QPen pen(colour(state.borderColor));
@@ -782,12 +796,17 @@ void StagePainter::drawEditText(QPainter& painter, const DisplayObject& object, 
                                         : layout.charX[chars.size() - 1] + layout.advances[chars.size() - 1];
         if (caret == chars.size() && !chars.empty() && (chars.back() == U'\r' || chars.back() == U'\n'))
             x = line.x;
-        painter.setWorldTransform(area);
-        QPen pen(colour(formatAt(caret ? caret - 1 : 0).color.value_or(0)));
-        pen.setCosmetic(true);
-        pen.setWidthF(1.0);
-        painter.setPen(pen);
-        painter.drawLine(QPointF(x, line.top), QPointF(x, line.top + line.ascent + line.descent));
+        // One whole device pixel wide from a whole row, as tall as the line
+        // to the fraction: its last row shows only in part.
+        const QPointF top = area.map(QPointF(x, line.top));
+        const QPointF bottom = area.map(QPointF(x, line.top + line.ascent + line.descent));
+        const double topRow = std::round(top.y());
+        painter.save();
+        painter.resetTransform();
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.fillRect(QRectF(std::floor(top.x()), topRow, 1, std::max(0.0, bottom.y() - topRow)),
+                         colour(formatAt(caret ? caret - 1 : 0).color.value_or(0)));
+        painter.restore();
     }
     if (chars.empty())
         return;
@@ -813,10 +832,16 @@ void StagePainter::drawEditText(QPainter& painter, const DisplayObject& object, 
                 int g = font.font->glyphFor(c);
                 if (g >= 0 && static_cast<size_t>(g) < font.glyphs.size() && font.font->emSize > 0) {
                     double scale = size / font.font->emSize;
+                    // A field's embedded glyphs are smoothed even where shapes are
+                    // not; a mask keeps whole pixels.
+                    const bool smooth = painter.testRenderHint(QPainter::Antialiasing);
+                    painter.setRenderHint(QPainter::Antialiasing, smooth || !m_maskMode);
                     fillShapePath(painter, font.glyphs[static_cast<size_t>(g)], QBrush(ink),
                                   QTransform(scale, 0, 0, scale, x, line.baseline()) * area);
+                    painter.setRenderHint(QPainter::Antialiasing, smooth);
                 }
-            } else if (c != U' ' && c != U'\t') {
+            } else if (!state.embedFonts && c != U' ' && c != U'\t') {
+                // A field that draws embedded fonts shows nothing of a missing one.
                 QFont qfont(deviceFamily(QString::fromStdString(f.font.value_or(""))));
                 qfont.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
                 qfont.setBold(f.bold.value_or(false));

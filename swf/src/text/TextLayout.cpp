@@ -41,6 +41,14 @@ double sizeOf(const TextFormat& f) {
     return std::max(0.0, f.size.value_or(12));
 }
 
+// A bulleted paragraph's text stands this far in, leaving room for its bullet.
+// FIXME: the bullet itself is not drawn.
+constexpr double kBulletIndent = 36;
+
+double bulletIndent(const TextFormat& para) {
+    return para.bullet.value_or(false) ? kBulletIndent : 0;
+}
+
 struct Metrics {
     double ascent;
     double descent;
@@ -149,7 +157,7 @@ TextLayout layoutText(const std::u32string& text, const FormatMap& formats, cons
         LayoutLine line;
         line.begin = begin;
         line.end = end;
-        double left = para.leftMargin.value_or(0) + para.blockIndent.value_or(0) +
+        double left = para.leftMargin.value_or(0) + para.blockIndent.value_or(0) + bulletIndent(para) +
                       (firstOfParagraph ? para.indent.value_or(0) : 0);
         double tabX = left;
         for (size_t i = begin; i < end; ++i) {
@@ -211,7 +219,7 @@ TextLayout layoutText(const std::u32string& text, const FormatMap& formats, cons
         size_t lineStart = start;
         bool first = true;
         if (params.wordWrap) {
-            double left = para.leftMargin.value_or(0) + para.blockIndent.value_or(0);
+            double left = para.leftMargin.value_or(0) + para.blockIndent.value_or(0) + bulletIndent(para);
             double right = para.rightMargin.value_or(0);
             double x = 0;
             size_t lastSpace = SIZE_MAX;

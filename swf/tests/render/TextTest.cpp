@@ -171,6 +171,83 @@ TEST(Text, AliasedBorderLeavesTheBottomRightCornerPixel) {
     EXPECT_TRUE(pixelNear(image, 21, 15, QColor(0, 255, 0), 0));
 }
 
+// A field drawing embedded fonts covers most of that corner pixel, in the
+// line's colour; a device-font field leaves it as it was.
+TEST(Text, AliasedBorderOfAnEmbeddedFontFieldPartlyFillsTheCorner) {
+    struct Case {
+        bool outlines;
+        int cornerGreenMin, cornerGreenMax;
+    } cases[] = {{false, 255, 255}, {true, 80, 112}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outlines);
+        Scene scene;
+        scene.renderer().setAntialiasing(false);
+        scene.define(2, 48, fontBody(2));
+        scene.define(
+            1, 37,
+            editTextBody(1, Rect{200, 400, 200, 400}, 2, 400, Rgba{0, 0, 0, 255}, "", c.outlines, true));
+        scene.place(1, 1);
+        QImage image = scene.render(40, 40, QColor(0, 255, 0));
+        const QColor corner = image.pixelColor(20, 20);
+        EXPECT_EQ(corner.red(), 0);
+        EXPECT_GE(corner.green(), c.cornerGreenMin);
+        EXPECT_LE(corner.green(), c.cornerGreenMax);
+        EXPECT_TRUE(pixelNear(image, 19, 20, Qt::black, 0));
+    }
+}
+
+// A field that draws embedded fonts shows nothing of text whose font the
+// movie does not hold.
+TEST(Text, EmbeddedFontFieldDrawsNothingOfAMissingFont) {
+    Scene scene;
+    scene.define(1, 37,
+                 editTextBody(1, Rect{0, 2000, 0, 1000}, 9, 400, Rgba{0, 0, 0, 255}, "Hello", true, false));
+    scene.place(1, 1);
+    QImage image = scene.render(100, 50);
+    int dark = 0;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 100; ++x)
+            dark += image.pixelColor(x, y).red() < 200;
+    EXPECT_EQ(dark, 0);
+}
+
+// The caret of a focused field is one whole pixel wide and as tall as the
+// line to the fraction: 16.5 px here, from the gutter at row 2.
+TEST(Text, CaretRunsOnePixelWideAndShowsItsLastRowInPart) {
+    Scene scene;
+    scene.define(2, 48, fontBody(2));
+    const auto body = editTextBody(1, Rect{0, 2000, 0, 1000}, 2, 330, Rgba{0, 0, 0, 255}, "", true, false);
+    scene.define(1, 37, body);
+    DisplayObject& field = scene.place(1, 1);
+    field.editField = text::makeEditField(geometry::parseEditText(body), nullptr);
+    field.editField->focused = true;
+    field.editField->editable = true;
+    QImage image = scene.render(100, 50);
+    EXPECT_TRUE(pixelNear(image, 2, 2, Qt::black, 0));
+    EXPECT_TRUE(pixelNear(image, 2, 17, Qt::black, 0));
+    EXPECT_TRUE(pixelNear(image, 2, 18, QColor(128, 128, 128), 32));
+    EXPECT_TRUE(pixelNear(image, 2, 19, Qt::white, 0));
+    EXPECT_TRUE(pixelNear(image, 1, 10, Qt::white, 0));
+    EXPECT_TRUE(pixelNear(image, 3, 10, Qt::white, 0));
+}
+
+// Embedded glyphs in a field are smoothed even when shapes are drawn on
+// whole pixels: a glyph edge halfway across a pixel half covers it.
+TEST(Text, EmbeddedGlyphsOfAFieldAreSmoothedWithoutShapeAntialiasing) {
+    Scene scene;
+    scene.renderer().setAntialiasing(false);
+    scene.define(2, 48, fontBody(2));
+    scene.define(1, 37,
+                 editTextBody(1, Rect{10, 2010, 0, 1000}, 2, 400, Rgba{0, 0, 255, 255}, "A", true, false));
+    scene.place(1, 1);
+    QImage image = scene.render(100, 50);
+    // The glyph runs from 2.5 px (box at 0.5 px, 2 px gutter) to 22.5 px.
+    EXPECT_TRUE(pixelNear(image, 12, 12, Qt::blue, 0));
+    EXPECT_TRUE(pixelNear(image, 2, 12, QColor(128, 128, 255), 24));
+    EXPECT_TRUE(pixelNear(image, 22, 12, QColor(128, 128, 255), 24));
+    EXPECT_TRUE(pixelNear(image, 1, 12, Qt::white, 0));
+}
+
 // A border edge halfway between two pixels falls on the lower one.
 TEST(Text, AliasedBorderEdgesHalfwayFallOnTheLowerPixel) {
     Scene scene;
@@ -187,6 +264,24 @@ TEST(Text, AliasedBorderEdgesHalfwayFallOnTheLowerPixel) {
     EXPECT_TRUE(pixelNear(image, 15, 20, Qt::black, 0));
     EXPECT_TRUE(pixelNear(image, 15, 11, Qt::white, 0));
     EXPECT_TRUE(pixelNear(image, 21, 15, QColor(0, 255, 0), 0));
+}
+
+// The far edges lie the box's snapped size past the near ones, not at
+// their own snapped places.
+TEST(Text, AliasedBorderFarEdgesFollowTheSnappedSize) {
+    Scene scene;
+    scene.renderer().setAntialiasing(false);
+    scene.define(2, 48, fontBody(2));
+    // The box runs from 10.4 to 21.7 px each way: 11.3 px, snapped to 11.
+    scene.define(1, 37,
+                 editTextBody(1, Rect{208, 434, 208, 434}, 2, 400, Rgba{0, 0, 0, 255}, "", false, true));
+    scene.place(1, 1);
+    QImage image = scene.render(40, 40, QColor(0, 255, 0));
+    EXPECT_TRUE(pixelNear(image, 10, 15, Qt::black, 0));
+    EXPECT_TRUE(pixelNear(image, 21, 15, Qt::black, 0));
+    EXPECT_TRUE(pixelNear(image, 15, 21, Qt::black, 0));
+    EXPECT_TRUE(pixelNear(image, 22, 15, QColor(0, 255, 0), 0));
+    EXPECT_TRUE(pixelNear(image, 15, 22, QColor(0, 255, 0), 0));
 }
 
 // A background without a border fills the same snapped pixel box.

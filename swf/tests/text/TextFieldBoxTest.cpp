@@ -99,6 +99,24 @@ TEST(TextFieldBox, TextInAFontNotEmbeddedTakesNoRoom) {
     EXPECT_EQ(traceFrameScript(a), expected);
 }
 
+// Three lines and the empty one after a closing break, two lines high.
+TEST(TextFieldBox, OnlyAWrappedFieldScrollsToTheEmptyLineAfterAClosingBreak) {
+    struct Case {
+        bool wordWrap;
+        const char* maxscroll;
+    } cases[] = {{false, "2"}, {true, "3"}};
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        a.i32(32).i32(100).i32(0).i32(0).i32(1).str("t").i32(6).str("_root").op(ActionCode::GetVariable);
+        a.str("createTextField").op(ActionCode::CallMethod).op(ActionCode::Pop);
+        a.str("t").op(ActionCode::GetVariable).str("multiline").boolean(true).op(ActionCode::SetMember);
+        a.str("t").op(ActionCode::GetVariable).str("wordWrap").boolean(c.wordWrap).op(ActionCode::SetMember);
+        a.str("t").op(ActionCode::GetVariable).str("text").str("a\rb\rc\r").op(ActionCode::SetMember);
+        a.str("t").op(ActionCode::GetVariable).str("maxscroll").op(ActionCode::GetMember).trace();
+        EXPECT_EQ(traceFrameScript(a), std::vector<std::string>{c.maxscroll}) << c.wordWrap;
+    }
+}
+
 // A long unwrapped text in a narrow field, then t.hscroll = value; trace(t.hscroll).
 std::string hscrollAfter(const ActionAssembler& value) {
     ActionAssembler a;

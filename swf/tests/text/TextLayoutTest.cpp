@@ -155,6 +155,28 @@ TEST(TextLayout, TabsRunToTheNextStopAndPastTheLastTakeNoRoom) {
     EXPECT_NEAR(wrapped.charX[7], 10, 1e-9);
 }
 
+TEST(TextLayout, BulletedParagraphsStandInToLeaveRoomForTheBullet) {
+    struct Case {
+        bool bullet;
+        double leftMargin;
+        double firstX;
+    } cases[] = {{false, 0, 0}, {true, 0, 36}, {true, 10, 46}};
+    for (const Case& c : cases) {
+        TextFormat f = TextFormat::fieldDefault();
+        f.bullet = c.bullet;
+        f.leftMargin = c.leftMargin;
+        TextLayout l = layout(U"ab\rcd", 1000, false, f);
+        ASSERT_EQ(l.lines.size(), 2u);
+        EXPECT_DOUBLE_EQ(l.charX[0], c.firstX) << c.bullet << " " << c.leftMargin;
+        EXPECT_DOUBLE_EQ(l.charX[3], c.firstX) << c.bullet << " " << c.leftMargin; // every line of it
+    }
+    // The indent takes from the room a wrapped bulleted line has.
+    TextFormat f = TextFormat::fieldDefault();
+    const double a = deviceAdvance(U'a', f);
+    f.bullet = true;
+    EXPECT_EQ(layout(U"aaa", 36 + a * 2.5, true, f).lines.size(), 2u);
+}
+
 TEST(TextLayout, LetterSpacingWidensEveryCharacter) {
     TextFormat f = TextFormat::fieldDefault();
     double plain = layout(U"abc", 100, false, f).textWidth;

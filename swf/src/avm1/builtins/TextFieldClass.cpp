@@ -423,9 +423,14 @@ double visibleHeight(const Field& f) {
 }
 
 // The highest first line that still shows the last line.
-int maxScroll(const text::TextLayout& layout, double visible) {
+// An unwrapped field does not scroll to the empty line after a closing
+// break; a wrapped one does.
+int maxScroll(const text::TextLayout& layout, double visible, bool wordWrap) {
     int lines = static_cast<int>(layout.lines.size());
-    double bottom = layout.lines.back().top + layout.lines.back().ascent + layout.lines.back().descent;
+    if (!wordWrap && lines > 1 && layout.lines.back().begin == layout.lines.back().end)
+        --lines;
+    const text::LayoutLine& last = layout.lines[static_cast<size_t>(lines - 1)];
+    double bottom = last.top + last.ascent + last.descent;
     int first = 1;
     while (first < lines && bottom - layout.lines[static_cast<size_t>(first - 1)].top > visible + 0.01)
         ++first;
@@ -433,14 +438,14 @@ int maxScroll(const text::TextLayout& layout, double visible) {
 }
 
 Value getScroll(Interpreter& in, const Field& f) {
-    int max = maxScroll(layoutOf(in, f), visibleHeight(f));
+    int max = maxScroll(layoutOf(in, f), visibleHeight(f), f.state->wordWrap);
     return static_cast<double>(std::clamp(f.state->scroll, 1, max));
 }
 void setScroll(Interpreter& in, const Field& f, const Value& v) {
     double n = in.toNumber(v);
     if (!std::isfinite(n))
         return;
-    int max = maxScroll(layoutOf(in, f), visibleHeight(f));
+    int max = maxScroll(layoutOf(in, f), visibleHeight(f), f.state->wordWrap);
     // The line is taken as a 32-bit whole number and counted from 0 with
     // wrapping arithmetic, so the lowest number wraps round to the last line.
     const uint32_t line = static_cast<uint32_t>(in.toInt32(Value(n))) - 1u;
@@ -449,12 +454,12 @@ void setScroll(Interpreter& in, const Field& f, const Value& v) {
     ++f.edit->revision;
 }
 Value getMaxScroll(Interpreter& in, const Field& f) {
-    return static_cast<double>(maxScroll(layoutOf(in, f), visibleHeight(f)));
+    return static_cast<double>(maxScroll(layoutOf(in, f), visibleHeight(f), f.state->wordWrap));
 }
 Value getBottomScroll(Interpreter& in, const Field& f) {
     text::TextLayout layout = layoutOf(in, f);
     int lines = static_cast<int>(layout.lines.size());
-    int first = std::clamp(f.state->scroll, 1, maxScroll(layout, visibleHeight(f)));
+    int first = std::clamp(f.state->scroll, 1, maxScroll(layout, visibleHeight(f), f.state->wordWrap));
     double top = layout.lines[static_cast<size_t>(first - 1)].top;
     int last = first;
     for (int i = first; i < lines; ++i) {
