@@ -147,7 +147,7 @@ Value dateCtor(Interpreter& in, Object* self, std::vector<Value>& args) {
         return formatDate(std::floor(in.timeOfDay())); // Date() called is today's text
     // An object that is already something native (an array, a clip, a
     // sound...) stays what it is when a subclass's super() reaches Date.
-    if (self && (self->kind() != ObjectKind::Plain || self->host))
+    if (self && self->hasNativeBacking())
         return Value();
     double t = 0;
     if (args.empty()) {

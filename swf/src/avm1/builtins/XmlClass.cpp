@@ -158,6 +158,10 @@ void print(Interpreter& in, Object* node, std::string& out, int depth) {
 Value xmlNodeCtor(Interpreter& in, Object* self, std::vector<Value>& args) {
     if (!in.takeConstructing() || !self)
         return Value();
+    // A node needs its type and its name or text; without both, `new`
+    // gives a plain object with no node behind it.
+    if (args.size() < 2)
+        return self;
     int type = in.toInt32(arg(args, 0));
     initNode(in, self, type == kText ? kText : kElement,
              args.size() > 1 ? Value(in.toString(args[1])) : Value());
