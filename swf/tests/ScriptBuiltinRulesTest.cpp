@@ -185,6 +185,34 @@ TEST(ScriptBuiltinRules, NewXmlNodesTakeTheXmlNodePrototypeOfTheMoment) {
     EXPECT_EQ(run(a), (std::vector<std::string>{"yes", "yes", "undefined"}));
 }
 
+// Any attribute starting "xmlns" declares a namespace: what follows "xmlns:"
+// is its prefix, and "xmlns", "xmlns:" and "xmlnsfoo" all declare the
+// default one; the first declaration in the document wins.
+TEST(ScriptBuiltinRules, XmlNamespacesAreDeclaredByAnyXmlnsAttribute) {
+    struct Case {
+        const char* document;
+        const char* uri;        // firstChild.namespaceURI
+        const char* prefixForB; // firstChild.getPrefixForNamespace("b")
+    } cases[] = {
+        {"<n xmlns='a'/>", "a", "null"},
+        {"<n xmlns:='a'/>", "a", "null"},
+        {"<n xmlnsfoo='a'/>", "a", "null"},
+        {"<n xmlns='a' xmlns:='b'/>", "a", ""},
+        {"<n xmlnsfoo='b' xmlns='a'/>", "b", ""},
+        {"<p:n xmlns:p='a' xmlns='b'/>", "a", ""},
+        {"<n xmlns:q='b'/>", "", "q"},
+    };
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        a.str("x").str(c.document).i32(1).str("XML").op(Op::NewObject).op(Op::SetVariable);
+        a.str("x").op(Op::GetVariable).str("firstChild").op(Op::GetMember).str("namespaceURI");
+        a.op(Op::GetMember).trace();
+        a.str("b").i32(1).str("x").op(Op::GetVariable).str("firstChild").op(Op::GetMember);
+        a.str("getPrefixForNamespace").op(Op::CallMethod).trace();
+        EXPECT_EQ(run(a), (std::vector<std::string>{c.uri, c.prefixForB})) << c.document;
+    }
+}
+
 TEST(ScriptBuiltinRules, CallNamesItsFrameByAnObjectsText) {
     // call(new String("nowhere")): the object's text names no frame, and the
     // script goes on.
