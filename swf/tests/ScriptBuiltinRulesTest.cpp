@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ActionAssembler.h"
@@ -211,6 +212,26 @@ TEST(ScriptBuiltinRules, XmlNamespacesAreDeclaredByAnyXmlnsAttribute) {
         a.str("getPrefixForNamespace").op(Op::CallMethod).trace();
         EXPECT_EQ(run(a), (std::vector<std::string>{c.uri, c.prefixForB})) << c.document;
     }
+}
+
+// A clip reference is its path: two clips of one name under one parent
+// compare equal, clips of other names or parents do not.
+TEST(ScriptBuiltinRules, ClipsCompareByTheirPaths) {
+    ActionAssembler a;
+    auto make = [&](const char* var, const char* parent, const char* name, int depth) {
+        a.str(var).i32(depth).str(name).i32(2).str(parent).op(Op::GetVariable);
+        a.str("createEmptyMovieClip").op(Op::CallMethod).op(Op::SetVariable);
+    };
+    make("first", "_root", "twin", 1);
+    make("second", "_root", "twin", 2);
+    make("other", "_root", "other", 3);
+    make("inner", "other", "twin", 1);
+    for (auto [left, right, op] :
+         {std::tuple{"first", "second", Op::StrictEquals}, std::tuple{"first", "second", Op::Equals2},
+          std::tuple{"first", "other", Op::StrictEquals}, std::tuple{"first", "inner", Op::StrictEquals}}) {
+        a.str(left).op(Op::GetVariable).str(right).op(Op::GetVariable).op(op).trace();
+    }
+    EXPECT_EQ(run(a), (std::vector<std::string>{"true", "true", "false", "false"}));
 }
 
 TEST(ScriptBuiltinRules, CallNamesItsFrameByAnObjectsText) {
