@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ActionAssembler.h"
@@ -183,6 +184,54 @@ TEST(ScriptBuiltinRules, NewXmlNodesTakeTheXmlNodePrototypeOfTheMoment) {
     a.str("custom").op(Op::GetMember).trace();
     a.str("x").op(Op::GetVariable).str("custom").op(Op::GetMember).trace();
     EXPECT_EQ(run(a), (std::vector<std::string>{"yes", "yes", "undefined"}));
+}
+
+// Any attribute starting "xmlns" declares a namespace: what follows "xmlns:"
+// is its prefix, and "xmlns", "xmlns:" and "xmlnsfoo" all declare the
+// default one; the first declaration in the document wins.
+TEST(ScriptBuiltinRules, XmlNamespacesAreDeclaredByAnyXmlnsAttribute) {
+    struct Case {
+        const char* document;
+        const char* uri;        // firstChild.namespaceURI
+        const char* prefixForB; // firstChild.getPrefixForNamespace("b")
+    } cases[] = {
+        {"<n xmlns='a'/>", "a", "null"},
+        {"<n xmlns:='a'/>", "a", "null"},
+        {"<n xmlnsfoo='a'/>", "a", "null"},
+        {"<n xmlns='a' xmlns:='b'/>", "a", ""},
+        {"<n xmlnsfoo='b' xmlns='a'/>", "b", ""},
+        {"<p:n xmlns:p='a' xmlns='b'/>", "a", ""},
+        {"<n xmlns:q='b'/>", "", "q"},
+    };
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        a.str("x").str(c.document).i32(1).str("XML").op(Op::NewObject).op(Op::SetVariable);
+        a.str("x").op(Op::GetVariable).str("firstChild").op(Op::GetMember).str("namespaceURI");
+        a.op(Op::GetMember).trace();
+        a.str("b").i32(1).str("x").op(Op::GetVariable).str("firstChild").op(Op::GetMember);
+        a.str("getPrefixForNamespace").op(Op::CallMethod).trace();
+        EXPECT_EQ(run(a), (std::vector<std::string>{c.uri, c.prefixForB})) << c.document;
+    }
+}
+
+// A clip reference is its path: two clips of one name under one parent
+// compare equal, clips of other names or parents do not.
+TEST(ScriptBuiltinRules, ClipsCompareByTheirPaths) {
+    ActionAssembler a;
+    auto make = [&](const char* var, const char* parent, const char* name, int depth) {
+        a.str(var).i32(depth).str(name).i32(2).str(parent).op(Op::GetVariable);
+        a.str("createEmptyMovieClip").op(Op::CallMethod).op(Op::SetVariable);
+    };
+    make("first", "_root", "twin", 1);
+    make("second", "_root", "twin", 2);
+    make("other", "_root", "other", 3);
+    make("inner", "other", "twin", 1);
+    for (auto [left, right, op] :
+         {std::tuple{"first", "second", Op::StrictEquals}, std::tuple{"first", "second", Op::Equals2},
+          std::tuple{"first", "other", Op::StrictEquals}, std::tuple{"first", "inner", Op::StrictEquals}}) {
+        a.str(left).op(Op::GetVariable).str(right).op(Op::GetVariable).op(op).trace();
+    }
+    EXPECT_EQ(run(a), (std::vector<std::string>{"true", "true", "false", "false"}));
 }
 
 TEST(ScriptBuiltinRules, CallNamesItsFrameByAnObjectsText) {

@@ -67,7 +67,14 @@ TEST(ScriptDate, ReadsAndBuildsInTheLocalZone) {
         {"<-03>3", {0}, "setFullYear", {2000, 1, 29}, "toString", "Tue Feb 29 21:00:00 GMT-0300 2000"},
         {"<-03>3", {0}, "setYear", {5}, "getFullYear", "1905"},
         {"<+0545>-05:45", {0}, "setSeconds", {}, "getTime", "NaN"},
-        {"<+0545>-05:45", {1e16}, "toString", {}, "", "Invalid Date"},
+        // Times are not clipped: a far one is still a date; an infinite
+        // one is none, but its fields read through 32-bit integers.
+        {"<+0545>-05:45", {1e16}, "toString", {}, "", "Sun May 20 23:31:40 GMT+0545 318857"},
+        {"<+0545>-05:45", {8.64e15 + 1}, "getMilliseconds", {}, "", "1"},
+        {"<+0545>-05:45", {INFINITY}, "toString", {}, "", "Invalid Date"},
+        {"<+0545>-05:45", {INFINITY}, "getFullYear", {}, "", "-2147481678"},
+        {"<+0545>-05:45", {-INFINITY}, "getUTCHours", {}, "", "-2147483624"},
+        {"<+0545>-05:45", {INFINITY}, "getTimezoneOffset", {}, "", "NaN"},
         {"<+0545>-05:45", {std::nan("")}, "setFullYear", {2000}, "getTime", "NaN"},
     };
     for (const Case& c : cases) {

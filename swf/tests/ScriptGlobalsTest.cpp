@@ -56,6 +56,11 @@ TEST(ScriptGlobals, EachVersionSeesItsOwnGlobalsAndPrototypes) {
         {"Object.prototype.isPropertyEnumerable", "undefined", "function", "function"},
         {"Object.prototype.isPrototypeOf", "undefined", "function", "function"},
         {"Object.prototype.watch", "function", "function", "function"},
+        {"System.Product", "function", "function", "function"},
+        {"System.Product.prototype.launch", "function", "function", "function"},
+        {"flash.automation.StageCapture", "undefined", "undefined", "function"},
+        {"flash.automation.Configuration.prototype.getDeviceConfiguration", "undefined", "undefined",
+         "function"},
     };
     for (int version : {5, 6, 8}) {
         ActionAssembler a;
@@ -65,6 +70,33 @@ TEST(ScriptGlobals, EachVersionSeesItsOwnGlobalsAndPrototypes) {
             expected.push_back(version == 5 ? c.swf5 : version == 6 ? c.swf6 : c.swf8);
         }
         EXPECT_EQ(swf::tests::traceInVersion(a, version), expected) << "version " << version;
+    }
+}
+
+// new gives undefined for a transform of no clip and for the renderer
+// settings, which have no instances.
+TEST(ScriptGlobals, SomeClassesRefuseToConstruct) {
+    struct Case {
+        const char* package;
+        const char* name;
+        bool withRoot;
+        const char* type;
+    } cases[] = {
+        {"flash.geom", "Transform", false, "undefined"},
+        {"flash.geom", "Transform", true, "object"},
+        {"flash.text", "TextRenderer", false, "undefined"},
+        {"flash.geom", "Point", false, "object"},
+    };
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        if (c.withRoot)
+            a.str("_root").op(Op::GetVariable);
+        a.i32(c.withRoot ? 1 : 0);
+        std::string package = c.package;
+        size_t dot = package.find('.');
+        a.str(package.substr(0, dot)).op(Op::GetVariable).str(package.substr(dot + 1)).op(Op::GetMember);
+        a.str(c.name).op(Op::NewMethod).op(Op::TypeOf).trace();
+        EXPECT_EQ(swf::tests::traceInVersion(a, 8), std::vector<std::string>{c.type}) << c.name;
     }
 }
 

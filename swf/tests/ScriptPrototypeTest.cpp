@@ -153,4 +153,98 @@ TEST(ScriptPrototype, SuperIntoABuiltInClassSetsUpTheNewObject) {
     EXPECT_EQ(swf::tests::traceInVersion(a, 8), (std::vector<std::string>{"3", "4"}));
 }
 
+// Pushes the object at a dotted path from the scope.
+void pushPath(ActionAssembler& a, const std::string& path) {
+    size_t dot = path.find('.');
+    a.str(path.substr(0, dot)).op(Op::GetVariable);
+    while (dot != std::string::npos) {
+        size_t next = path.find('.', dot + 1);
+        a.str(path.substr(dot + 1, next == std::string::npos ? std::string::npos : next - dot - 1));
+        a.op(Op::GetMember);
+        dot = next;
+    }
+}
+
+// What the player backs natively cannot be made a date by a super() call
+// into Date; an object its class builds as a script would can. Some keep
+// their __proto__ whatever is stored there.
+TEST(ScriptPrototype, NativeBackingDecidesWhetherDateCanClaimAnObject) {
+    struct Case {
+        const char* ctor;
+        int argCount;          // the first arguments of (_root, 4)
+        const char* dateField; // typeof Date.prototype.getDate.call(o) after super()
+        const char* protoKept; // o.__proto__ = null; o.__proto__ != null
+    } cases[] = {
+        {"Object", 0, "number", "false"},
+        {"LoadVars", 0, "undefined", "false"},
+        {"LocalConnection", 0, "undefined", "false"},
+        {"MovieClipLoader", 0, "undefined", "false"},
+        {"PrintJob", 0, "undefined", "false"},
+        {"Button", 0, "undefined", "false"},
+        {"TextField", 0, "undefined", "false"},
+        {"flash.net.FileReference", 0, "undefined", "false"},
+        {"flash.net.FileReferenceList", 0, "number", "false"},
+        {"Color", 0, "number", "true"},
+        {"System.Product", 0, "number", "true"},
+        {"TextSnapshot", 0, "number", "false"},
+        {"TextSnapshot", 1, "undefined", "false"},
+        {"TextSnapshot", 2, "number", "false"},
+        {"XMLNode", 1, "number", "false"},
+        {"XMLNode", 2, "undefined", "false"},
+        {"NetConnection", 0, "undefined", "true"},
+    };
+    ActionAssembler init;
+    init.i32(0).str("super").op(Op::GetVariable).undef().op(Op::CallMethod).op(Op::Pop);
+    for (const Case& c : cases) {
+        ActionAssembler a;
+        // fake = {__proto__: Date.prototype, __constructor__: Date, init: function () { super(); }}
+        a.str("fake").str("__proto__").str("Date").op(Op::GetVariable).str("prototype").op(Op::GetMember);
+        a.str("__constructor__").str("Date").op(Op::GetVariable);
+        a.str("init").defineFunction("", {}, init.end()).i32(3).op(Op::InitObject).op(Op::SetVariable);
+        auto make = [&](const char* name) {
+            a.str(name);
+            if (c.argCount > 1)
+                a.i32(4);
+            if (c.argCount > 0)
+                a.str("_root").op(Op::GetVariable);
+            a.i32(c.argCount);
+            std::string path = c.ctor;
+            size_t dot = path.rfind('.');
+            if (dot == std::string::npos) {
+                a.str(path).op(Op::NewObject);
+            } else {
+                pushPath(a, path.substr(0, dot));
+                a.str(path.substr(dot + 1)).op(Op::NewMethod);
+            }
+            a.op(Op::SetVariable);
+        };
+        make("o");
+        // ASSetPropFlags(o, "__proto__", 0, 4): writable, as far as that goes
+        a.i32(4).i32(0).str("__proto__").str("o").op(Op::GetVariable).i32(4).str("ASSetPropFlags");
+        a.op(Op::CallFunction).op(Op::Pop);
+        a.str("o").op(Op::GetVariable).str("__proto__").str("fake").op(Op::GetVariable).op(Op::SetMember);
+        a.i32(0).str("o").op(Op::GetVariable).str("init").op(Op::CallMethod).op(Op::Pop);
+        a.str("o")
+            .op(Op::GetVariable)
+            .i32(1)
+            .str("Date")
+            .op(Op::GetVariable)
+            .str("prototype")
+            .op(Op::GetMember);
+        a.str("getDate").op(Op::GetMember).str("call").op(Op::CallMethod).op(Op::TypeOf).trace();
+        make("p");
+        a.str("p").op(Op::GetVariable).str("__proto__").null().op(Op::SetMember);
+        a.str("p")
+            .op(Op::GetVariable)
+            .str("__proto__")
+            .op(Op::GetMember)
+            .null()
+            .op(Op::Equals2)
+            .op(Op::Not)
+            .trace();
+        EXPECT_EQ(swf::tests::traceInVersion(a, 8), (std::vector<std::string>{c.dateField, c.protoKept}))
+            << c.ctor << " with " << c.argCount << " arguments";
+    }
+}
+
 } // namespace

@@ -227,6 +227,25 @@ std::string Interpreter::typeOf(const Value& v) {
     return "undefined";
 }
 
+namespace {
+
+// A clip reference is its path, found again on use: two clips under one
+// parent by the same name are one clip to the scripts comparing them.
+bool sameClipPath(const Object* a, const Object* b) {
+    for (int hops = 0; hops < 256; ++hops) {
+        if (a == b)
+            return true;
+        if (!a || !b || !a->isClip() || !b->isClip() || !a->clipParent || !b->clipParent ||
+            a->clipName != b->clipName)
+            return false;
+        a = a->clipParent;
+        b = b->clipParent;
+    }
+    return false;
+}
+
+} // namespace
+
 bool Interpreter::strictEquals(const Value& a, const Value& b) {
     if (a.type() != b.type())
         return false;
@@ -242,7 +261,7 @@ bool Interpreter::strictEquals(const Value& a, const Value& b) {
     case ValueType::String:
         return a.asString() == b.asString();
     case ValueType::Object:
-        return a.asObject() == b.asObject();
+        return sameClipPath(a.asObject(), b.asObject());
     }
     return false;
 }

@@ -218,7 +218,7 @@ void Interpreter::set(Object* o, const std::string& name, Value value) {
             if (!callWatcher(o, *watcher, name, value))
                 return;
         // A chain may loop: walks stop at kMaxChain.
-        if (!(o->protoFlags & PropFlag::ReadOnly))
+        if (!(o->protoFlags & PropFlag::ReadOnly) && !o->protoFixed)
             o->setProtoValue(std::move(value));
         return;
     }

@@ -42,6 +42,7 @@ struct NetStreamData : HostData {
     uint64_t audioKey = 0;
 
     void visitReferences(const std::function<void(Object*)>& visit) const override { visit(connection); }
+    bool backsNatively() const override { return false; }
 };
 
 // The NetStreams of one movie together: the files they asked for (read from

@@ -50,6 +50,9 @@ class HostData {
   public:
     virtual ~HostData() = default;
     virtual void visitReferences(const std::function<void(Object*)>& visit) const { (void)visit; }
+    // False for the state of a class the player builds as a script would
+    // (a Color, a NetStream): such an object can still be made something else.
+    virtual bool backsNatively() const { return true; }
 };
 
 enum class ObjectKind : uint8_t { Plain, Function, Array, String, Number, Boolean, Date, Clip, Super };
@@ -156,6 +159,15 @@ class Object {
     std::vector<Object*> interfaces;
     // A built-in class's own state; its class checks the type before use.
     std::unique_ptr<HostData> host;
+    // Made by a built-in class that backs it natively though it keeps no
+    // state here; such an object cannot be made a date or the like.
+    bool nativeBacked = false;
+    // __proto__ cannot be written at all, whatever its attributes say.
+    bool protoFixed = false;
+    bool hasNativeBacking() const {
+        return m_kind != ObjectKind::Plain || nativeBacked || clipSerial != 0 ||
+               (host && host->backsNatively());
+    }
 
     bool marked = false;
 

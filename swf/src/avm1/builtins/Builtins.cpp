@@ -60,11 +60,16 @@ void installBuiltins(Interpreter& in) {
         installContextMenuClasses,
         installDeviceClasses,
         installTextRendererClass,
+        installAutomationClasses,
         installClipDisplayProperties,
         installNativeTable,
     };
     for (Installer install : kInstallers)
         install(in);
+    // The input objects and Math keep their link to Object.prototype.
+    for (const char* name : {"Key", "Mouse", "Math", "Selection"})
+        if (Object::Slot* slot = realm.global->findOwn(name); slot && slot->value.isObject())
+            slot->value.asObject()->protoFlags |= PropFlag::ReadOnly;
 }
 
 } // namespace swf::avm1

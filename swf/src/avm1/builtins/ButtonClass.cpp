@@ -15,6 +15,8 @@ constexpr int kDepthOffset = ClipBridge::kDepthOffset;
 
 Value buttonCtor(Interpreter& in, Object* self, std::vector<Value>&) {
     in.takeConstructing();
+    if (self)
+        self->nativeBacked = true;
     return self ? Value(self) : Value();
 }
 

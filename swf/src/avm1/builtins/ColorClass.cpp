@@ -16,6 +16,7 @@ class ColorData : public HostData {
   public:
     Object* clip = nullptr;
     void visitReferences(const std::function<void(Object*)>& visit) const override { visit(clip); }
+    bool backsNatively() const override { return false; }
 };
 
 // The colour transform of the Color's clip; null when it has none (no
@@ -47,6 +48,8 @@ Value ctor(Interpreter& in, Object* self, std::vector<Value>& args) {
     data->clip = targetClip(in, arg(args, 0));
     self->define("target", data->clip ? Value(data->clip) : arg(args, 0), PropFlag::DontEnum);
     self->host = std::move(data);
+    // A Color keeps its link to Color.prototype.
+    self->protoFlags |= PropFlag::ReadOnly;
     return self;
 }
 

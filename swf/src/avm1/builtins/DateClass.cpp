@@ -18,8 +18,11 @@ namespace {
 
 constexpr double kMsPerDay = 86400000.0;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-// Times beyond this many milliseconds from 1970 are no dates.
-constexpr double kMaxTime = 8.64e15;
+// Times are not clipped to a range: a huge one still reads as fields. Past
+// this many milliseconds the calendar arithmetic would overflow, and the
+// fields read as those of an infinite time.
+constexpr double kLargestCalendarTime = 1e20;
+constexpr double kInt32Min = -2147483648.0;
 
 double daysFromCivil(double y, double m, double d) {
     // Months past December roll into the next years.
@@ -70,10 +73,8 @@ double compose(const double (&f)[7]) {
     for (double v : f)
         if (!std::isfinite(v) || std::fabs(v) > 1e9)
             return kNaN;
-    const double t = daysFromCivil(std::trunc(f[0]), std::trunc(f[1]), std::trunc(f[2])) * kMsPerDay +
-                     std::trunc(f[3]) * 3600000 + std::trunc(f[4]) * 60000 + std::trunc(f[5]) * 1000 +
-                     std::trunc(f[6]);
-    return std::fabs(t) <= kMaxTime ? t : kNaN;
+    return daysFromCivil(std::trunc(f[0]), std::trunc(f[1]), std::trunc(f[2])) * kMsPerDay +
+           std::trunc(f[3]) * 3600000 + std::trunc(f[4]) * 60000 + std::trunc(f[5]) * 1000 + std::trunc(f[6]);
 }
 
 // The local zone's offset from UTC at a UTC time, in milliseconds east.
@@ -107,8 +108,13 @@ double timeOf(Object* self) {
         return kNaN;
     if (!self->primitive.isNumber())
         return kNaN;
-    const double t = self->primitive.asNumber();
-    return std::fabs(t) <= kMaxTime ? t : kNaN;
+    return self->primitive.asNumber();
+}
+
+// Whether the fields of a time come from the calendar (not NaN, not
+// infinite, not past what its arithmetic holds).
+bool onCalendar(double t) {
+    return std::isfinite(t) && std::fabs(t) <= kLargestCalendarTime;
 }
 
 bool isDate(Object* self) {
@@ -116,7 +122,7 @@ bool isDate(Object* self) {
 }
 
 std::string formatDate(double t) {
-    if (std::isnan(t))
+    if (!onCalendar(t))
         return "Invalid Date";
     static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -147,7 +153,7 @@ Value dateCtor(Interpreter& in, Object* self, std::vector<Value>& args) {
         return formatDate(std::floor(in.timeOfDay())); // Date() called is today's text
     // An object that is already something native (an array, a clip, a
     // sound...) stays what it is when a subclass's super() reaches Date.
-    if (self && (self->kind() != ObjectKind::Plain || self->host))
+    if (self && self->hasNativeBacking())
         return Value();
     double t = 0;
     if (args.empty()) {
@@ -183,6 +189,16 @@ Value field(Object* self, Field f, bool utc) {
     const double t = timeOf(self);
     if (std::isnan(t))
         return t;
+    if (!onCalendar(t)) {
+        // The player splits an infinite time through 32-bit integers: each
+        // field is the lowest one, moved into its range from below.
+        const double values[] = {kInt32Min + 1970, 0,
+                                 kInt32Min + 1,    kInt32Min + 24,
+                                 kInt32Min + 60,   kInt32Min + 60,
+                                 kInt32Min + 1000, kInt32Min + 7,
+                                 kInt32Min + 70};
+        return values[f];
+    }
     const Civil c = civil(std::floor(utc ? t : toLocal(t)));
     const double values[] = {c.year,    c.month, c.day,     c.hours,      c.minutes,
                              c.seconds, c.ms,    c.weekday, c.year - 1900};
@@ -211,7 +227,7 @@ Value timezoneOffset(Interpreter&, Object* self, std::vector<Value>&) {
     if (!isDate(self))
         return Value();
     const double t = timeOf(self);
-    return std::isnan(t) ? t : -localOffset(t) / 60000;
+    return onCalendar(t) ? -localOffset(t) / 60000 : kNaN;
 }
 
 // A setter replaces fields from `first` on with its arguments (as many as
@@ -221,7 +237,7 @@ Value setFields(Interpreter& in, Object* self, std::vector<Value>& args, Field f
     if (!isDate(self))
         return Value();
     const double t = timeOf(self);
-    if (std::isnan(t))
+    if (!onCalendar(t))
         return t; // no date stays no date, whatever is set
     const Civil c = civil(std::floor(utc ? t : toLocal(t)));
     double f[7] = {c.year, c.month, c.day, c.hours, c.minutes, c.seconds, c.ms};

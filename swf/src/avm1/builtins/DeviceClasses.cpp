@@ -15,6 +15,13 @@ Value nothing(Interpreter&, Object*, std::vector<Value>&) {
     return Value();
 }
 
+// A connection is backed by the player even when it connects nowhere.
+Value localConnectionCtor(Interpreter&, Object* self, std::vector<Value>&) {
+    if (self)
+        self->nativeBacked = true;
+    return Value();
+}
+
 Value refused(Interpreter&, Object*, std::vector<Value>&) {
     return false;
 }
@@ -63,9 +70,11 @@ void installDeviceClasses(Interpreter& in) {
     for (const NativeMethod& m : kAccessibilityStatics)
         if (Object::Slot* slot = access.constructor->findOwn(m.name))
             slot->flags = kConstant;
+    access.constructor->protoFlags |= PropFlag::ReadOnly;
 
     BuiltClass connection = defineClass(
-        in, {.name = "LocalConnection", .constructor = nothing, .methods = kLocalConnectionMethods});
+        in,
+        {.name = "LocalConnection", .constructor = localConnectionCtor, .methods = kLocalConnectionMethods});
     connection.prototype->define("isPerUser", Value(), PropFlag::DontEnum | PropFlag::ReadOnly);
 
     defineClass(in, {.name = "XMLSocket", .constructor = nothing, .methods = kXmlSocketMethods});

@@ -92,10 +92,17 @@ Value nothing(Interpreter&, Object*, std::vector<Value>&) {
     return Value();
 }
 
-Value ctor(Interpreter& in, Object* self, std::vector<Value>&) {
+Value listCtor(Interpreter& in, Object* self, std::vector<Value>&) {
     if (self)
         in.makeBroadcaster(self);
     return Value();
+}
+
+// A file reference is backed by the player; a list of them is not.
+Value ctor(Interpreter& in, Object* self, std::vector<Value>& args) {
+    if (self)
+        self->nativeBacked = true;
+    return listCtor(in, self, args);
 }
 
 // What a chosen file would tell; no file is ever chosen here.
@@ -112,7 +119,8 @@ constexpr NativeMethod kListMethods[] = {{"browse", browse}};
 void installFileReferenceClasses(Interpreter& in) {
     definePackageClass(in, "flash.net", "FileReference",
                        {.constructor = ctor, .methods = kFileMethods, .properties = kFileProperties});
-    definePackageClass(in, "flash.net", "FileReferenceList", {.constructor = ctor, .methods = kListMethods});
+    definePackageClass(in, "flash.net", "FileReferenceList",
+                       {.constructor = listCtor, .methods = kListMethods});
 }
 
 } // namespace swf::avm1

@@ -13,6 +13,7 @@ void installPrintJobClass(Interpreter& in);
 void installContextMenuClasses(Interpreter& in);
 void installDeviceClasses(Interpreter& in);
 void installTextRendererClass(Interpreter& in);
+void installAutomationClasses(Interpreter& in);
 
 // The movie asked for network access rather than local files (its file
 // attributes): System.security.sandboxType says so.

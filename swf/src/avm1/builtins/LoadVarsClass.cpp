@@ -14,6 +14,7 @@ namespace {
 Value loadVarsCtor(Interpreter& in, Object* self, std::vector<Value>&) {
     if (!in.takeConstructing() || !self)
         return Value();
+    self->nativeBacked = true;
     return self;
 }
 

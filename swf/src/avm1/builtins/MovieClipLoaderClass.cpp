@@ -41,6 +41,7 @@ bool targetOf(Interpreter& in, const Value& v, MovieLoads::Target& out) {
 Value mclCtor(Interpreter& in, Object* self, std::vector<Value>&) {
     if (!self)
         return Value();
+    self->nativeBacked = true;
     in.makeBroadcaster(self);
     in.callMethod(self, "addListener", {Value(self)});
     return Value();

@@ -14,6 +14,8 @@ Value netConnectionCtor(Interpreter& in, Object* self, std::vector<Value>&) {
     if (!in.takeConstructing() || !self)
         return Value();
     self->host = std::make_unique<NetConnectionData>();
+    // A connection's __proto__ stays the one it was made with.
+    self->protoFixed = true;
     return Value();
 }
 

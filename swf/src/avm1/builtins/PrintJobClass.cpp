@@ -9,7 +9,9 @@
 namespace swf::avm1 {
 namespace {
 
-Value ctor(Interpreter&, Object*, std::vector<Value>&) {
+Value ctor(Interpreter&, Object* self, std::vector<Value>&) {
+    if (self)
+        self->nativeBacked = true;
     return Value();
 }
 

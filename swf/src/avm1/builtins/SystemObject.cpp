@@ -47,6 +47,17 @@ constexpr NativeMethod kSecurity[] = {
 // FIXME: setClipboard does not reach the system clipboard.
 constexpr NativeMethod kStatics[] = {{"showSettings", nothing}, {"setClipboard", nothing}};
 
+// System.Product: another program's installer, which this player has none of.
+Value productCtor(Interpreter&, Object* self, std::vector<Value>&) {
+    if (self)
+        self->protoFlags |= PropFlag::ReadOnly;
+    return Value();
+}
+
+constexpr NativeMethod kProductMethods[] = {{"isRunning", nothing}, {"isInstalled", nothing},
+                                            {"launch", nothing},    {"download", nothing},
+                                            {"validate", nothing},  {"installedVersion", nothing}};
+
 void setAll(Interpreter& in, Object* on, std::initializer_list<std::pair<const char*, Value>> values) {
     for (const auto& [name, value] : values)
         in.set(on, name, value);
@@ -98,7 +109,16 @@ void installSystemObject(Interpreter& in) {
     // Movies play from local files here, never from a server.
     in.set(security, "sandboxType", Value(std::string("localWithFile")));
     in.set(system, "security", Value(security));
-    in.set(system, "IME", Value(in.makeObject()));
+    Object* ime = in.makeObject();
+    // The input method object's link to Object.prototype is fixed.
+    ime->protoFlags |= PropFlag::ReadOnly;
+    in.set(system, "IME", Value(ime));
+    BuiltClass product = defineClass(in, {.constructor = productCtor});
+    defineMethods(in, product.prototype, kProductMethods);
+    for (const NativeMethod& m : kProductMethods)
+        if (Object::Slot* slot = product.prototype->findOwn(m.name))
+            slot->flags |= PropFlag::DontEnum;
+    in.set(system, "Product", Value(product.constructor));
     // Text in movies is read as Unicode, not in the system's code page.
     in.set(system, "useCodepage", Value(false));
     in.set(system, "exactSettings", Value(true));

@@ -897,8 +897,10 @@ Value getFontList(Interpreter& in, Object*, std::vector<Value>&) {
 }
 
 // A field made by `new TextField()` is no field: it answers undefined everywhere.
-Value textFieldCtor(Interpreter& in, Object*, std::vector<Value>&) {
+Value textFieldCtor(Interpreter& in, Object* self, std::vector<Value>&) {
     in.takeConstructing();
+    if (self)
+        self->nativeBacked = true;
     return {};
 }
 

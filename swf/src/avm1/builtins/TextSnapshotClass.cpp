@@ -90,8 +90,17 @@ std::string toUtf8(const std::u32string& s) {
 Value snapshotCtor(Interpreter& in, Object* self, std::vector<Value>& args) {
     if (!in.takeConstructing() || !self)
         return {};
+    // Anything but one movie clip (a button is none) makes a plain object
+    // with no text behind it.
+    Object* clip = args.size() == 1 ? args[0].objectOrNull() : nullptr;
+    ClipRef ref;
+    if (!clip || !clip->isClip() || !in.clips().resolve(clip, ref) ||
+        (ref.object && ref.object->character &&
+         (ref.object->character->tagCode == TagCode::DefineButton ||
+          ref.object->character->tagCode == TagCode::DefineButton2)))
+        return {};
     auto host = std::make_unique<SnapshotHost>();
-    host->snapshot = read(in, arg(args, 0).objectOrNull());
+    host->snapshot = read(in, clip);
     self->host = std::move(host);
     return {};
 }

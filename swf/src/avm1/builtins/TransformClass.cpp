@@ -40,8 +40,13 @@ Value ctor(Interpreter& in, Object* self, std::vector<Value>& args) {
     bool constructing = in.takeConstructing();
     if (!self || (!constructing && self->host))
         return Value();
-    auto data = std::make_unique<TransformData>();
     Object* clip = arg(args, 0).objectOrNull();
+    // A transform views a clip; `new` without one makes nothing.
+    if (constructing && !(clip && clip->isClip())) {
+        in.refuseConstruction();
+        return Value();
+    }
+    auto data = std::make_unique<TransformData>();
     data->clip = clip && clip->isClip() ? clip : nullptr;
     self->host = std::move(data);
     return self;

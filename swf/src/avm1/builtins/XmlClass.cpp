@@ -1,5 +1,6 @@
 // XMLNode and XML: a tree of nodes scripts build, parse, walk and print.
 #include <algorithm>
+#include <optional>
 
 #include "../Args.h"
 #include "../Interpreter.h"
@@ -158,6 +159,10 @@ void print(Interpreter& in, Object* node, std::string& out, int depth) {
 Value xmlNodeCtor(Interpreter& in, Object* self, std::vector<Value>& args) {
     if (!in.takeConstructing() || !self)
         return Value();
+    // A node needs its type and its name or text; without both, `new`
+    // gives a plain object with no node behind it.
+    if (args.size() < 2)
+        return self;
     int type = in.toInt32(arg(args, 0));
     initNode(in, self, type == kText ? kText : kElement,
              args.size() > 1 ? Value(in.toString(args[1])) : Value());
@@ -273,15 +278,29 @@ Value getPrefix(Interpreter& in, Object* self, std::vector<Value>&) {
     return splitName(in, *d).first;
 }
 
-// The URI a prefix is bound to by xmlns attributes on the node or above it.
+// The prefix an attribute declares: what follows "xmlns:", or the default
+// (empty) one for any other name starting "xmlns" (so "xmlns:" and
+// "xmlnsfoo" declare the default too); none for other attributes.
+std::optional<std::string> declaredPrefix(const std::string& name) {
+    if (name.starts_with("xmlns:"))
+        return name.substr(6);
+    if (name.starts_with("xmlns"))
+        return std::string();
+    return std::nullopt;
+}
+
+// The URI a prefix is bound to by xmlns attributes on the node or above it:
+// the first declaration in the document on the nearest node declaring it
+// (parsed attributes are kept in reverse document order).
 Value namespaceFor(Interpreter& in, Object* node, const std::string& prefix) {
-    std::string attribute = prefix.empty() ? "xmlns" : "xmlns:" + prefix;
     for (int guard = 0; node && guard < 100000; ++guard) {
         XmlNodeData* d = nodeOf(node);
         if (!d)
             break;
-        if (d->attributes->findOwn(attribute))
-            return in.get(d->attributes, attribute);
+        const auto& slots = d->attributes->slots();
+        for (auto slot = slots.rbegin(); slot != slots.rend(); ++slot)
+            if (declaredPrefix(slot->name) == prefix)
+                return in.get(d->attributes, slot->name);
         node = d->parent;
     }
     return Value();
@@ -311,10 +330,8 @@ Value getPrefixForNamespace(Interpreter& in, Object* self, std::vector<Value>& a
         for (const auto& slot : d->attributes->slots()) {
             if (in.toString(slot.value) != uri)
                 continue;
-            if (slot.name == "xmlns")
-                return std::string();
-            if (slot.name.starts_with("xmlns:"))
-                return slot.name.substr(6);
+            if (std::optional<std::string> prefix = declaredPrefix(slot.name))
+                return *prefix;
         }
         node = d->parent;
     }
