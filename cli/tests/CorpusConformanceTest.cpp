@@ -49,6 +49,11 @@ const char* const kPassingInConformanceRun[] = {
     "avm1/movieclip_getbounds",
     "avm1/stage_object_properties_swf6",
     "avm1/stage_scale_mode",
+    "avm1/edittext_stylesheet",
+    "text/br_at_start",
+    "visual/edittext/edittext_background_basic_scale2",
+    "visual/edittext/edittext_caret_empty",
+    "visual/edittext/edittext_negative_bounds",
 };
 
 TEST(CorpusConformance, ChosenMoviesMatchAsTheConformanceRunJudgesThem) {

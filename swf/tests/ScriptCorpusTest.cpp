@@ -481,6 +481,11 @@ const char* const kPassing[] = {
     "ported/avm1/propertycase/propertycase-preserving-7",
     "ported/avm1/scope",
     "visual/filters/avm1_convolution_initialization",
+    "avm1/native_objects_swf6",
+    "avm1/native_objects_swf7",
+    "avm1/native_objects_swf8",
+    "avm1/rewind_depth",
+    "avm1/xml_namespaces",
 };
 
 // Movies that answer scripted input (input.json beside them): buttons and
@@ -532,6 +537,7 @@ const char* const kPassingWithInput[] = {
     "avm1/asfunction",
     "avm1/button_keypress",
     "avm1/tab_ordering_events",
+    "text/links_in_scrolled_text",
 };
 
 std::string readFile(const std::filesystem::path& path) {
