@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ActionAssembler.h"
+#include "ScriptHarness.h"
 
 namespace swf::tests {
 namespace {
@@ -18,17 +19,6 @@ namespace {
 using swf::testing::SpriteWriter;
 using swf::testing::SwfWriter;
 using Code = swf::avm1::ActionCode;
-
-std::vector<std::string> run(const SwfWriter& w, int frames) {
-    Player player;
-    std::vector<std::string> lines;
-    player.setTraceHandler([&](const std::string& l) { lines.push_back(l); });
-    auto loaded = player.load(w.build());
-    EXPECT_TRUE(loaded.ok()) << loaded.error().message;
-    for (int i = 1; i < frames; ++i)
-        player.tick();
-    return lines;
-}
 
 // Sprite 1: an empty clip of one frame. Sprite 2: holds sprite 1 as "child".
 void defineNestedClips(SwfWriter& w) {
@@ -92,7 +82,7 @@ TEST(ClipPath, VariablePathsResolveAsPlayersReadThem) {
     std::vector<std::string> expected;
     for (const Case& c : cases)
         expected.push_back(std::string(c.path) + " " + c.type);
-    EXPECT_EQ(run(w, 1), expected);
+    EXPECT_EQ(traceFrames(w, 1), expected);
 }
 
 // A path element names a child clip before a variable of the same name.
@@ -106,7 +96,7 @@ TEST(ClipPath, ChildrenComeBeforeVariablesInPaths) {
     a.str("a.child._name").op(Code::GetVariable).trace();
     w.doAction(a.end()).showFrame();
     std::vector<std::string> expected{"a variable", "child"};
-    EXPECT_EQ(run(w, 1), expected);
+    EXPECT_EQ(traceFrames(w, 1), expected);
 }
 
 // tellTarget from a clip's script: a clip that does not exist sends the
@@ -134,7 +124,7 @@ TEST(ClipPath, TellTargetOfAMissingClipGoesToTheRoot) {
         ActionAssembler root;
         root.str("n").str("root").op(Code::SetVariable);
         w.doAction(root.end()).placeObject({.depth = 1, .characterId = 1, .name = "clip"}).showFrame();
-        EXPECT_EQ(run(w, 1), c.lines) << c.version;
+        EXPECT_EQ(traceFrames(w, 1), c.lines) << c.version;
     }
 }
 
@@ -154,7 +144,7 @@ TEST(ClipPath, DefaultNamesCountOnlyUnnamedScriptableObjects) {
     a.str("instance3").op(Code::GetVariable).op(Code::TypeOf).trace();
     w.doAction(a.end()).showFrame();
     std::vector<std::string> expected{"_level0.instance1", "_level0.instance2", "undefined"};
-    EXPECT_EQ(run(w, 1), expected);
+    EXPECT_EQ(traceFrames(w, 1), expected);
 }
 
 // for-in over a clip lists its own members, then its display objects by
@@ -174,7 +164,7 @@ TEST(ClipPath, ForInOverAClipListsItsDisplayObjectsByName) {
         a.trace();
     w.doAction(a.end()).showFrame();
     std::vector<std::string> expected{"v", "box", "outer", "instance1", "undefined"};
-    EXPECT_EQ(run(w, 1), expected);
+    EXPECT_EQ(traceFrames(w, 1), expected);
 }
 
 // The clips of a button's up state are objects of their own inside the
@@ -210,7 +200,7 @@ TEST(ClipPath, ClipsInAButtonsUpStateAreItsChildren) {
     w.showFrame();
     std::vector<std::string> expected{"_level0.b.instance1", "_level0.b", "1", "_level0.b.instance1",
                                       "_level0.b.instance1", "_level0.b", "2"};
-    EXPECT_EQ(run(w, 2), expected);
+    EXPECT_EQ(traceFrames(w, 2), expected);
 }
 
 // Before version 6 a button is no object to scripts: its name stands for
@@ -234,7 +224,7 @@ TEST(ClipPath, OldMoviesSeeNoButtonObjectAboveTheClipsInAButton) {
         w.placeObject({.depth = 1, .characterId = 2, .name = "b"});
         w.doAction(ActionAssembler().str("b").op(Code::GetVariable).op(Code::TargetPath).trace().end());
         w.showFrame();
-        EXPECT_EQ(run(w, 1), c.lines) << c.version;
+        EXPECT_EQ(traceFrames(w, 1), c.lines) << c.version;
     }
 }
 
@@ -288,7 +278,7 @@ TEST(ClipPath, GotoFrameNumbersWrapAsThirtyTwoBitCounts) {
         expected.push_back(std::to_string(c.frame));
     }
     w.doAction(a.end()).showFrame();
-    EXPECT_EQ(run(w, 1), expected);
+    EXPECT_EQ(traceFrames(w, 1), expected);
 }
 
 // this.onUnload = function () { trace("unload " + this); }, set on `path`.
@@ -329,7 +319,7 @@ TEST(ClipPath, RemovedClipsRunTheirUnloadHandlersFirst) {
         w.placeObject({.depth = 1, .characterId = 2, .name = "outer"}).doAction(a.end()).showFrame();
         w.removeObject(1).doAction(traceType("frame 2", "outer")).showFrame();
         w.doAction(traceType("frame 3", "outer")).showFrame();
-        EXPECT_EQ(run(w, 3), c.lines) << c.handlerOn;
+        EXPECT_EQ(traceFrames(w, 3), c.lines) << c.handlerOn;
     }
 }
 
@@ -350,7 +340,7 @@ TEST(ClipPath, RemoveMovieClipRunsTheUnloadHandlersOfTheWholeClip) {
     w.doAction(traceType("frame 2", "outer")).showFrame();
     std::vector<std::string> expected{"removed", "unload _level0.outer.inner", "unload _level0.outer",
                                       "frame 2 undefined"};
-    EXPECT_EQ(run(w, 2), expected);
+    EXPECT_EQ(traceFrames(w, 2), expected);
 }
 
 // A script whose clip leaves the stage goes on until it calls a function
@@ -386,7 +376,7 @@ TEST(ClipPath, AScriptStopsAtACallOnceItsClipIsGone) {
         stop.op(Code::Stop);
         w.doAction(stop.end()).placeObject({.depth = 1, .characterId = 1}).showFrame();
         w.removeObject(1).showFrame();
-        EXPECT_EQ(run(w, 2), c.lines) << c.removedByCall;
+        EXPECT_EQ(traceFrames(w, 2), c.lines) << c.removedByCall;
     }
 }
 

@@ -15,14 +15,7 @@ using Op = swf::avm1::ActionCode;
 
 // trace(typeof <path>) where path is a dotted name below the scope.
 void traceTypeOf(ActionAssembler& a, const std::string& path) {
-    size_t dot = path.find('.');
-    a.str(path.substr(0, dot)).op(Op::GetVariable);
-    while (dot != std::string::npos) {
-        size_t next = path.find('.', dot + 1);
-        a.str(path.substr(dot + 1, next == std::string::npos ? std::string::npos : next - dot - 1));
-        a.op(Op::GetMember);
-        dot = next;
-    }
+    swf::tests::pushPath(a, path);
     a.op(Op::TypeOf).trace();
 }
 

@@ -46,6 +46,30 @@ inline std::vector<std::string> traceFirstFrame(const testing::SwfWriter& w) {
     return lines;
 }
 
+// Plays a movie for the given number of frames and returns what it traced.
+inline std::vector<std::string> traceFrames(const testing::SwfWriter& w, int frames) {
+    Player player;
+    std::vector<std::string> lines;
+    player.setTraceHandler([&](const std::string& l) { lines.push_back(l); });
+    auto loaded = player.load(w.build());
+    EXPECT_TRUE(loaded.ok()) << loaded.error().message;
+    for (int i = 1; i < frames; ++i)
+        player.tick();
+    return lines;
+}
+
+// Pushes the value at a dotted path from the scope ("flash.geom.Point").
+inline void pushPath(ActionAssembler& a, const std::string& path) {
+    size_t dot = path.find('.');
+    a.str(path.substr(0, dot)).op(avm1::ActionCode::GetVariable);
+    while (dot != std::string::npos) {
+        size_t next = path.find('.', dot + 1);
+        a.str(path.substr(dot + 1, next == std::string::npos ? std::string::npos : next - dot - 1));
+        a.op(avm1::ActionCode::GetMember);
+        dot = next;
+    }
+}
+
 // Runs a one-frame movie of the given version and returns what it traced.
 inline std::vector<std::string> traceInVersion(const ActionAssembler& a, int version) {
     testing::SwfWriter w(version);

@@ -11,22 +11,12 @@
 
 namespace {
 
+using swf::tests::pushPath;
+
 using swf::avm1::ActionCode;
 using swf::tests::ActionAssembler;
 
 using Push = std::function<void(ActionAssembler&)>;
-
-// Pushes the object at a dotted path below _global ("flash.net.FileReference").
-void pushPath(ActionAssembler& a, const std::string& path) {
-    size_t dot = path.find('.');
-    a.str(path.substr(0, dot)).op(ActionCode::GetVariable);
-    while (dot != std::string::npos) {
-        size_t next = path.find('.', dot + 1);
-        a.str(path.substr(dot + 1, next == std::string::npos ? std::string::npos : next - dot - 1))
-            .op(ActionCode::GetMember);
-        dot = next;
-    }
-}
 
 // var name = new <path>();
 void construct(ActionAssembler& a, const std::string& name, const std::string& path) {

@@ -10,6 +10,8 @@
 
 namespace {
 
+using swf::tests::pushPath;
+
 using swf::tests::ActionAssembler;
 using Op = swf::avm1::ActionCode;
 
@@ -151,18 +153,6 @@ TEST(ScriptPrototype, SuperIntoABuiltInClassSetsUpTheNewObject) {
     a.str("f").op(Op::GetVariable).str("x").op(Op::GetMember).trace();
     a.str("f").op(Op::GetVariable).str("y").op(Op::GetMember).trace();
     EXPECT_EQ(swf::tests::traceInVersion(a, 8), (std::vector<std::string>{"3", "4"}));
-}
-
-// Pushes the object at a dotted path from the scope.
-void pushPath(ActionAssembler& a, const std::string& path) {
-    size_t dot = path.find('.');
-    a.str(path.substr(0, dot)).op(Op::GetVariable);
-    while (dot != std::string::npos) {
-        size_t next = path.find('.', dot + 1);
-        a.str(path.substr(dot + 1, next == std::string::npos ? std::string::npos : next - dot - 1));
-        a.op(Op::GetMember);
-        dot = next;
-    }
 }
 
 // What the player backs natively cannot be made a date by a super() call

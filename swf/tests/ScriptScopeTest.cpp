@@ -218,18 +218,6 @@ TEST(ScriptScope, Swf4PathsKnowSlashesAloneAndClipsAreNoValues) {
         EXPECT_EQ(swf4Target(c.path), (std::vector<std::string>{c.target, "undefined"})) << c.path;
 }
 
-// Plays a movie for the given number of frames and returns what it traced.
-std::vector<std::string> play(const testing::SwfWriter& w, int frames) {
-    Player player;
-    std::vector<std::string> lines;
-    player.setTraceHandler([&](const std::string& l) { lines.push_back(l); });
-    auto loaded = player.load(w.build());
-    EXPECT_TRUE(loaded.ok()) << loaded.error().message;
-    for (int i = 1; i < frames; ++i)
-        player.tick();
-    return lines;
-}
-
 TEST(ScriptScope, ActionBlocksOfOneFrameShareTheirStack) {
     // Frame 1: one block leaves a value, the next traces what it pops;
     // frame 2 starts with an empty stack.
@@ -239,7 +227,7 @@ TEST(ScriptScope, ActionBlocksOfOneFrameShareTheirStack) {
     w.showFrame();
     w.doAction(ActionAssembler().str("left in frame 1").end()).showFrame();
     w.doAction(ActionAssembler().trace().op(Code::Stop).end()).showFrame();
-    EXPECT_EQ(play(w, 3), (std::vector<std::string>{"left over", "undefined"}));
+    EXPECT_EQ(traceFrames(w, 3), (std::vector<std::string>{"left over", "undefined"}));
 }
 
 TEST(ScriptScope, ASpriteCountingFewerFramesThanItsTagsHoldPlaysThemAll) {
@@ -251,7 +239,7 @@ TEST(ScriptScope, ASpriteCountingFewerFramesThanItsTagsHoldPlaysThemAll) {
     w.placeObject({.depth = 1, .characterId = 1}).showFrame();
     w.showFrame();
     w.doAction(ActionAssembler().op(Code::Stop).end()).showFrame();
-    EXPECT_EQ(play(w, 3), (std::vector<std::string>{"sprite 1", "sprite 2"}));
+    EXPECT_EQ(traceFrames(w, 3), (std::vector<std::string>{"sprite 1", "sprite 2"}));
 }
 
 // o = {valueOf: function () { trace("valueOf"); return 1 },
