@@ -19,19 +19,6 @@ using swf::testing::SpriteWriter;
 using swf::testing::SwfWriter;
 using Code = swf::avm1::ActionCode;
 
-// A root holding the empty clip "clip" at the first timeline depth (-16383
-// to scripts) runs one frame script; what it traced.
-std::vector<std::string> traceWithClip(const ActionAssembler& script) {
-    SwfWriter w;
-    SpriteWriter empty;
-    empty.showFrame();
-    w.defineSprite(1, empty);
-    w.placeObject({.depth = 1, .characterId = 1, .name = "clip"});
-    w.doAction(script.end());
-    w.showFrame();
-    return swf::tests::traceFirstFrame(w);
-}
-
 // target.method(args pushed by `pushArgs`, count of them), its result left on the stack.
 void call(ActionAssembler& a, const std::string& target, const std::string& method, int count,
           const std::function<void(ActionAssembler&)>& pushArgs = {}) {

@@ -35,18 +35,6 @@ void traceProperty(ActionAssembler& a, const std::string& target, int index) {
     a.str(target).i32(index).op(Code::GetProperty).op(Code::Trace);
 }
 
-// A movie of the given version whose root holds the empty clip "clip".
-std::vector<std::string> traceWithClip(const ActionAssembler& script, int version = 8) {
-    SwfWriter w(version);
-    SpriteWriter empty;
-    empty.showFrame();
-    w.defineSprite(1, empty);
-    w.placeObject({.depth = 1, .characterId = 1, .name = "clip"});
-    w.doAction(script.end());
-    w.showFrame();
-    return traceFirstFrame(w);
-}
-
 struct SetCase {
     const char* what;
     int index;

@@ -58,6 +58,20 @@ inline std::vector<std::string> traceFrames(const testing::SwfWriter& w, int fra
     return lines;
 }
 
+// A movie of the given version whose root holds the empty clip "clip" at
+// the first timeline depth (-16383 to scripts) runs one frame script; what
+// it traced.
+inline std::vector<std::string> traceWithClip(const ActionAssembler& script, int version = 8) {
+    testing::SwfWriter w(version);
+    testing::SpriteWriter empty;
+    empty.showFrame();
+    w.defineSprite(1, empty);
+    w.placeObject({.depth = 1, .characterId = 1, .name = "clip"});
+    w.doAction(script.end());
+    w.showFrame();
+    return traceFirstFrame(w);
+}
+
 // Pushes the value at a dotted path from the scope ("flash.geom.Point").
 inline void pushPath(ActionAssembler& a, const std::string& path) {
     size_t dot = path.find('.');
