@@ -165,6 +165,8 @@ void SoundScripts::mark() const {
         Heap::mark(sound);
     for (const auto& load : m_loads)
         Heap::mark(load.sound);
+    if (m_timingsHome)
+        Heap::mark(m_timingsHome);
 }
 
 } // namespace swf::avm1

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <swf/loading/Loader.h>
@@ -59,6 +60,10 @@ class SoundScripts {
     // Milliseconds into the object's sound, following its voice while it plays.
     double positionOf(SoundData& data);
     void queueLoad(Object* sound, std::string url, bool streaming);
+    // The prototype that gains the duration and position readings when a
+    // sound is first attached or loaded; handed out once.
+    void setTimingsHome(Object* prototype) { m_timingsHome = prototype; }
+    Object* takeTimingsHome() { return std::exchange(m_timingsHome, nullptr); }
 
     // Between frames: files asked for load (onID3, onLoad), voices that ended
     // call onSoundComplete.
@@ -80,6 +85,7 @@ class SoundScripts {
     std::unique_ptr<loading::Loader> m_loader; // made on first use, for the movie's folder
     std::map<uint64_t, Object*> m_voices;
     std::vector<PendingLoad> m_loads;
+    Object* m_timingsHome = nullptr;
 };
 
 } // namespace swf::avm1

@@ -222,6 +222,25 @@ TEST(SoundObject, DurationComesFromTheAttachedSound) {
               (std::vector<std::string>{"undefined", "undefined", "undefined", "500", "500", "0"}));
 }
 
+TEST(SoundObject, TimingsAppearOnTheFirstAttachAndIgnoreAssignments) {
+    auto assign = [](Script& s, const std::string& var, const std::string& member) {
+        s.a.str(var).op(ActionCode::GetVariable).str(member).str("x").op(ActionCode::SetMember);
+    };
+    Script s;
+    // Before any sound is attached, an assignment makes a plain member...
+    s.newSound("early");
+    assign(s, "early", "position");
+    s.call("early", "attachSound", {std::string("tone")});
+    // ...that hides the reading; once attached, assignments change nothing.
+    s.newSound("late").call("late", "attachSound", {std::string("tone")});
+    assign(s, "late", "duration");
+    assign(s, "late", "position");
+    s.traceMember("early", {"position"}).traceMember("early", {"duration"});
+    s.traceMember("late", {"duration"}).traceMember("late", {"position"});
+    s.traceCall("late", "hasOwnProperty", {std::string("duration")});
+    EXPECT_EQ(traceOnly(soundMovie({s}, 1)), (std::vector<std::string>{"x", "500", "500", "0", "false"}));
+}
+
 TEST(SoundObject, StartPlaysTheAttachedSoundWithOffsetLoopsAndLevels) {
     struct Case {
         const char* name;

@@ -55,6 +55,8 @@ template <typename Read> Value readLevels(Interpreter& in, Object* self, Read re
     return t ? Value(read(*t)) : Value();
 }
 
+void revealTimings(Interpreter& in);
+
 Value soundCtor(Interpreter& in, Object* self, std::vector<Value>& args) {
     if (!in.takeConstructing() || !self)
         return Value();
@@ -82,6 +84,8 @@ Value soundCtor(Interpreter& in, Object* self, std::vector<Value>& args) {
 Value attachSound(Interpreter& in, Object* self, std::vector<Value>& args) {
     SoundData* data = dataOf(self);
     media::MovieAudio* audio = in.sounds().audio();
+    if (data)
+        revealTimings(in);
     if (!data || !audio || args.empty() || !in.sounds().groupOf(*data))
         return Value();
     uint16_t id = audio->exportedSound(in.toString(args[0]));
@@ -141,18 +145,21 @@ Value getPosition(Interpreter& in, Object* self, std::vector<Value>&) {
     return std::round(in.sounds().positionOf(*data));
 }
 
-// A script that assigns duration or position keeps what it assigned: the
-// value hides the reading on that object.
-Value shadowDuration(Interpreter&, Object* self, std::vector<Value>& args) {
-    if (self)
-        self->put("duration", arg(args, 0));
+// What duration and position take when assigned: nothing, they only read.
+Value ignoreAssignment(Interpreter&, Object*, std::vector<Value>&) {
     return Value();
 }
 
-Value shadowPosition(Interpreter&, Object* self, std::vector<Value>& args) {
-    if (self)
-        self->put("position", arg(args, 0));
-    return Value();
+// Sound.prototype gains its duration and position readings only once some
+// Sound first attaches or loads a sound: until then an assignment makes a
+// plain member, which later hides the reading on that object.
+void revealTimings(Interpreter& in) {
+    static constexpr NativeProperty kTimings[] = {
+        {"duration", getDuration, ignoreAssignment},
+        {"position", getPosition, ignoreAssignment},
+    };
+    if (Object* prototype = in.sounds().takeTimingsHome())
+        defineProperties(in, prototype, kTimings);
 }
 
 Value getBytesLoaded(Interpreter&, Object* self, std::vector<Value>&) {
@@ -167,6 +174,8 @@ Value getBytesTotal(Interpreter&, Object* self, std::vector<Value>&) {
 
 Value loadSound(Interpreter& in, Object* self, std::vector<Value>& args) {
     SoundData* data = dataOf(self);
+    if (data)
+        revealTimings(in);
     if (!data || args.empty())
         return Value();
     std::string url = in.toString(args[0]);
@@ -263,7 +272,9 @@ void installSoundClass(Interpreter& in) {
         {"start", start},
         {"stop", stop},
         {"getDuration", getDuration},
+        {"setDuration", ignoreAssignment},
         {"getPosition", getPosition},
+        {"setPosition", ignoreAssignment},
         {"getBytesLoaded", getBytesLoaded},
         {"getBytesTotal", getBytesTotal},
         {"loadSound", loadSound},
@@ -274,12 +285,8 @@ void installSoundClass(Interpreter& in) {
         {"getTransform", getTransform},
         {"setTransform", setTransform},
     };
-    static constexpr NativeProperty kProperties[] = {
-        {"duration", getDuration, shadowDuration},
-        {"position", getPosition, shadowPosition},
-    };
-    defineClass(in,
-                {.name = "Sound", .constructor = soundCtor, .methods = kMethods, .properties = kProperties});
+    BuiltClass built = defineClass(in, {.name = "Sound", .constructor = soundCtor, .methods = kMethods});
+    in.sounds().setTimingsHome(built.prototype);
 }
 
 } // namespace swf::avm1
