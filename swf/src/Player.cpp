@@ -116,6 +116,17 @@ bool collectParents(const DisplayList& list, uint64_t serial, std::vector<uint64
     return false;
 }
 
+const DisplayObject* findBySerial(const DisplayList& list, uint64_t serial) {
+    for (const auto& [depth, object] : list.objects()) {
+        if (object.serial == serial)
+            return &object;
+        if (object.children)
+            if (const DisplayObject* found = findBySerial(*object.children, serial))
+                return found;
+    }
+    return nullptr;
+}
+
 std::vector<uint64_t> parentsOf(const DisplayList& root, uint64_t serial) {
     std::vector<uint64_t> parents;
     if (serial != 0 && collectParents(root, serial, parents))
@@ -166,6 +177,19 @@ Result<void> Player::load(std::span<const uint8_t> fileBytes, size_t maxUncompre
     l.scripts->setInput(l.input.get());
     l.audio.setRate(m_state->audioRate);
     l.audio.setAncestry([list = &l.list](uint64_t serial) { return parentsOf(*list, serial); });
+    l.audio.setLibraries(
+        [runner = &l.runner](uint16_t movie) {
+            return movie < runner->movieCount() ? &runner->dictionary(movie) : nullptr;
+        },
+        [runner = &l.runner](const std::string& name, uint16_t movie) {
+            return runner->exported(name, movie);
+        });
+    l.audio.setMovieRoots(
+        [&l](uint64_t serial) {
+            const DisplayObject* object = findBySerial(l.list, serial);
+            return object && l.runner.isMovieRoot(*object);
+        },
+        [list = &l.list](uint64_t serial) { return findBySerial(*list, serial) != nullptr; });
     l.runner.setSoundSink(&l.audio);
     l.scripts->sounds().setAudio(&l.audio);
     m_state->loaded = std::move(loaded);
@@ -300,6 +324,7 @@ void Player::tick(double clockMs) {
     loaded->scripts->runQueued();
     // Files asked for during the frame arrive before the next one.
     loaded->scripts->loads().finish();
+    loaded->audio.stopUnloaded();
     // A stopped timeline's stream falls silent with it.
     if (!m_state->playing)
         loaded->audio.stopStream(0);

@@ -298,4 +298,33 @@ TEST(ScriptDrawing, BadGradientsDrawNothing) {
     EXPECT_TRUE(d->shape().bounds.empty);
 }
 
+// A clip named `name` at `depth` of the root, filled over (x0,y0)-(x1,y1).
+void makeFilledClip(ActionAssembler& a, const std::string& name, int depth, double x0, double y0, double x1,
+                    double y1) {
+    a.i32(depth).str(name).i32(2).str("_root").op(ActionCode::GetVariable);
+    a.str("createEmptyMovieClip").op(ActionCode::CallMethod).op(ActionCode::Pop);
+    call(a, name, "beginFill", {double(0x00ff00)});
+    call(a, name, "moveTo", {x0, y0});
+    call(a, name, "lineTo", {x1, y0});
+    call(a, name, "lineTo", {x1, y1});
+    call(a, name, "lineTo", {x0, y1});
+    call(a, name, "endFill", {});
+}
+
+TEST(ScriptDrawing, AScriptMaskLimitsWhereItsClipIsHit) {
+    ActionAssembler a;
+    makeFilledClip(a, "c", 1, 0, 0, 100, 100);
+    makeFilledClip(a, "m", 2, 0, 0, 50, 100);
+    call(a, "c", "hitTest", {75.0, 50.0, 1.0}, true); // unmasked yet
+    a.str("m").op(ActionCode::GetVariable).i32(1).str("c").op(ActionCode::GetVariable);
+    a.str("setMask").op(ActionCode::CallMethod).op(ActionCode::Pop);
+    call(a, "c", "hitTest", {25.0, 50.0, 1.0}, true); // where the mask lets it show
+    call(a, "c", "hitTest", {75.0, 50.0, 1.0}, true); // masked out
+    call(a, "c", "hitTest", {75.0, 50.0, 0.0}, true); // its box stays whole
+    call(a, "m", "hitTest", {25.0, 50.0, 1.0}, true); // the mask itself is still hit
+    swf::tests::FrameScriptRun run;
+    swf::tests::runFrameScript(run, a);
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"true", "true", "false", "true", "true"}));
+}
+
 } // namespace

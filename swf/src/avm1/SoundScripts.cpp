@@ -37,6 +37,14 @@ std::optional<uint64_t> SoundScripts::groupOf(const SoundData& data) {
     return ref.serial;
 }
 
+uint16_t SoundScripts::movieOf(const SoundData& data) {
+    // A sound for the whole movie takes its sounds from the script's own movie.
+    Object* clip =
+        data.global() ? m_in.runningTarget() : m_in.resolveTargetPath(m_in.runningTarget(), data.targetPath);
+    ClipRef ref;
+    return clip && m_in.clips().resolve(clip, ref) ? ref.movie : 0;
+}
+
 void SoundScripts::watchVoice(uint64_t voice, Object* sound) {
     m_voices[voice] = sound;
 }
@@ -133,7 +141,7 @@ uint64_t SoundScripts::play(Object* sound, SoundData& data, double offsetSeconds
     media::Mixer* mixer = m_audio ? m_audio->mixer() : nullptr;
     if (!mixer)
         return 0;
-    media::SampleBuffer samples = data.soundId ? m_audio->sound(data.soundId) : data.loaded;
+    media::SampleBuffer samples = data.soundId ? m_audio->sound(data.soundId, data.soundMovie) : data.loaded;
     auto group = groupOf(data);
     if (!samples || samples->empty() || !group)
         return 0;

@@ -28,6 +28,7 @@ struct SoundData : HostData {
     Object* target = nullptr; // the clip given, or found at the path given
     std::string targetPath; // the path the clip is found by; empty (and no target): every sound of the movie
     uint16_t soundId = 0;
+    uint16_t soundMovie = 0;    // whose definitions soundId names (0: the main movie)
     media::SampleBuffer loaded; // a loaded file's samples
     double durationMs = -1;     // -1: nothing attached or loaded yet
     uint64_t voice = 0;
@@ -53,6 +54,8 @@ class SoundScripts {
     // The mixer group of a Sound object's target; none while no clip
     // answers at the target's path.
     std::optional<uint64_t> groupOf(const SoundData& data);
+    // The movie whose exported sounds the object's clip attaches.
+    uint16_t movieOf(const SoundData& data);
     void watchVoice(uint64_t voice, Object* sound);
     // Starts the object's sound (offset in seconds); the voice, or 0 when
     // nothing plays (sound is off, nothing attached).

@@ -1,6 +1,7 @@
 // Hit tests by shape: StageGeometry's picking and containment.
 #include <swf/geometry/StageGeometry.h>
 
+#include <swf/Reader.h>
 #include <swf/Tag.h>
 #include <swf/media/VideoDecoder.h>
 
@@ -39,6 +40,22 @@ bool localPoint(const Matrix& m, Point inParent, Point& local) {
         return false;
     local = apply(inverse, inParent);
     return true;
+}
+
+bool isStaticText(uint16_t tag) {
+    return tag == TagCode::DefineText || tag == TagCode::DefineText2;
+}
+
+// Whether the text's CSMTextSettings draw it with the advanced anti-aliasing
+// renderer, whose text has no glyph outlines to hit.
+bool advancedText(const Dictionary& dictionary, const CharacterDef& def) {
+    const CharacterDef* hints = dictionary.findAttachment(def.id, TagCode::CsmTextSettings);
+    if (!hints)
+        return false;
+    Reader r(hints->body);
+    r.u16();
+    const uint32_t renderer = r.ub(2);
+    return !r.failed() && renderer == 1;
 }
 
 } // namespace
@@ -181,6 +198,13 @@ bool StageGeometry::pick(const DisplayList& list, Point point, Point start, cons
 
 bool StageGeometry::objectContains(const DisplayObject& object, Point inParent, bool fillsOnly,
                                    bool visibleOnly, int nesting) const {
+    if (object.character && isStaticText(object.character->tagCode) &&
+        advancedText(m_dictionary, *object.character)) {
+        // Such text is hit over its box as its parent sees it.
+        Box box;
+        box.add(m_cache.staticText(*object.character).bounds, object.matrix);
+        return (object.visible || !visibleOnly) && box.contains(inParent);
+    }
     Point local;
     return (object.visible || !visibleOnly) && object.character &&
            localPoint(object.matrix, inParent, local) &&

@@ -199,7 +199,13 @@ bool InputDispatcher::covers(uint64_t serial, Point stage, bool byShape) {
     if (serial == 0)
         return g.listContains(m_root, stage, false);
     Located at = locate(serial);
-    return at.object && g.contains(*at.object, toLocal(at.parentToStage, stage), false);
+    if (!at.object || !g.contains(*at.object, toLocal(at.parentToStage, stage), false))
+        return false;
+    // A clip a script masks is hit only where its mask lets it show.
+    if (at.object->maskSerial == 0)
+        return true;
+    Located mask = locate(at.object->maskSerial);
+    return !mask.object || g.contains(*mask.object, toLocal(mask.parentToStage, stage), false);
 }
 
 Roles InputDispatcher::askRoles() {

@@ -58,12 +58,20 @@ SampleBuffer MovieAudio::decodeFile(const SoundFormat& format, std::span<const u
     return samples;
 }
 
-SampleBuffer MovieAudio::sound(uint16_t id) {
+const Dictionary* MovieAudio::dictionaryOf(uint16_t movie) const {
+    if (movie == 0)
+        return &m_dictionary;
+    return m_dictionaries ? m_dictionaries(movie) : nullptr;
+}
+
+SampleBuffer MovieAudio::sound(uint16_t id, uint16_t movie) {
     if (!m_mixer)
         return nullptr;
-    if (auto it = m_decoded.find(id); it != m_decoded.end())
+    const uint32_t key = (uint32_t{movie} << 16) | id;
+    if (auto it = m_decoded.find(key); it != m_decoded.end())
         return it->second;
-    const CharacterDef* def = m_dictionary.find(id);
+    const Dictionary* dictionary = dictionaryOf(movie);
+    const CharacterDef* def = dictionary ? dictionary->find(id) : nullptr;
     if (!def || def->tagCode != TagCode::DefineSound)
         return nullptr;
     auto parsed = SoundDefinition::parse(def->body);
@@ -82,7 +90,7 @@ SampleBuffer MovieAudio::sound(uint16_t id) {
     }
     if (!samples)
         samples = std::make_shared<std::vector<int16_t>>();
-    m_decoded.emplace(id, samples);
+    m_decoded.emplace(key, samples);
     return samples;
 }
 
@@ -109,9 +117,27 @@ void MovieAudio::play(uint64_t clip, uint16_t id, const SoundInfo& info) {
 void MovieAudio::noteGroup(uint64_t group) {
     if (!m_mixer || !m_ancestry || group == Mixer::kGlobalGroup)
         return;
+    if (m_isMovieRoot && m_isMovieRoot(group))
+        m_soundingRoots.insert(group);
     for (uint64_t parent : m_ancestry(group)) {
         m_mixer->setParent(group, parent);
+        if (m_isMovieRoot && m_isMovieRoot(parent))
+            m_soundingRoots.insert(parent);
         group = parent;
+    }
+}
+
+void MovieAudio::stopUnloaded() {
+    if (!m_onStage)
+        return;
+    for (auto it = m_soundingRoots.begin(); it != m_soundingRoots.end();) {
+        if (m_onStage(*it)) {
+            ++it;
+            continue;
+        }
+        if (m_mixer)
+            m_mixer->stopGroup(*it);
+        it = m_soundingRoots.erase(it);
     }
 }
 
@@ -207,14 +233,20 @@ void MovieAudio::mix(std::span<int16_t> out) {
         std::fill(out.begin(), out.end(), int16_t{0});
 }
 
-uint16_t MovieAudio::exportedSound(const std::string& name) const {
-    uint16_t id = m_exported ? m_exported(name) : 0;
-    const CharacterDef* def = id ? m_dictionary.find(id) : nullptr;
+uint16_t MovieAudio::exportedSound(const std::string& name, uint16_t movie) const {
+    uint16_t id = 0;
+    if (movie == 0)
+        id = m_exported ? m_exported(name) : 0;
+    else
+        id = m_movieExports ? m_movieExports(name, movie) : 0;
+    const Dictionary* dictionary = dictionaryOf(movie);
+    const CharacterDef* def = id && dictionary ? dictionary->find(id) : nullptr;
     return def && def->tagCode == TagCode::DefineSound ? id : 0;
 }
 
-double MovieAudio::durationMs(uint16_t id) const {
-    const CharacterDef* def = m_dictionary.find(id);
+double MovieAudio::durationMs(uint16_t id, uint16_t movie) const {
+    const Dictionary* dictionary = dictionaryOf(movie);
+    const CharacterDef* def = dictionary ? dictionary->find(id) : nullptr;
     if (!def || def->tagCode != TagCode::DefineSound)
         return -1;
     auto parsed = SoundDefinition::parse(def->body);

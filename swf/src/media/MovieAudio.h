@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -54,7 +55,9 @@ class MovieAudio : public detail::SoundSink {
 
     // The decoded samples of a DefineSound character, decoding it on first use;
     // null when the id is not a sound or sound is off.
-    SampleBuffer sound(uint16_t id);
+    SampleBuffer sound(uint16_t id) { return sound(id, 0); }
+    // The same for a sound of a movie scripts loaded (0: the main movie).
+    SampleBuffer sound(uint16_t id, uint16_t movie);
     // The whole of a sound file's codec data decoded (a loaded file).
     SampleBuffer decodeFile(const SoundFormat& format, std::span<const uint8_t> data, int skipFrames = 0);
 
@@ -62,10 +65,20 @@ class MovieAudio : public detail::SoundSink {
     void stopAll();
 
     // The DefineSound exported under a linkage name, 0 when there is none.
-    uint16_t exportedSound(const std::string& name) const;
+    uint16_t exportedSound(const std::string& name) const { return exportedSound(name, 0); }
+    uint16_t exportedSound(const std::string& name, uint16_t movie) const;
     // A DefineSound's length in milliseconds from its header (no decoding),
     // or -1 when the id is not a sound.
-    double durationMs(uint16_t id) const;
+    double durationMs(uint16_t id, uint16_t movie = 0) const;
+
+    // The definitions and exports of the movies scripts load beside the main
+    // one, whose scripts attach their own sounds; null: no such movie.
+    using Dictionaries = std::function<const Dictionary*(uint16_t movie)>;
+    using Exports = std::function<uint16_t(const std::string&, uint16_t movie)>;
+    void setLibraries(Dictionaries dictionaries, Exports exports) {
+        m_dictionaries = std::move(dictionaries);
+        m_movieExports = std::move(exports);
+    }
 
     // Where a clip sits: its parents' serials, nearest first (the root, 0,
     // last). The mixer learns a group's parents as its sounds start, so a
@@ -73,6 +86,18 @@ class MovieAudio : public detail::SoundSink {
     using Ancestry = std::function<std::vector<uint64_t>(uint64_t)>;
     void setAncestry(Ancestry ancestry) { m_ancestry = std::move(ancestry); }
     void noteGroup(uint64_t group);
+
+    // Which clips (by serial) show a loaded movie's root, and which are still
+    // on the stage: the sounds played inside such a clip stop once it leaves
+    // the stage, as its movie is unloaded with it, while clips inside it
+    // that are replaced or removed keep theirs.
+    using SerialTest = std::function<bool(uint64_t)>;
+    void setMovieRoots(SerialTest isMovieRoot, SerialTest onStage) {
+        m_isMovieRoot = std::move(isMovieRoot);
+        m_onStage = std::move(onStage);
+    }
+    // Between frames: stops the sounds of the movies unloaded since the last call.
+    void stopUnloaded();
 
     // A group's transform as scripts set it; kept while sound is off, so that
     // scripts read back what they set and the mix hears it once sound is on.
@@ -90,12 +115,19 @@ class MovieAudio : public detail::SoundSink {
     const Dictionary& m_dictionary;
     std::function<uint16_t(const std::string&)> m_exported;
     std::unique_ptr<Mixer> m_mixer;
-    std::unordered_map<uint16_t, SampleBuffer> m_decoded;
+    const Dictionary* dictionaryOf(uint16_t movie) const;
+
+    std::unordered_map<uint32_t, SampleBuffer> m_decoded; // by movie and id
+    Dictionaries m_dictionaries;
+    Exports m_movieExports;
     std::map<uint64_t, StreamState> m_streams;
     std::vector<int16_t> m_scratch;
     std::map<uint64_t, SoundTransform> m_transforms;
     bool m_silenced = false;
     Ancestry m_ancestry;
+    SerialTest m_isMovieRoot;
+    SerialTest m_onStage;
+    std::set<uint64_t> m_soundingRoots; // movie roots that sounds were started inside
 };
 
 } // namespace swf::media

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "StageFixture.h"
 
 namespace swf::geometry::test {
@@ -199,9 +202,10 @@ TEST(HitTest, ButtonsMadeOfThemselvesAnswerWithinABoundedEffort) {
     EXPECT_FALSE(s.geometry().bounds(*s.root().at(1), Matrix{}).empty);
 }
 
-TEST(HitTest, StaticTextIsHitByItsGlyphsAndTextFieldsByTheirBox) {
-    Stage s;
-    // DefineFont2 with one glyph: a 512-unit square at the left of the em, above the baseline.
+// DefineFont2 5 with one glyph (a 512-unit square at the left of the em,
+// above the baseline) and DefineText 6 in it: height 1024 twips (scale 1),
+// the glyph at x 0 and 1000, baseline y 1000, box 0..2000 by 0..1000.
+void defineSquareText(Stage& s) {
     ShapeBuilder glyph;
     glyph.setStyles(0, glyph.addSolidFill(kRed), 0)
         .moveTo(0, -512)
@@ -217,13 +221,17 @@ TEST(HitTest, StaticTextIsHitByItsGlyphsAndTextFieldsByTheirBox) {
     font.u16(5).u8(0).u8(0).u8(0).u16(1).u16(4).u16(static_cast<uint16_t>(4 + glyphBytes.size()));
     font.bytes(glyphBytes).u8('A');
     s.define(5, TagCode::DefineFont2, font.data());
-    // DefineText: font 5 at height 1024 twips (scale 1), glyphs at x 0 and 1000, baseline y 1000.
     BitWriter text;
     text.u16(6).rect({0, 2000, 0, 1000}).matrix(Matrix{}).u8(8).u8(16);
     text.u8(0x8f).u16(5).rgb(kRed).s16(0).s16(1000).u16(1024).u8(2);
     text.ub(0, 8).sb(1000, 16).ub(0, 8).sb(1000, 16);
     text.u8(0);
     s.define(6, TagCode::DefineText, text.data());
+}
+
+TEST(HitTest, StaticTextIsHitByItsGlyphsAndTextFieldsByTheirBox) {
+    Stage s;
+    defineSquareText(s);
     s.place(1, 6);
     EXPECT_EQ(s.pickDepths(250, 750), Depths{1});
     EXPECT_EQ(s.pickDepths(1250, 750), Depths{1});
@@ -235,6 +243,39 @@ TEST(HitTest, StaticTextIsHitByItsGlyphsAndTextFieldsByTheirBox) {
     s.place(2, 7, translate(0, 3000));
     EXPECT_EQ(s.pickDepths(1900, 3400), Depths{2});
     EXPECT_EQ(s.pickDepths(2100, 3400), Depths{});
+}
+
+TEST(HitTest, AdvancedTextIsHitOverItsBoxAsItsParentSeesIt) {
+    // Turned 45 degrees: the box's corners land at (0,0), (1414,1414),
+    // (-707,707) and (707,2121).
+    const double k = std::sqrt(0.5);
+    const Matrix turned{k, k, -k, k, 0, 0};
+    struct Case {
+        const char* name;
+        Point point;
+        bool plain;    // drawn as outlines: hit by its glyphs
+        bool advanced; // the advanced renderer: by its turned box's bounds
+    };
+    const Case cases[] = {
+        {"on a glyph", {-345, 707}, true, true},
+        {"between the glyphs", {0, 1060}, false, true},
+        {"outside the turned box, inside its bounds", {1200, 300}, false, true},
+        {"outside the bounds", {-800, 300}, false, false},
+    };
+    for (const bool advanced : {false, true}) {
+        Stage s;
+        defineSquareText(s);
+        if (advanced) {
+            BitWriter hints; // id, renderer 1 and grid fitting 0, thickness, sharpness, reserved
+            hints.u16(6).u8(0x40).u32(0).u32(0).u8(0);
+            s.attach(6, TagCode::CsmTextSettings, hints.data());
+        }
+        s.place(1, 6, turned);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (advanced ? ", advanced" : ", plain"));
+            EXPECT_EQ(s.geometry().listContains(s.root(), c.point), advanced ? c.advanced : c.plain);
+        }
+    }
 }
 
 TEST(HitTest, DegenerateMatricesAndUnknownCharactersAreMisses) {

@@ -441,6 +441,38 @@ TEST_F(SoundFiles, LoadSoundReadsTheTagsDecodesAndStreams) {
     EXPECT_GT(r.mix.peak(from, from + 30000), 12000);
 }
 
+TEST_F(SoundFiles, ALoadedMovieAttachesItsOwnSoundsWhichStopWhenItIsUnloaded) {
+    // The child exports a 660 Hz sound as "beep" (the parent has only its
+    // "tone"); a clip of its own plays it and is then replaced at its depth.
+    SwfWriter child(8, {0, 2000, 0, 2000}, kFps);
+    auto beep = sineTone(660, 22050, 22050, 0.5);
+    child.tag(TagCode::DefineSound, defineSoundBody(1, {3, 2, true, false}, 22050, pcm16Bytes(beep)));
+    child.tag(TagCode::ExportAssets, exportBody(1, "beep"));
+    auto makeClip = [](Script& s, const std::string& name) {
+        s.a.i32(1).str(name).i32(2).str("this").op(ActionCode::GetVariable);
+        s.a.str("createEmptyMovieClip").op(ActionCode::CallMethod).op(ActionCode::Pop);
+    };
+    Script inChild;
+    makeClip(inChild, "c");
+    inChild.newSound("s", "c").call("s", "attachSound", {std::string("beep")}).call("s", "start");
+    makeClip(inChild, "d");
+    child.doAction(inChild.a.op(ActionCode::Stop).end());
+    child.showFrame();
+    std::vector<uint8_t> childBytes = child.build();
+    std::ofstream((m_dir / "movie" / "child.swf").string(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(childBytes.data()),
+               static_cast<std::streamsize>(childBytes.size()));
+
+    std::vector<Script> frames(8);
+    frames[0].createClip("holder", 5).call("holder", "loadMovie", {std::string("child.swf")});
+    frames[7].call("holder", "removeMovieClip");
+    Played r = run(soundMovie(frames, 8), 24, moviePath());
+    const auto at = [](double frame) { return static_cast<size_t>(frame * kFrame); };
+    EXPECT_NEAR(r.mix.frequency(at(3), at(7), kRate), 660, 12) << "the child's own sound plays on";
+    EXPECT_GT(r.mix.peak(at(3), at(7)), 12000);
+    EXPECT_EQ(r.mix.peak(at(9), at(23)), 0) << "and stops with its movie";
+}
+
 TEST_F(SoundFiles, OnlyFilesBesideTheMovieLoad) {
     const char* refused[] = {"../outside.mp3", "sounds/../../outside.mp3", "http://127.0.0.1/tone.mp3",
                              "sounds/missing.mp3", ""};

@@ -88,12 +88,14 @@ Value attachSound(Interpreter& in, Object* self, std::vector<Value>& args) {
         revealTimings(in);
     if (!data || !audio || args.empty() || !in.sounds().groupOf(*data))
         return Value();
-    uint16_t id = audio->exportedSound(in.toString(args[0]));
+    const uint16_t movie = in.sounds().movieOf(*data);
+    uint16_t id = audio->exportedSound(in.toString(args[0]), movie);
     if (id == 0)
         return Value();
     data->soundId = id;
+    data->soundMovie = movie;
     data->loaded = nullptr;
-    data->durationMs = std::max(audio->durationMs(id), 0.0);
+    data->durationMs = std::max(audio->durationMs(id, movie), 0.0);
     data->voice = 0;
     data->positionMs = 0;
     return Value();
@@ -120,7 +122,9 @@ Value stop(Interpreter& in, Object* self, std::vector<Value>& args) {
     in.sounds().positionOf(*data); // keeps where it stopped
     if (!args.empty()) {
         // The named sound where the object's clip (or a clip inside it) plays it.
-        if (uint16_t id = audio->exportedSound(in.toString(args[0])))
+        // FIXME: the mixer knows sounds by id alone, so this also stops a
+        // sound of another movie with the same id playing in the same clip.
+        if (uint16_t id = audio->exportedSound(in.toString(args[0]), in.sounds().movieOf(*data)))
             mixer->stopSound(id, *group);
     } else if (data->global()) {
         mixer->stopAll();
