@@ -54,6 +54,7 @@ const char* const kPassingInConformanceRun[] = {
     "visual/edittext/edittext_background_basic_scale2",
     "visual/edittext/edittext_caret_empty",
     "visual/edittext/edittext_negative_bounds",
+    "avm1/sound_duration_position_props",
 };
 
 TEST(CorpusConformance, ChosenMoviesMatchAsTheConformanceRunJudgesThem) {
