@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 frmFullScreen::frmFullScreen(MoviePlayer* fullScreenPlayer)
@@ -33,6 +34,11 @@ frmFullScreen::frmFullScreen(MoviePlayer* fullScreenPlayer)
     m_command1->installEventFilter(this);
 }
 
+namespace {
+// How long a window manager has to fit the window to a new display mode.
+constexpr int kRefitDelayMs = 250;
+} // namespace
+
 void frmFullScreen::showOver(QWidget* onScreenOf) {
     QScreen* screen =
         onScreenOf && onScreenOf->screen() ? onScreenOf->screen() : QApplication::primaryScreen();
@@ -41,20 +47,27 @@ void frmFullScreen::showOver(QWidget* onScreenOf) {
     if (screen && !isVisible()) {
         setScreen(screen);
         setGeometry(screen->geometry());
-        // The display mode changes once the window shows. It is shown anew
-        // at the new size, so that a window manager (or, without one, the
-        // window itself) fits it to the mode the screen has now.
+        // The display mode changes once the window shows. A window manager
+        // fits the window to the mode the screen has now; without one the
+        // window is shown anew at the new size.
         disconnect(m_screenConnection);
         m_screenConnection = connect(screen, &QScreen::geometryChanged, this, [this](const QRect& geometry) {
-            if (!isVisible() || geometry == this->geometry())
-                return;
-            QWidget* focused = focusWidget();
-            hide();
-            setGeometry(geometry);
-            showFullScreen();
-            activateWindow();
-            if (focused)
-                focused->setFocus();
+            // A window manager fits a full-screen window to the new mode
+            // itself, and showing the window anew while it does so can lose
+            // the window's full-screen state; so the window only fits itself
+            // once nobody did it for a moment.
+            QTimer::singleShot(kRefitDelayMs, this, [this, geometry] {
+                if (!isVisible() || !this->screen() || this->screen()->geometry() != geometry ||
+                    geometry == this->geometry())
+                    return;
+                QWidget* focused = focusWidget();
+                hide();
+                setGeometry(geometry);
+                showFullScreen();
+                activateWindow();
+                if (focused)
+                    focused->setFocus();
+            });
         });
     }
     showFullScreen();
