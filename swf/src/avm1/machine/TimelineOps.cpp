@@ -170,7 +170,9 @@ void getProperty(Interpreter& in, Ctx& ctx, Step&) {
 
 void setProperty(Interpreter& in, Ctx& ctx, Step&) {
     Value v = ctx.pop();
-    int index = static_cast<int>(in.toInteger(ctx.pop()));
+    // An index too large for a property number (Infinity too) names none.
+    const double number = in.toInteger(ctx.pop());
+    const int index = std::abs(number) < 1e9 ? static_cast<int>(number) : -1;
     Object* clip = in.targetFor(ctx, ctx.pop());
     // The value is made a name or a number as the property asks, even for a
     // property that cannot be set or a target that is not there; the paths
