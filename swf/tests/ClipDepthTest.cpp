@@ -183,14 +183,8 @@ TEST(ClipDepth, AGotoBackKeepsWhatScriptsPutAtTheirOwnDepths) {
     }
     w.doAction(third.end());
     w.showFrame();
-    Player player;
-    std::vector<std::string> lines;
-    player.setTraceHandler([&](const std::string& l) { lines.push_back(l); });
-    ASSERT_TRUE(player.load(w.build()).ok());
-    player.tick();
-    player.tick();
     // The moved "a" stays at 10; the timeline places a new "a" at its depth.
-    EXPECT_EQ(lines, (std::vector<std::string>{"movieclip", "undefined", "_level0.a", "_level0.a"}));
+    EXPECT_EQ(traceFrames(w, 3), (std::vector<std::string>{"movieclip", "undefined", "_level0.a", "_level0.a"}));
 }
 
 } // namespace

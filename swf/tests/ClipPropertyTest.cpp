@@ -223,12 +223,7 @@ std::vector<std::string> moveAfter(const std::function<void(ActionAssembler&)>& 
     traceProperty(second, "clip", kAlpha);
     w.doAction(second.end());
     w.showFrame();
-    Player player;
-    std::vector<std::string> lines;
-    player.setTraceHandler([&](const std::string& l) { lines.push_back(l); });
-    EXPECT_TRUE(player.load(w.build()).ok());
-    player.tick();
-    return lines;
+    return traceFrames(w, 2);
 }
 
 TEST(ClipProperty, TheTimelineNoLongerMovesAClipAScriptMovedOrColoured) {
@@ -453,12 +448,7 @@ TEST(ClipProperty, AnEmptyClipAScriptMadeStandsOnNoFrame) {
     second.op(Code::Stop);
     w.doAction(second.end());
     w.showFrame();
-    Player player;
-    std::vector<std::string> lines;
-    player.setTraceHandler([&](const std::string& l) { lines.push_back(l); });
-    ASSERT_TRUE(player.load(w.build()).ok());
-    player.tick();
-    EXPECT_EQ(lines, (std::vector<std::string>{"0", "1", "0"}));
+    EXPECT_EQ(traceFrames(w, 2), (std::vector<std::string>{"0", "1", "0"}));
 }
 
 TEST(ClipProperty, HitTestTakesPathsAndBoxesAsTheStageShowsThem) {

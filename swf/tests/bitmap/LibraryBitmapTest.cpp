@@ -12,9 +12,12 @@
 
 #include "../ActionAssembler.h"
 #include "../ScriptHarness.h"
+#include "AllPixels.h"
 #include "bitmap/LibraryBitmap.h"
 
 namespace {
+
+using swf::bitmap::test::all;
 
 using swf::bitmap::libraryBitmap;
 using swf::bitmap::Pixels;
@@ -38,14 +41,6 @@ std::vector<uint8_t> losslessBody(uint8_t format, int w, int h, const std::vecto
     std::vector<uint8_t> packed = deflate(data);
     body.insert(body.end(), packed.begin(), packed.end());
     return body;
-}
-
-std::vector<uint32_t> all(const Pixels& p) {
-    std::vector<uint32_t> out;
-    for (int y = 0; y < p.height(); ++y)
-        for (int x = 0; x < p.width(); ++x)
-            out.push_back(p.getPixel32(x, y));
-    return out;
 }
 
 TEST(LibraryBitmap, LosslessFormatsGiveTheirPixels) {

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "bitmap/PerlinNoise.h"
+#include "AllPixels.h"
 #include "bitmap/Pixels.h"
 
 namespace {
+
+using swf::bitmap::test::all;
 
 using swf::bitmap::PixelRect;
 using swf::bitmap::Pixels;
@@ -18,15 +21,6 @@ Pixels make(int w, int h, bool transparent = true, uint32_t fill = 0) {
     std::optional<Pixels> p = Pixels::create(w, h, transparent, fill);
     EXPECT_TRUE(p.has_value());
     return p ? std::move(*p) : *Pixels::create(1, 1, true, 0);
-}
-
-// Row-major straight ARGB of the whole bitmap.
-std::vector<uint32_t> all(const Pixels& p) {
-    std::vector<uint32_t> out;
-    for (int y = 0; y < p.height(); ++y)
-        for (int x = 0; x < p.width(); ++x)
-            out.push_back(p.getPixel32(x, y));
-    return out;
 }
 
 TEST(Pixels, SizesOutsideTheLimitsAreRefused) {
